@@ -1,0 +1,57 @@
+// The native program: a window, or headless runs for tests, bots and benchmarks.
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+#include "app/options.h"
+#include "app/print_save.h"
+#include "app/session.h"
+#include "platform/log/log.h"
+
+namespace {
+
+int NotYet(const char* what) {
+  std::cerr << "cloudacre: " << what << " is not available yet in this build\n";
+  return 2;
+}
+
+int RunHeadless(const app::Options& o) {
+  platform::Log::SetQuiet(true);
+  app::Session session(o);
+  const long long frames = std::llround(*o.seconds * 60.0);
+  for (long long i = 0; i < frames; ++i) session.Frame(1.0f / 60.0f);
+  std::cout << session.SummaryJson(static_cast<double>(frames) / 60.0, frames) << std::endl;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Options o;
+  std::string error;
+  if (!app::ParseOptions(argc, argv, o, error)) {
+    std::cerr << "cloudacre: " << error << "\n";
+    return 2;
+  }
+  if (o.help) {
+    std::cout << app::HelpText();
+    return 0;
+  }
+  if (o.version) {
+    std::cout << app::VersionText() << "\n";
+    return 0;
+  }
+  try {
+    if (o.printSave) return app::PrintSave(o.dataDir, std::cout, std::cerr);
+    if (o.level) return NotYet("--level (the farm level file)");
+    if (o.inputFile) return NotYet("--input (the joystick script)");
+    if (o.autopilot) return NotYet("--autopilot");
+    if (o.screenshot) return NotYet("--screenshot (the window)");
+    if (o.headless) return RunHeadless(o);
+    return NotYet("playing in a window");
+  } catch (const std::exception& e) {
+    std::cerr << "cloudacre: " << e.what() << "\n";
+    return 2;
+  }
+}

@@ -1,0 +1,32 @@
+// The command line of the cloudacre program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  bool printSave = false;
+  bool autopilot = false;
+  bool skipTutorial = false;
+  std::optional<double> seconds;
+  std::optional<std::string> dataDir;
+  std::optional<std::string> level;
+  std::optional<std::string> inputFile;
+  std::optional<std::string> screenshot;
+  std::uint64_t seed = 1;
+  bool seedGiven = false;
+};
+
+// Parses argv into `out`. On a bad option returns false with a message in `error`.
+bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+
+std::string HelpText();
+std::string VersionText();
+
+}  // namespace app

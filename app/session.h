@@ -1,0 +1,49 @@
+// Session: one run of the game: the engine, the stores it keeps in the data dir, and the scene.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/data_dir.h"
+#include "app/options.h"
+#include "level/level.h"
+#include "level/spine_builder.h"
+#include "platform/feedback/analytics.h"
+#include "platform/feedback/haptics.h"
+#include "platform/loop/engine.h"
+#include "platform/storage/preferences.h"
+
+namespace app {
+
+class Session {
+ public:
+  // Opens the stores in the data dir and builds the scene. Throws std::runtime_error with a clear
+  // message when something the run needs cannot be had.
+  explicit Session(const Options& options);
+  ~Session();
+
+  // One frame of dt seconds.
+  void Frame(float dt);
+
+  platform::Engine& engine() { return *engine_; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+  int saves() const { return saves_; }
+  // The one-line JSON figures of the run so far.
+  std::string SummaryJson(double seconds, long long frames) const;
+
+ private:
+  void BuildScene();
+
+  Options options_;
+  std::filesystem::path dataDir_;
+  std::unique_ptr<platform::Preferences> prefs_;
+  std::unique_ptr<platform::AnalyticsSink> analytics_;
+  std::unique_ptr<platform::Haptics> haptics_;
+  std::unique_ptr<platform::Engine> engine_;
+  level::Level level_;
+  level::Spine spine_;
+  int saves_ = 0;
+};
+
+}  // namespace app

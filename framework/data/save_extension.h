@@ -1,0 +1,68 @@
+// SaveExtension: turns a record into a text value of the preferences store and back: the record's
+// fields by name as CBOR, encoded as standard Base64.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/serialization/base64.h"
+#include "platform/serialization/cbor_writer.h"
+#include "platform/serialization/record_io.h"
+#include "platform/storage/preferences.h"
+
+namespace Velbrook {
+
+class SaveExtension {
+ public:
+  enum class LoadStatus { Missing, Loaded, Damaged };
+
+  // Serializes `value` and stores it under `key`, replacing what was there. Buffers are kept
+  // between calls, so saving the same record again costs no allocations.
+  template <class T>
+  static void Save(const T& value, const std::string& key) {
+    Buffers& b = buffers();
+    platform::WriteRecord(value, b.bytes);
+    platform::Base64Encode(b.bytes.data(), b.bytes.size(), b.text);
+    platform::Preferences::Current().SetString(key, b.text);
+  }
+
+  // The stored record, or `defaultValue` when the key is absent. A damaged text yields the
+  // default too; TryLoad tells the cases apart.
+  template <class T>
+  static T Load(const std::string& key, T defaultValue) {
+    T out{};
+    return TryLoad(key, out, nullptr) == LoadStatus::Loaded ? out : defaultValue;
+  }
+
+  template <class T>
+  static LoadStatus TryLoad(const std::string& key, T& out, std::string* error) {
+    auto& prefs = platform::Preferences::Current();
+    if (!prefs.HasKey(key)) return LoadStatus::Missing;
+    std::string text = prefs.GetString(key);
+    std::vector<std::uint8_t> bytes;
+    if (!platform::Base64Decode(text, bytes)) {
+      if (error) *error = "the stored text is not valid Base64";
+      return LoadStatus::Damaged;
+    }
+    std::string why;
+    if (!platform::ReadRecord(bytes, out, &why)) {
+      if (error) *error = "the stored bytes are not a readable record: " + why;
+      return LoadStatus::Damaged;
+    }
+    return LoadStatus::Loaded;
+  }
+
+  // Copies the text under `key` to a free backup key ("<key>.damaged", "<key>.damaged.2", ...)
+  // and returns that key.
+  static std::string KeepDamaged(const std::string& key);
+
+ private:
+  struct Buffers {
+    std::vector<std::uint8_t> bytes;
+    std::string text;
+  };
+  static Buffers& buffers();
+};
+
+}  // namespace Velbrook

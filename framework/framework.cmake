@@ -1,0 +1,18 @@
+# The game framework: start-up, states and phases, records and persistence, signals, UI screens.
+set(FRAMEWORK_SOURCES
+  ${CMAKE_SOURCE_DIR}/framework/bootstrap/bootstrap.cpp
+  ${CMAKE_SOURCE_DIR}/framework/data/game_data.cpp
+  ${CMAKE_SOURCE_DIR}/framework/data/save_extension.cpp
+  ${CMAKE_SOURCE_DIR}/framework/installers/camera_installer.cpp
+  ${CMAKE_SOURCE_DIR}/framework/installers/game_state_installer.cpp
+  ${CMAKE_SOURCE_DIR}/framework/installers/injections_installer.cpp
+  ${CMAKE_SOURCE_DIR}/framework/installers/player_data_installer.cpp
+  ${CMAKE_SOURCE_DIR}/framework/states/game_state.cpp
+  ${CMAKE_SOURCE_DIR}/framework/states/game_state_component.cpp
+  ${CMAKE_SOURCE_DIR}/framework/states/game_state_id.cpp
+  ${CMAKE_SOURCE_DIR}/framework/states/transition_to_next_state_system.cpp
+  ${CMAKE_SOURCE_DIR}/framework/ui/ui_manager.cpp
+  ${CMAKE_SOURCE_DIR}/framework/ui/ui_screen.cpp
+)
+add_library(cloudacre_framework STATIC ${FRAMEWORK_SOURCES})
+target_link_libraries(cloudacre_framework PUBLIC cloudacre_platform)

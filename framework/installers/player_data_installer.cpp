@@ -1,0 +1,36 @@
+#include "framework/installers/player_data_installer.h"
+
+#include "framework/bootstrap/bootstrap.h"
+#include "framework/data/save_extension.h"
+#include "platform/log/log.h"
+#include "platform/storage/preferences.h"
+
+namespace Velbrook {
+
+void PlayerDataInstaller::Process() {
+  data_ = HandlePlayerData();
+  Bootstrap::Instance->itemsToInject.push_back(data_.get());
+  Bootstrap::Instance->SaveEvent.Subscribe([this] { Save(); }, this);
+}
+
+std::shared_ptr<PlayerData> PlayerDataInstaller::Load() {
+  auto record = std::make_shared<PlayerData>();
+  std::string error;
+  switch (SaveExtension::TryLoad(saveKey, *record, &error)) {
+    case SaveExtension::LoadStatus::Missing:
+      return std::make_shared<PlayerData>();
+    case SaveExtension::LoadStatus::Loaded:
+      return record;
+    case SaveExtension::LoadStatus::Damaged: {
+      std::string backup = SaveExtension::KeepDamaged(saveKey);
+      platform::Log::Error("The saved game could not be read (" + error + "). It was kept under the key \"" +
+                           backup + "\" and a new game starts.");
+      return std::make_shared<PlayerData>();
+    }
+  }
+  return std::make_shared<PlayerData>();
+}
+
+void PlayerDataInstaller::Save() { SaveExtension::Save(*data_, saveKey); }
+
+}  // namespace Velbrook

@@ -1,0 +1,21 @@
+// GameSystemWithScreen<T>: a system that receives the one UI screen of class T by injection.
+#pragma once
+
+#include "framework/bootstrap/injector.h"
+#include "framework/states/game_system.h"
+
+namespace Velbrook {
+
+template <class T>
+class GameSystemWithScreen : public GameSystem {
+ public:
+  void DeclareInjections(Injector& injector) override {
+    GameSystem::DeclareInjections(injector);
+    injector.Field(screen);
+  }
+
+ protected:
+  T* screen = nullptr;
+};
+
+}  // namespace Velbrook

@@ -1,0 +1,9 @@
+#include "framework/states/transition_to_next_state_system.h"
+
+#include "framework/bootstrap/bootstrap.h"
+
+namespace Velbrook {
+
+void TransitionToNextStateSystem::OnInit() { Bootstrap::Instance->ChangeGameState(gameStateID); }
+
+}  // namespace Velbrook

@@ -1,0 +1,34 @@
+// Builds the framework's part of the scene: Bootstrap, the installers, the UI manager with the game
+// screen and its joystick, the main camera and the game state that holds the systems.
+#pragma once
+
+#include "level/level.h"
+#include "platform/scene/scene.h"
+
+namespace platform {
+class Joystick;
+class Camera;
+}  // namespace platform
+
+namespace Velbrook {
+class Bootstrap;
+class GameStateComponent;
+class GameUIScreen;
+}  // namespace Velbrook
+
+namespace level {
+
+struct Spine {
+  platform::GameObject* root = nullptr;
+  Velbrook::Bootstrap* bootstrap = nullptr;
+  Velbrook::GameStateComponent* gameState = nullptr;  // add the game's systems under its object
+  Velbrook::GameUIScreen* gameScreen = nullptr;
+  platform::GameObject* screenPanel = nullptr;  // the in-game HUD's panel (the screen's first child)
+  platform::Joystick* joystick = nullptr;
+  platform::Camera* camera = nullptr;
+};
+
+// Call inside an open build of the scene.
+Spine BuildSpine(platform::Scene& scene, Level& level);
+
+}  // namespace level

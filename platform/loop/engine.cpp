@@ -1,0 +1,81 @@
+#include "platform/loop/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace platform {
+
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine::Engine() : previous_(g_engine) {
+  deferred_.reserve(64);
+  running_.reserve(64);
+  g_engine = this;
+}
+
+Engine::~Engine() {
+  UnloadScene();
+  g_engine = previous_;
+}
+
+Engine& Engine::Current() {
+  assert(g_engine && "no engine");
+  return *g_engine;
+}
+bool Engine::HasCurrent() { return g_engine != nullptr; }
+
+void Engine::UnloadScene() {
+  physics.SetReporting(false);
+  scene.Clear();
+  physics.SetReporting(true);
+}
+
+void Engine::RunLater(InplaceFunction<void()> task) { deferred_.push_back(std::move(task)); }
+
+void Engine::RunDeferred() {
+  running_.swap(deferred_);
+  for (auto& t : running_) t();
+  running_.clear();
+}
+
+void Engine::Frame(float dt) {
+  dt = std::clamp(dt, 0.0f, time.maximumDeltaTime);
+  time.frameCount += 1;
+  time.time += dt;
+  time.deltaTime = time.frameDeltaTime = dt;
+  routines.SetClock(time.frameCount, time.time);
+
+  scene.RunPendingStarts();
+
+  fixedAccumulator_ += dt;
+  const double step = time.fixedDeltaTime;
+  while (fixedAccumulator_ + 1e-7 >= step) {
+    fixedAccumulator_ -= step;
+    time.inFixedStep = true;
+    time.deltaTime = time.fixedDeltaTime;
+    scene.FixedUpdateAll();
+    physics.Step();
+    time.inFixedStep = false;
+    time.deltaTime = dt;
+  }
+
+  scene.RunPendingStarts();
+  scene.UpdateAll();
+  routines.Tick(time.frameCount, time.time);
+  tweens.Update(dt);
+  scene.LateUpdateAll();
+  RunDeferred();
+  scene.FlushDestroyed();
+  input.EndFrame();
+}
+
+float Time::deltaTime() { return Engine::Current().time.deltaTime; }
+float Time::fixedDeltaTime() { return Engine::Current().time.fixedDeltaTime; }
+double Time::time() { return Engine::Current().time.time; }
+std::uint64_t Time::frameCount() { return Engine::Current().time.frameCount; }
+int Time::targetFrameRate() { return Engine::Current().time.targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) { Engine::Current().time.targetFrameRate = fps; }
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+// Engine: the running game world and its frame loop.
+//
+// One frame, in this order (the one place that fixes it):
+//   1. pending Start calls
+//   2. physics steps that the accumulated frame time allows, each: FixedUpdate of every component
+//      (movement happens here), then the contact step (trigger enter and exit)
+//   3. pending Start calls of objects made during the physics steps
+//   4. Update of every component (the current game state's OnUpdate runs from its Update)
+//   5. timed routines
+//   6. tweens
+//   7. LateUpdate of every component
+//   8. work handed back to the main thread with RunLater
+//   9. end of frame: deferred destroys, input edges cleared
+// Rendering, when there is a window, follows the frame.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/inplace_function.h"
+#include "platform/input/input_state.h"
+#include "platform/loop/time.h"
+#include "platform/physics/physics_world.h"
+#include "platform/routines/scheduler.h"
+#include "platform/scene/scene.h"
+#include "platform/signals/signal_hub.h"
+#include "platform/tweens/tween_manager.h"
+
+namespace platform {
+
+class Engine {
+ public:
+  Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // Runs one frame of `dt` seconds (cut to TimeState::maximumDeltaTime).
+  void Frame(float dt);
+
+  // Runs `task` on the main thread after this frame's update calls (step 8 above).
+  void RunLater(InplaceFunction<void()> task);
+
+  // Unloads the scene: every object is destroyed, without contact reports.
+  void UnloadScene();
+
+  TimeState time;
+  RoutineScheduler routines;
+  SignalHub signals;
+  InputState input;
+  PhysicsWorld physics;
+  TweenManager tweens;
+  Scene scene;  // declared last: its objects are destroyed before the services they use
+
+ private:
+  void RunDeferred();
+  std::vector<InplaceFunction<void()>> deferred_, running_;
+  double fixedAccumulator_ = 0;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace platform

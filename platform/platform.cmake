@@ -1,0 +1,38 @@
+# The engine layer: one static library.
+set(PLATFORM_CORE_SOURCES
+  ${CMAKE_SOURCE_DIR}/platform/core/math.cpp
+  ${CMAKE_SOURCE_DIR}/platform/scene/transform.cpp
+  ${CMAKE_SOURCE_DIR}/platform/scene/component.cpp
+  ${CMAKE_SOURCE_DIR}/platform/scene/game_object.cpp
+  ${CMAKE_SOURCE_DIR}/platform/scene/scene.cpp
+  ${CMAKE_SOURCE_DIR}/platform/routines/scheduler.cpp
+  ${CMAKE_SOURCE_DIR}/platform/signals/signal_hub.cpp
+  ${CMAKE_SOURCE_DIR}/platform/physics/collider.cpp
+  ${CMAKE_SOURCE_DIR}/platform/physics/character_mover.cpp
+  ${CMAKE_SOURCE_DIR}/platform/physics/physics_world.cpp
+  ${CMAKE_SOURCE_DIR}/platform/input/input_state.cpp
+  ${CMAKE_SOURCE_DIR}/platform/input/joystick.cpp
+  ${CMAKE_SOURCE_DIR}/platform/loop/engine.cpp
+  ${CMAKE_SOURCE_DIR}/platform/storage/preferences_current.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/camera.cpp
+)
+set(PLATFORM_CORE_TESTS
+  ${CMAKE_SOURCE_DIR}/tests/platform/scene_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/routine_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/event_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/physics_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/joystick_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/frame_loop_test.cpp
+)
+include(${CMAKE_SOURCE_DIR}/platform/CMakeLists_part_a.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/platform/CMakeLists_part_tweens.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/platform/render/render.cmake OPTIONAL)
+
+add_library(cloudacre_platform STATIC
+  ${PLATFORM_CORE_SOURCES} ${PLATFORM_A_SOURCES} ${PLATFORM_TWEENS_SOURCES} ${PLATFORM_RENDER_SOURCES})
+target_include_directories(cloudacre_platform PUBLIC ${CMAKE_SOURCE_DIR})
+if(EMSCRIPTEN)
+  target_include_directories(cloudacre_platform SYSTEM PUBLIC ${CLOUDACRE_THIRD_PARTY_INCLUDE})
+else()
+  target_link_libraries(cloudacre_platform PUBLIC SQLite::SQLite3 nlohmann_json::nlohmann_json)
+endif()

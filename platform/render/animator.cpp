@@ -1,0 +1,103 @@
+#include "platform/render/animator.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+#include <vector>
+
+#include "platform/loop/engine.h"
+
+namespace platform {
+
+namespace {
+std::vector<std::string>& ParameterNames() {
+  static std::vector<std::string> names;
+  return names;
+}
+}  // namespace
+
+int Animator::StringToHash(std::string_view name) {
+  auto& names = ParameterNames();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i);
+  names.emplace_back(name);
+  return static_cast<int>(names.size() - 1);
+}
+
+Animator::Param* Animator::Find(int id) {
+  for (int i = 0; i < count_; ++i)
+    if (params_[i].id == id) return &params_[i];
+  return nullptr;
+}
+const Animator::Param* Animator::Find(int id) const {
+  for (int i = 0; i < count_; ++i)
+    if (params_[i].id == id) return &params_[i];
+  return nullptr;
+}
+Animator::Param& Animator::Get(int id, Kind kind) {
+  if (Param* p = Find(id)) return *p;
+  assert(count_ < kMaxParameters && "too many animator parameters");
+  if (count_ >= kMaxParameters) return params_[kMaxParameters - 1];
+  Param& p = params_[count_++];
+  p = Param{};
+  p.id = id;
+  p.kind = kind;
+  return p;
+}
+
+void Animator::SetBool(int id, bool v) {
+  Param& p = Get(id, Kind::Bool);
+  if (v && !p.on) p.clock = 0;  // a clip starts from its beginning
+  p.on = v;
+}
+bool Animator::GetBool(int id) const {
+  const Param* p = Find(id);
+  return p && p->on;
+}
+void Animator::SetFloat(int id, float v) { Get(id, Kind::Float).value = v; }
+float Animator::GetFloat(int id) const {
+  const Param* p = Find(id);
+  return p ? p->value : 0.0f;
+}
+void Animator::SetTrigger(int id) {
+  Param& p = Get(id, Kind::Trigger);
+  p.on = true;
+  p.clock = 0;
+}
+void Animator::ResetTrigger(int id) {
+  if (Param* p = Find(id)) p->on = false;
+}
+bool Animator::GetTrigger(int id) const { return GetBool(id); }
+
+void Animator::BindSpeed(std::string_view boolParam, std::string_view floatParam) {
+  int f = StringToHash(floatParam);
+  Get(f, Kind::Float);
+  Get(StringToHash(boolParam), Kind::Bool).speedParam = f;
+}
+
+float Animator::ClipTime(int id) const {
+  const Param* p = Find(id);
+  return p ? p->clock : 0.0f;
+}
+float Animator::Weight(int id) const {
+  const Param* p = Find(id);
+  return p ? p->weight : 0.0f;
+}
+
+void Animator::Update() {
+  const float dt = Engine::Current().time.deltaTime * speed;
+  const float blend = blendTime > 0 ? dt / blendTime : 1.0f;
+  for (int i = 0; i < count_; ++i) {
+    Param& p = params_[i];
+    if (p.kind == Kind::Float) continue;
+    float rate = 1.0f;
+    if (p.speedParam >= 0)
+      if (const Param* s = Find(p.speedParam)) rate = s->value;
+    // Triggers play their clip once they are set, whether or not they were consumed since.
+    if (p.on || p.kind == Kind::Trigger) p.clock += dt * rate;
+    float target = p.on ? 1.0f : 0.0f;
+    p.weight = p.weight < target ? std::min(target, p.weight + blend) : std::max(target, p.weight - blend);
+  }
+}
+
+}  // namespace platform

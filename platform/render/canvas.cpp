@@ -1,0 +1,39 @@
+#include "platform/render/canvas.h"
+
+#include "platform/input/input_state.h"
+#include "platform/loop/engine.h"
+#include "platform/scene/game_object.h"
+
+namespace platform {
+
+float Canvas::ScaleFactor(Vector2 screen) const {
+  return referenceResolution.x > 0 ? screen.x / referenceResolution.x : 1.0f;
+}
+
+Vector2 Canvas::SizeInReferenceUnits(Vector2 screen) const {
+  float s = ScaleFactor(screen);
+  return {referenceResolution.x, s > 0 ? screen.y / s : referenceResolution.y};
+}
+
+Vector2 Canvas::ScreenToCanvas(Vector2 screen, Vector2 screenSize) const {
+  float s = ScaleFactor(screenSize);
+  return s > 0 ? screen * (1.0f / s) : screen;
+}
+
+Vector2 Canvas::CanvasToScreen(Vector2 canvas, Vector2 screenSize) const {
+  return canvas * ScaleFactor(screenSize);
+}
+
+void UIAnchor::Apply(Vector2 screen) {
+  Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
+  Vector2 size = canvas ? canvas->SizeInReferenceUnits(screen) : screen;
+  Vector3 p = transform().localPosition();
+  transform().SetLocalPosition({anchor.x * size.x + offset.x, anchor.y * size.y + offset.y, p.z});
+}
+
+void UIAnchor::Awake() {
+  if (Engine::HasCurrent()) Apply(Engine::Current().input.screenSize());
+}
+void UIAnchor::LateUpdate() { Apply(Engine::Current().input.screenSize()); }
+
+}  // namespace platform

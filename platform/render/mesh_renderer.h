@@ -1,0 +1,47 @@
+// MeshRenderer: draws one of the engine's built-in meshes with a material.
+//
+// `sharedMaterial` may be shared by many renderers. `material()` gives the renderer a material of
+// its own: on the first call it copies the shared material, and from then on `sharedMaterial`
+// points at that copy (until another material is assigned), as in common engines.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/core/math.h"
+#include "platform/render/material.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+
+class MeshRenderer : public Component {
+ public:
+  // Interned mesh names. The built-in library provides: "cube", "sphere", "cylinder", "cone",
+  // "rounded_box", "plane", "torus", "capsule", "leaf", "crop", "fence_post", "quad".
+  static int MeshId(std::string_view name);
+  static std::string_view MeshName(int id);
+
+  int mesh = 0;  // MeshId("cube") is 0
+  std::shared_ptr<Material> sharedMaterial;
+  Color tint{1, 1, 1, 1};
+  bool castShadow = true;  // a soft blob on the ground below the object
+
+  MeshRenderer() = default;
+  explicit MeshRenderer(std::string_view meshName, std::shared_ptr<Material> m = nullptr)
+      : mesh(MeshId(meshName)), sharedMaterial(std::move(m)) {}
+
+  void SetMesh(std::string_view name) { mesh = MeshId(name); }
+
+  // The renderer's own material instance (made on first use).
+  Material& material();
+  // The same instance as a shared pointer, so it can be handed to other renderers.
+  std::shared_ptr<Material> materialInstance();
+  void SetSharedMaterial(std::shared_ptr<Material> m);
+  // Whether `sharedMaterial` is this renderer's own instance.
+  bool hasOwnMaterial() const { return instance_ && instance_ == sharedMaterial; }
+
+ private:
+  std::shared_ptr<Material> instance_;
+};
+
+}  // namespace platform

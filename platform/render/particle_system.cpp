@@ -1,0 +1,39 @@
+#include "platform/render/particle_system.h"
+
+#include "platform/loop/engine.h"
+
+namespace platform {
+
+namespace {
+double Now() { return Engine::HasCurrent() ? Engine::Current().time.time : 0.0; }
+}  // namespace
+
+void ParticleSystem::Awake() {
+  if (settings.playOnAwake) Play();
+}
+
+void ParticleSystem::Play() {
+  // As in common engines, playing an effect that is already playing changes nothing.
+  if (isPlaying()) return;
+  playing_ = true;
+  playStart_ = Now();
+  ++playCount_;
+  sim_.pendingBurst = settings.burst;
+}
+
+void ParticleSystem::Stop() { playing_ = false; }
+
+void ParticleSystem::Clear() {
+  sim_.particles.clear();
+  sim_.pendingBurst = 0;
+  sim_.emitCarry = 0;
+}
+
+float ParticleSystem::timeSincePlay() const { return static_cast<float>(Now() - playStart_); }
+
+bool ParticleSystem::isPlaying() const {
+  if (!playing_) return false;
+  return settings.loop || timeSincePlay() < settings.duration;
+}
+
+}  // namespace platform

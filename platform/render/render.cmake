@@ -1,0 +1,21 @@
+# Render data components (materials, renderers, effects, UI) and the null renderer: every build.
+# The OpenGL ES renderer lives in gl/gl.cmake and is linked only into window and web programs.
+set(PLATFORM_RENDER_SOURCES
+  ${CMAKE_SOURCE_DIR}/platform/render/material.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/mesh_renderer.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/particle_system.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/animator.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/follow_camera.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/canvas.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/text_label.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/image.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/button.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/renderer.cpp
+)
+set(PLATFORM_RENDER_TESTS
+  ${CMAKE_SOURCE_DIR}/tests/platform/render_material_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/render_ui_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/render_text_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/render_camera_rig_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/render_effects_test.cpp
+)

@@ -1,0 +1,7 @@
+#include "platform/render/renderer.h"
+
+namespace platform {
+
+Renderer::~Renderer() = default;
+
+}  // namespace platform

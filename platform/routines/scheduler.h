@@ -1,0 +1,63 @@
+// RoutineScheduler: runs the started routines once per frame, after the per-frame step.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/routines/routine.h"
+
+namespace platform {
+
+class Component;
+
+class RoutineScheduler {
+ public:
+  RoutineScheduler();
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  // Starts `r` for `owner` and runs it at once up to its first wait. Returns no handle when the
+  // routine ended in that first run (or had already ended).
+  RoutineHandle Start(Component* owner, const Routine& r);
+  void Stop(RoutineHandle h);
+  void Stop(const Routine& r);
+  void StopOwnedBy(const Component* owner);
+  bool IsRunning(RoutineHandle h) const;
+  std::size_t RunningCount() const;
+
+  // One routine pass. `frame` is the frame number, `time` the game time in seconds.
+  void Tick(std::uint64_t frame, double time);
+
+  // The clock the waits read while a routine runs; set by the engine each frame.
+  void SetClock(std::uint64_t frame, double time) {
+    frame_ = frame;
+    time_ = time;
+  }
+  std::uint64_t frame() const { return frame_; }
+  double time() const { return time_; }
+
+  static RoutineScheduler& Current();
+
+ private:
+  struct Entry {
+    Routine routine;
+    const Component* owner;
+    std::weak_ptr<char> ownerLife;
+    std::uint32_t id;
+    bool stopped;
+  };
+  void Resume(std::size_t index);
+  void Compact();
+
+  std::vector<Entry> entries_;
+  std::uint32_t lastId_ = 0;
+  std::uint64_t frame_ = 0;
+  double time_ = 0;
+  int ticking_ = 0;
+  bool dirty_ = false;
+  RoutineScheduler* previous_ = nullptr;
+};
+
+}  // namespace platform

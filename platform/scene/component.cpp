@@ -1,0 +1,56 @@
+#include "platform/scene/component.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+#include "platform/routines/scheduler.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+
+namespace platform {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+Scene& Component::scene() const { return gameObject_->scene(); }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!gameObject_ || destroyed_ || !awoken_ || !gameObject_->activeInHierarchy()) return;
+  if (on) {
+    gameObject_->scene().Activate(this);
+  } else if (enableCalled_) {
+    enableCalled_ = false;
+    OnDisable();
+  }
+}
+
+std::string Component::ClassName() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = (status == 0 && demangled) ? demangled : mangled;
+  std::free(demangled);
+  // Drop namespaces: the class name alone is what the editor lists show.
+  auto pos = name.rfind("::");
+  if (pos != std::string::npos && name.find('<') == std::string::npos) name = name.substr(pos + 2);
+  return name;
+}
+
+RoutineHandle Component::StartCoroutine(const Routine& r) {
+  if (!gameObject_ || destroyed_ || !gameObject_->activeInHierarchy()) return {};
+  return RoutineScheduler::Current().Start(this, r);
+}
+
+void Component::StopCoroutine(RoutineHandle h) { RoutineScheduler::Current().Stop(h); }
+void Component::StopCoroutine(const Routine& r) { RoutineScheduler::Current().Stop(r); }
+void Component::StopAllCoroutines() { RoutineScheduler::Current().StopOwnedBy(this); }
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+// Component: behaviour attached to a scene object, with the engine life cycle.
+//
+// Life cycle: Awake when the object is first active in the hierarchy (after the whole template or
+// level it belongs to has been built), OnEnable each time it becomes active and enabled, Start once
+// before its first frame, then FixedUpdate per physics step, Update per frame and LateUpdate after
+// all frame steps; OnDisable when hidden or disabled, OnDestroy when destroyed.
+#pragma once
+
+#include <string>
+
+#include "platform/routines/routine.h"
+#include "platform/scene/ref.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class Collider;
+class Scene;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component();
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform& transform() const;
+  Scene& scene() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+
+  const LifeToken& Life() const { return life_; }
+
+  // Class name for display and for the editor-like lists of the framework.
+  std::string ClassName() const;
+
+  // Timed routines owned by this component; they stop when its object is hidden or destroyed.
+  RoutineHandle StartCoroutine(const Routine& r);
+  void StopCoroutine(RoutineHandle h);
+  void StopCoroutine(const Routine& r);
+  void StopAllCoroutines();
+
+  // Life-cycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Contacts reported by the physics step for colliders on this component's object.
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(Collider& /*other*/) {}
+  virtual void OnCollisionExit(Collider& /*other*/) {}
+
+  // Start calls of one frame run in ascending order of this value (stable within equal values).
+  virtual int ExecutionOrder() const { return 0; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* gameObject_ = nullptr;
+  LifeToken life_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool pendingAwake_ = false;
+  bool destroyed_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+};
+
+}  // namespace platform

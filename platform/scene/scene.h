@@ -1,0 +1,104 @@
+// Scene: owns every scene object, drives the component life cycle and answers find-by-class.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/game_object.h"
+
+namespace platform {
+
+// A template ("prefab"): a named recipe that builds a scene object and its subtree. Copies of a
+// template are made with Scene::Instantiate; all their components wake together once the copy is
+// complete, as with a copied object in an editor-made scene.
+struct Template {
+  std::string name;
+  std::function<void(GameObject& root)> build;
+  explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+class Scene {
+ public:
+  Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  GameObject* Instantiate(const Template& t, GameObject* parent = nullptr);
+  GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation, GameObject* parent = nullptr);
+
+  // Destroys at the end of the frame; the object reads as destroyed at once.
+  void Destroy(GameObject* go);
+  void DestroyImmediate(GameObject* go);
+  // Destroys every object (the scene is unloaded).
+  void Clear();
+
+  // While a build is open, new components do not wake; closing the outermost build wakes them all,
+  // in the order they were added.
+  void BeginBuild() { ++building_; }
+  void EndBuild();
+  struct BuildScope {
+    explicit BuildScope(Scene& s) : scene(s) { scene.BeginBuild(); }
+    ~BuildScope() { scene.EndBuild(); }
+    Scene& scene;
+  };
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto* r : roots_)
+      if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  // Every component of class T, in hierarchy order (depth first over the roots).
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    for (auto* r : roots_) r->GetComponentsInChildren(out, includeInactive);
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    FindObjectsOfType(out, includeInactive);
+    return out;
+  }
+  GameObject* FindObject(const std::string& name) const;
+
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  std::size_t ObjectCount() const { return objects_.size(); }
+
+  // Frame steps, called by the engine's frame loop.
+  void RunPendingStarts();
+  void FixedUpdateAll();
+  void UpdateAll();
+  void LateUpdateAll();
+  void FlushDestroyed();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  void Adopt(GameObject* go, GameObject* parent);
+  void Unlink(GameObject* go);
+  void ComponentAdded(Component* c);
+  void Activate(Component* c);
+  void Deactivate(Component* c);
+  void QueueStart(Component* c);
+  void DestroyTree(GameObject* go);
+  template <class F>
+  void EachBehaviour(F&& f);
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> behaviours_;  // every live component, in creation order
+  std::vector<Component*> pendingAwake_;
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> startBatch_;
+  std::vector<GameObject*> destroyQueue_;
+  int building_ = 0;
+  int iterating_ = 0;
+  bool behavioursDirty_ = false;
+};
+
+}  // namespace platform

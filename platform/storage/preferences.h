@@ -1,0 +1,43 @@
+// The preferences store: string keys mapped to an int or a string, kept between launches.
+//
+// A key holds one kind at a time; setting the other kind replaces it. Reading a key as the kind
+// it does not hold gives the default, as if it were missing (HasKey still reports it).
+// Backends: MemoryPreferences (tests), SqlitePreferences (native), WebPreferences (browser).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Preferences {
+ public:
+  virtual ~Preferences() = default;
+
+  virtual int GetInt(const std::string& key, int def = 0) = 0;
+  virtual void SetInt(const std::string& key, int value) = 0;
+
+  // The string under key, or def when the key is missing or holds an int.
+  virtual std::string GetString(const std::string& key, std::string_view def = "") {
+    std::string out;
+    if (GetString(key, out)) return out;
+    return std::string(def);
+  }
+  // Copies the string under key into out, reusing its capacity, and returns true; returns false
+  // and leaves out untouched when the key is missing or holds an int.
+  virtual bool GetString(const std::string& key, std::string& out) = 0;
+  virtual void SetString(const std::string& key, std::string_view value) = 0;
+
+  virtual bool HasKey(const std::string& key) = 0;
+  virtual void DeleteKey(const std::string& key) = 0;
+  virtual void DeleteAll() = 0;
+  // Every key, in ascending byte order.
+  virtual std::vector<std::string> Keys() = 0;
+
+  // The store the game reads and writes. Not owned; set by the program (or a test) at start.
+  static Preferences& Current();
+  static void SetCurrent(Preferences* store);
+};
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+// Preferences in one SQLite file (the native builds' store, "prefs.sqlite3" in the data dir).
+//
+// Every Set is one autocommit statement, so each write is atomic and durable against the
+// process being killed at any instant: a reader afterwards sees the old value or the new one,
+// never a mix. Statements are prepared once and reused.
+//
+// Opening throws std::runtime_error naming the path when the file cannot be opened or created.
+// A file that is not a readable database is not thrown away: it is renamed to
+// "<name>.corrupt-<unix time>" (with its -wal file), a warning is logged, and a fresh store is
+// started in its place. Write failures after opening (disk full, ...) are logged as errors.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/storage/preferences.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+class SqlitePreferences final : public Preferences {
+ public:
+  static constexpr const char* kDefaultFileName = "prefs.sqlite3";
+
+  explicit SqlitePreferences(std::filesystem::path file);
+  ~SqlitePreferences() override;
+  SqlitePreferences(const SqlitePreferences&) = delete;
+  SqlitePreferences& operator=(const SqlitePreferences&) = delete;
+
+  using Preferences::GetString;
+
+  int GetInt(const std::string& key, int def = 0) override;
+  void SetInt(const std::string& key, int value) override;
+  bool GetString(const std::string& key, std::string& out) override;
+  void SetString(const std::string& key, std::string_view value) override;
+  bool HasKey(const std::string& key) override;
+  void DeleteKey(const std::string& key) override;
+  void DeleteAll() override;
+  std::vector<std::string> Keys() override;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  bool TryOpen(int* code, std::string* message);
+  void Close();
+  std::filesystem::path MoveAsideCorruptFile();
+  void Run(sqlite3_stmt* statement, const char* what);
+
+  std::filesystem::path path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* get_ = nullptr;
+  sqlite3_stmt* setInt_ = nullptr;
+  sqlite3_stmt* setString_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
+  sqlite3_stmt* keys_ = nullptr;
+};
+
+}  // namespace platform

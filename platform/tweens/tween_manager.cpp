@@ -1,0 +1,545 @@
+#include "platform/tweens/tween_manager.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "platform/render/graphic.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/transform.h"
+
+namespace platform {
+
+namespace {
+
+TweenManager* g_current = nullptr;
+
+constexpr int kBlock = 64;  // records per pool block
+constexpr int kDefaultTweens = 200;
+constexpr int kDefaultSequences = 50;
+constexpr double kFinishSlack = 1e-6;  // seconds
+
+float Get(Vector3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+void Put(Vector3& v, int axis, float value) { (axis == 0 ? v.x : (axis == 1 ? v.y : v.z)) = value; }
+
+// Interpolations that land exactly on their ends, so a finished tween leaves the end value itself
+// rather than start + (end - start) * 1 rounded.
+float Mix(float a, float b, float e) { return e == 1.0f ? b : (e == 0.0f ? a : a + (b - a) * e); }
+Vector3 Mix(Vector3 a, Vector3 b, float e) { return e == 1.0f ? b : (e == 0.0f ? a : a + (b - a) * e); }
+
+// Slerp the shortest way that keeps going past the ends, for curves that overshoot.
+Quaternion Turn(Quaternion a, Quaternion b, float e) {
+  if (e == 1.0f) return b;
+  if (e == 0.0f) return a;
+  float d = Quaternion::Dot(a, b);
+  if (d < 0.0f) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    d = -d;
+  }
+  if (d > 0.9995f) {
+    return Quaternion{a.x + (b.x - a.x) * e, a.y + (b.y - a.y) * e, a.z + (b.z - a.z) * e, a.w + (b.w - a.w) * e}
+        .Normalized();
+  }
+  float theta = std::acos(d), s = std::sin(theta);
+  float wa = std::sin((1.0f - e) * theta) / s, wb = std::sin(e * theta) / s;
+  return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.Normalized();
+}
+
+}  // namespace
+
+enum class TweenManager::Kind : std::uint8_t {
+  Position,
+  LocalPosition,
+  Rotation,
+  LocalRotation,
+  LocalScale,
+  Jump,
+  PunchScale,
+  Alpha,
+  Float,
+};
+
+struct TweenManager::Record {
+  std::uint32_t generation = 1;  // bumped on release: handles to the old tween go stale
+  std::uint32_t pass = 0;        // the Update pass it was started in
+  bool alive = false;
+  bool playing = false;
+  bool started = false;  // start value read
+  Kind kind = Kind::Float;
+  Ease ease = kDefaultEase;
+  LoopType loopType = LoopType::Restart;
+  std::int8_t axis = -1;  // one-axis tweens: 0, 1, 2
+  int loops = 1;          // -1: forever
+  int loop = 0;           // current loop; for endless loops only its parity is kept
+  float duration = 0;
+  float delay = 0;
+  float delayLeft = 0;
+  double elapsed = 0;  // within the current loop
+  Ref<GameObject> object;
+  Ref<Graphic> graphic;
+  const void* key = nullptr;
+  Vector3 from, to;  // Float and Alpha use x; PunchScale: to is the punch
+  Quaternion fromRotation, toRotation;
+  float power = 0;  // jump height, punch elasticity
+  int count = 0;    // jumps, punch vibrato
+  InplaceFunction<float()> getter;
+  InplaceFunction<void(float)> setter;
+  InplaceFunction<void()> onComplete;
+};
+
+// The helpers below are templates only so that they can take the manager's private record type.
+namespace {
+
+template <class R>
+bool TargetAlive(const R& r) {
+  if (r.graphic.Raw()) return static_cast<bool>(r.graphic);
+  if (r.object.Raw()) return static_cast<bool>(r.object);
+  return true;
+}
+
+template <class R, class K>
+void ReadStart(R& r, K kind) {
+  using Kind = K;
+  if (kind == Kind::Alpha) {
+    r.from.x = r.graphic->alpha();
+    return;
+  }
+  if (kind == Kind::Float) {
+    r.from.x = r.getter ? r.getter() : 0.0f;
+    return;
+  }
+  Transform& t = r.object->transform();
+  switch (kind) {
+    case Kind::Position:
+    case Kind::Jump: r.from = t.position(); break;
+    case Kind::LocalPosition: r.from = t.localPosition(); break;
+    case Kind::Rotation: r.fromRotation = t.rotation(); break;
+    case Kind::LocalRotation: r.fromRotation = t.localRotation(); break;
+    case Kind::LocalScale:
+    case Kind::PunchScale: r.from = t.localScale(); break;
+    default: break;
+  }
+}
+
+// Writes the value at eased progress e (0 = start, 1 = end).
+template <class R, class K>
+void Apply(R& r, K kind, float e) {
+  using Kind = K;
+  if (kind == Kind::Alpha) {
+    r.graphic->SetAlpha(Mix(r.from.x, r.to.x, e));
+    return;
+  }
+  if (kind == Kind::Float) {
+    if (r.setter) r.setter(Mix(r.from.x, r.to.x, e));
+    return;
+  }
+  Transform& t = r.object->transform();
+  auto merge = [&r](Vector3 current, Vector3 v) {
+    if (r.axis >= 0) Put(current, r.axis, Get(v, r.axis));
+    return r.axis >= 0 ? current : v;
+  };
+  switch (kind) {
+    case Kind::Position: t.SetPosition(merge(t.position(), Mix(r.from, r.to, e))); break;
+    case Kind::LocalPosition: t.SetLocalPosition(merge(t.localPosition(), Mix(r.from, r.to, e))); break;
+    case Kind::LocalScale: t.SetLocalScale(merge(t.localScale(), Mix(r.from, r.to, e))); break;
+    case Kind::Rotation: t.SetRotation(Turn(r.fromRotation, r.toRotation, e)); break;
+    case Kind::LocalRotation: t.SetLocalRotation(Turn(r.fromRotation, r.toRotation, e)); break;
+    case Kind::Jump: {
+      Vector3 p = Mix(r.from, r.to, e);
+      if (e != 0.0f && e != 1.0f) p.y += r.power * std::fabs(std::sin(kPi * static_cast<float>(r.count) * e));
+      t.SetPosition(p);
+      break;
+    }
+    case Kind::PunchScale: {
+      // Swings of sin(2 pi vibrato e) under an envelope that falls linearly to zero; the swings
+      // away from the punch are scaled by the elasticity.
+      float s = std::sin(2.0f * kPi * static_cast<float>(r.count) * e);
+      if (s < 0.0f) s *= r.power;
+      t.SetLocalScale(r.from + r.to * (s * (1.0f - e)));
+      break;
+    }
+    default: break;
+  }
+}
+
+template <class R>
+bool Backwards(const R& r, int loop) {
+  return r.loopType == LoopType::Yoyo && (loop & 1) != 0;
+}
+
+}  // namespace
+
+// --- Tween handle -------------------------------------------------------------------------------
+
+Tween Tween::SetEase(Ease ease) const {
+  if (auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr) r->ease = ease;
+  return *this;
+}
+
+Tween Tween::SetLoops(int loops, LoopType type) const {
+  if (auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr) {
+    r->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
+    r->loopType = type;
+  }
+  return *this;
+}
+
+Tween Tween::SetDelay(float seconds) const {
+  if (auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr) {
+    r->delay = seconds > 0.0f ? seconds : 0.0f;
+    r->delayLeft = r->delay;
+  }
+  return *this;
+}
+
+Tween Tween::OnComplete(InplaceFunction<void()> callback) const {
+  if (auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr) r->onComplete = std::move(callback);
+  return *this;
+}
+
+Tween Tween::Pause() const {
+  if (auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr) r->playing = false;
+  return *this;
+}
+
+Tween Tween::Play() const {
+  if (auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr) r->playing = true;
+  return *this;
+}
+
+void Tween::Kill(bool complete) const {
+  auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr;
+  if (!r) return;
+  if (complete)
+    manager_->Complete(*r);
+  else
+    manager_->Release(*r);
+  manager_->Compact();
+}
+
+bool Tween::IsActive() const { return manager_ && manager_->Find(index_, generation_); }
+
+bool Tween::IsPlaying() const {
+  auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr;
+  return r && r->playing;
+}
+
+// --- Pool ---------------------------------------------------------------------------------------
+
+TweenManager::TweenManager() {
+  SetCapacity(kDefaultTweens, kDefaultSequences);
+  previous_ = g_current;
+  g_current = this;
+}
+
+TweenManager::~TweenManager() {
+  // Unlink from the chain of managers, wherever this one sits in it.
+  if (g_current == this) {
+    g_current = previous_;
+    return;
+  }
+  for (TweenManager* m = g_current; m; m = m->previous_) {
+    if (m->previous_ == this) {
+      m->previous_ = previous_;
+      break;
+    }
+  }
+}
+
+TweenManager& TweenManager::Current() {
+  assert(g_current && "no tween manager is running");
+  return *g_current;
+}
+
+void TweenManager::SetCapacity(int tweens, int sequences) {
+  int want = (tweens > 0 ? tweens : 0) + (sequences > 0 ? sequences : 0);
+  if (want > Capacity()) Grow(want - Capacity());
+}
+
+int TweenManager::Capacity() const { return static_cast<int>(blocks_.size()) * kBlock; }
+
+void TweenManager::Grow(int records) {
+  int blocks = (records + kBlock - 1) / kBlock;
+  std::size_t total = static_cast<std::size_t>(Capacity() + blocks * kBlock);
+  active_.reserve(total);
+  free_.reserve(total);
+  for (int b = 0; b < blocks; ++b) {
+    auto first = static_cast<std::uint32_t>(Capacity());
+    blocks_.push_back(std::make_unique<Record[]>(kBlock));
+    // Lowest index on top of the free stack.
+    for (int i = kBlock - 1; i >= 0; --i) free_.push_back(first + static_cast<std::uint32_t>(i));
+  }
+}
+
+TweenManager::Record& TweenManager::At(std::uint32_t index) const { return blocks_[index / kBlock][index % kBlock]; }
+
+TweenManager::Record* TweenManager::Find(std::uint32_t index, std::uint32_t generation) const {
+  if (generation == 0 || index >= static_cast<std::uint32_t>(Capacity())) return nullptr;
+  Record& r = At(index);
+  return (r.alive && r.generation == generation) ? &r : nullptr;
+}
+
+void TweenManager::Release(Record& r) {
+  if (!r.alive) return;
+  r.alive = false;
+  r.playing = false;
+  if (++r.generation == 0) r.generation = 1;
+  r.object.Reset();
+  r.graphic.Reset();
+  r.key = nullptr;
+  r.getter = nullptr;
+  r.setter = nullptr;
+  r.onComplete = nullptr;
+  --activeCount_;
+  ++dead_;
+}
+
+void TweenManager::Compact() {
+  if (iterating_ > 0 || dead_ == 0) return;
+  std::size_t w = 0;
+  for (std::uint32_t index : active_) {
+    if (At(index).alive)
+      active_[w++] = index;
+    else
+      free_.push_back(index);
+  }
+  active_.resize(w);
+  dead_ = 0;
+}
+
+Tween TweenManager::Start(Kind kind, GameObject* object, Graphic* graphic, float duration) {
+  if (free_.empty()) Compact();
+  if (free_.empty()) Grow(kBlock);
+  std::uint32_t index = free_.back();
+  free_.pop_back();
+  active_.push_back(index);
+  ++activeCount_;
+
+  Record& r = At(index);
+  r.pass = pass_;
+  r.alive = true;
+  r.playing = true;
+  r.started = false;
+  r.kind = kind;
+  r.ease = kDefaultEase;
+  r.loopType = LoopType::Restart;
+  r.axis = -1;
+  r.loops = 1;
+  r.loop = 0;
+  r.duration = duration > 0.0f ? duration : 0.0f;
+  r.delay = 0;
+  r.delayLeft = 0;
+  r.elapsed = 0;
+  r.object = object;
+  r.graphic = graphic;
+  r.key = graphic ? static_cast<const void*>(graphic) : static_cast<const void*>(object);
+  r.from = r.to = Vector3{};
+  r.fromRotation = r.toRotation = Quaternion{};
+  r.power = 0;
+  r.count = 0;
+  return Tween(this, index, r.generation);
+}
+
+Tween TweenManager::StartVector(Kind kind, Transform& t, Vector3 to, int axis, float duration) {
+  Tween h = Start(kind, t.gameObject(), nullptr, duration);
+  Record& r = At(h.index_);
+  r.to = to;
+  r.axis = static_cast<std::int8_t>(axis);
+  return h;
+}
+
+// --- Starting tweens ----------------------------------------------------------------------------
+
+Tween TweenManager::Move(Transform& t, Vector3 to, float d) { return StartVector(Kind::Position, t, to, -1, d); }
+Tween TweenManager::MoveX(Transform& t, float to, float d) { return StartVector(Kind::Position, t, {to, 0, 0}, 0, d); }
+Tween TweenManager::MoveY(Transform& t, float to, float d) { return StartVector(Kind::Position, t, {0, to, 0}, 1, d); }
+Tween TweenManager::MoveZ(Transform& t, float to, float d) { return StartVector(Kind::Position, t, {0, 0, to}, 2, d); }
+Tween TweenManager::LocalMove(Transform& t, Vector3 to, float d) {
+  return StartVector(Kind::LocalPosition, t, to, -1, d);
+}
+Tween TweenManager::LocalMoveX(Transform& t, float to, float d) {
+  return StartVector(Kind::LocalPosition, t, {to, 0, 0}, 0, d);
+}
+Tween TweenManager::LocalMoveY(Transform& t, float to, float d) {
+  return StartVector(Kind::LocalPosition, t, {0, to, 0}, 1, d);
+}
+Tween TweenManager::LocalMoveZ(Transform& t, float to, float d) {
+  return StartVector(Kind::LocalPosition, t, {0, 0, to}, 2, d);
+}
+
+Tween TweenManager::Jump(Transform& t, Vector3 to, float jumpPower, int numJumps, float d) {
+  Tween h = StartVector(Kind::Jump, t, to, -1, d);
+  Record& r = At(h.index_);
+  r.power = jumpPower;
+  r.count = numJumps > 0 ? numJumps : 1;
+  return h;
+}
+
+Tween TweenManager::Rotate(Transform& t, Vector3 eulerTo, float d) {
+  Tween h = Start(Kind::Rotation, t.gameObject(), nullptr, d);
+  At(h.index_).toRotation = Quaternion::Euler(eulerTo);
+  return h;
+}
+
+Tween TweenManager::LocalRotate(Transform& t, Vector3 eulerTo, float d) {
+  Tween h = Start(Kind::LocalRotation, t.gameObject(), nullptr, d);
+  At(h.index_).toRotation = Quaternion::Euler(eulerTo);
+  return h;
+}
+
+Tween TweenManager::Scale(Transform& t, Vector3 to, float d) { return StartVector(Kind::LocalScale, t, to, -1, d); }
+Tween TweenManager::Scale(Transform& t, float to, float d) {
+  return StartVector(Kind::LocalScale, t, {to, to, to}, -1, d);
+}
+Tween TweenManager::ScaleX(Transform& t, float to, float d) { return StartVector(Kind::LocalScale, t, {to, 0, 0}, 0, d); }
+Tween TweenManager::ScaleY(Transform& t, float to, float d) { return StartVector(Kind::LocalScale, t, {0, to, 0}, 1, d); }
+Tween TweenManager::ScaleZ(Transform& t, float to, float d) { return StartVector(Kind::LocalScale, t, {0, 0, to}, 2, d); }
+
+Tween TweenManager::PunchScale(Transform& t, Vector3 punch, float d, int vibrato, float elasticity) {
+  Tween h = StartVector(Kind::PunchScale, t, punch, -1, d);
+  Record& r = At(h.index_);
+  r.count = vibrato > 0 ? vibrato : 1;
+  r.power = Clamp01(elasticity);
+  return h;
+}
+
+Tween TweenManager::Fade(Graphic& g, float alphaTo, float d) {
+  Tween h = Start(Kind::Alpha, nullptr, &g, d);
+  At(h.index_).to.x = alphaTo;
+  return h;
+}
+
+Tween TweenManager::To(InplaceFunction<float()> getter, InplaceFunction<void(float)> setter, float to, float d) {
+  Tween h = Start(Kind::Float, nullptr, nullptr, d);
+  Record& r = At(h.index_);
+  r.getter = std::move(getter);
+  r.setter = std::move(setter);
+  r.to.x = to;
+  return h;
+}
+
+// --- Running ------------------------------------------------------------------------------------
+
+bool TweenManager::Advance(Record& r, float dt) {
+  if (r.delayLeft > 0.0f) {
+    if (dt < r.delayLeft) {
+      r.delayLeft -= dt;
+      return false;
+    }
+    dt -= r.delayLeft;  // the rest of the frame already counts towards the tween
+    r.delayLeft = 0.0f;
+  }
+  if (!r.started) {
+    ReadStart(r, r.kind);
+    r.started = true;
+    if (!r.alive) return false;  // a getter ended it
+  }
+  const double d = r.duration;
+  if (d <= kFinishSlack) {
+    if (r.loops >= 0) return true;
+    Apply(r, r.kind, Backwards(r, r.loop) ? 0.0f : 1.0f);
+    return false;
+  }
+  r.elapsed += dt;
+  if (r.elapsed + kFinishSlack >= d) {
+    auto done = static_cast<long long>((r.elapsed + kFinishSlack) / d);
+    if (r.loops >= 0 && r.loop + done >= r.loops) return true;
+    r.loop = r.loops < 0 ? static_cast<int>((r.loop + done) & 1) : static_cast<int>(r.loop + done);
+    r.elapsed -= static_cast<double>(done) * d;
+    if (r.elapsed < 0.0) r.elapsed = 0.0;
+  }
+  float t = static_cast<float>(r.elapsed / d);
+  Apply(r, r.kind, Evaluate(r.ease, Backwards(r, r.loop) ? 1.0f - t : t));
+  return false;
+}
+
+void TweenManager::Complete(Record& r) {
+  if (!r.alive) return;
+  if (r.loops < 0 || !TargetAlive(r)) {
+    Release(r);
+    return;
+  }
+  if (!r.started) {
+    ReadStart(r, r.kind);
+    r.started = true;
+  }
+  const std::uint32_t generation = r.generation;
+  Apply(r, r.kind, Backwards(r, r.loops - 1) ? 0.0f : 1.0f);
+  if (r.generation != generation) return;  // a setter ended it
+  // The slot is released before the callback runs, so the callback sees the tween as finished
+  // and may start new tweens on the same target.
+  InplaceFunction<void()> callback = std::move(r.onComplete);
+  Release(r);
+  if (callback) callback();
+}
+
+void TweenManager::Rewind(Record& r) {
+  if (!r.alive) return;
+  if (r.started && TargetAlive(r)) Apply(r, r.kind, 0.0f);
+  r.elapsed = 0;
+  r.loop = 0;
+  r.delayLeft = r.delay;
+  r.playing = false;
+}
+
+void TweenManager::Update(float dt) {
+  if (updating_) return;
+  if (!(dt > 0.0f)) dt = 0.0f;
+  updating_ = true;
+  ++iterating_;
+  const std::uint32_t pass = ++pass_;
+  // active_ may grow while we walk it (callbacks start tweens); those wait for the next pass.
+  for (std::size_t i = 0; i < active_.size(); ++i) {
+    Record& r = At(active_[i]);
+    if (!r.alive || r.pass == pass) continue;
+    if (!TargetAlive(r)) {  // paused ones too: nothing can ever play them again
+      Release(r);
+      continue;
+    }
+    if (!r.playing) continue;
+    const std::uint32_t generation = r.generation;
+    if (Advance(r, dt) && r.generation == generation) Complete(r);
+  }
+  --iterating_;
+  updating_ = false;
+  Compact();
+}
+
+// --- Targets ------------------------------------------------------------------------------------
+
+void TweenManager::ForTarget(const void* key, TargetOp op) {
+  ++iterating_;
+  // Tweens started by completion callbacks during this walk are left alone.
+  const std::size_t n = active_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Record& r = At(active_[i]);
+    if (!r.alive || r.key != key) continue;
+    switch (op) {
+      case TargetOp::Kill: Release(r); break;
+      case TargetOp::Complete: Complete(r); break;
+      case TargetOp::Rewind: Rewind(r); break;
+      case TargetOp::Play: r.playing = true; break;
+    }
+  }
+  --iterating_;
+  Compact();
+}
+
+void TweenManager::Kill(Transform& t, bool complete) { Kill(*t.gameObject(), complete); }
+void TweenManager::Kill(GameObject& go, bool complete) { ForTarget(&go, complete ? TargetOp::Complete : TargetOp::Kill); }
+void TweenManager::Kill(Graphic& g, bool complete) { ForTarget(&g, complete ? TargetOp::Complete : TargetOp::Kill); }
+void TweenManager::Rewind(Transform& t) { Rewind(*t.gameObject()); }
+void TweenManager::Rewind(GameObject& go) { ForTarget(&go, TargetOp::Rewind); }
+void TweenManager::Rewind(Graphic& g) { ForTarget(&g, TargetOp::Rewind); }
+void TweenManager::Play(Transform& t) { Play(*t.gameObject()); }
+void TweenManager::Play(GameObject& go) { ForTarget(&go, TargetOp::Play); }
+void TweenManager::Play(Graphic& g) { ForTarget(&g, TargetOp::Play); }
+
+void TweenManager::KillAll() {
+  ++iterating_;
+  for (std::uint32_t index : active_) Release(At(index));
+  --iterating_;
+  Compact();
+}
+
+}  // namespace platform

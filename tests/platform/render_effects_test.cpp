@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "platform/loop/engine.h"
+#include "platform/render/animator.h"
+#include "platform/render/particle_system.h"
+
+using namespace platform;
+
+namespace {
+
+struct EffectsTest : ::testing::Test {
+  Engine engine;
+  GameObject* go = engine.scene.CreateObject("fx");
+  void Frames(int n, float dt = 0.1f) {
+    for (int i = 0; i < n; ++i) engine.Frame(dt);
+  }
+};
+
+TEST_F(EffectsTest, ParticleSwitchesFollowGameTime) {
+  auto& ps = go->AddComponent<ParticleSystem>();
+  ps.settings.loop = false;
+  ps.settings.duration = 0.5f;
+  EXPECT_FALSE(ps.isPlaying());
+  ps.Play();
+  EXPECT_TRUE(ps.isPlaying());
+  EXPECT_TRUE(ps.emitting());
+  Frames(3);
+  EXPECT_TRUE(ps.isPlaying());
+  Frames(3);
+  EXPECT_FALSE(ps.isPlaying()) << "a one-shot effect ends after its duration";
+  ps.Play();
+  EXPECT_TRUE(ps.isPlaying()) << "and can be played again";
+}
+
+TEST_F(EffectsTest, PlayWhilePlayingKeepsTheRunningEffect) {
+  auto& ps = go->AddComponent<ParticleSystem>();
+  ps.settings.burst = 30;
+  ps.Play();
+  auto plays = ps.playCount();
+  ps.sim().pendingBurst = 0;  // as if a renderer emitted the burst
+  ps.Play();
+  EXPECT_EQ(ps.playCount(), plays);
+  EXPECT_EQ(ps.sim().pendingBurst, 0);
+  ps.Stop();
+  EXPECT_FALSE(ps.isPlaying());
+  ps.Play();
+  EXPECT_EQ(ps.sim().pendingBurst, 30);
+}
+
+TEST_F(EffectsTest, EmissionIsIndependentOfPlaying) {
+  auto& ps = go->AddComponent<ParticleSystem>();
+  ps.Play();
+  ps.SetEmission(false);
+  EXPECT_TRUE(ps.isPlaying());
+  EXPECT_FALSE(ps.emitting());
+  ps.SetEmission(true);
+  EXPECT_TRUE(ps.emitting());
+  ps.Stop();
+  EXPECT_TRUE(ps.emissionEnabled());
+  EXPECT_FALSE(ps.emitting());
+}
+
+TEST_F(EffectsTest, HeadlessRunsNeverSimulate) {
+  auto& ps = go->AddComponent<ParticleSystem>();
+  ps.settings.rate = 1000;
+  ps.Play();
+  Frames(30);
+  EXPECT_TRUE(ps.sim().particles.empty());
+}
+
+TEST_F(EffectsTest, AnimatorParametersAndClipClocks) {
+  auto& anim = go->AddComponent<Animator>();
+  anim.BindSpeed("Attack", "AttackSpeed");
+  anim.SetFloat("AttackSpeed", 2);
+  anim.SetBool("Walk", true);
+  Frames(5);  // 0.5 s
+  EXPECT_TRUE(anim.GetBool("Walk"));
+  EXPECT_NEAR(anim.ClipTime("Walk"), 0.5f, 1e-5f);
+  EXPECT_FLOAT_EQ(anim.Weight("Walk"), 1);
+  EXPECT_EQ(anim.ClipTime("Attack"), 0);
+
+  anim.SetBool("Attack", true);
+  Frames(2);
+  EXPECT_NEAR(anim.ClipTime("Attack"), 0.4f, 1e-5f) << "runs at AttackSpeed";
+  anim.SetBool("Walk", false);
+  Frames(1);
+  EXPECT_NEAR(anim.ClipTime("Walk"), 0.7f, 1e-5f) << "a stopped clip keeps its time";
+  EXPECT_FLOAT_EQ(anim.Weight("Walk"), 0.3333333f) << "and blends out";
+  anim.SetBool("Walk", true);
+  EXPECT_EQ(anim.ClipTime("Walk"), 0) << "restarting a clip starts it over";
+
+  anim.SetTrigger("Hit");
+  EXPECT_TRUE(anim.GetTrigger("Hit"));
+  Frames(1);
+  EXPECT_NEAR(anim.ClipTime("Hit"), 0.1f, 1e-5f);
+  anim.ResetTrigger("Hit");
+  EXPECT_FALSE(anim.GetTrigger("Hit"));
+}
+
+}  // namespace
