@@ -1,13 +1,7 @@
 // Saving must not touch the heap once its buffers are warm (a save can happen in any frame).
-// Allocations are counted by a replacement of the global operator new that counts only while a
-// test asks it to. It is declared weak so that it cannot clash with another test program's
-// replacement; if another one wins, the self-check below notices and the tests skip.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
 #include <unistd.h>
 
@@ -16,47 +10,13 @@
 #include "platform/storage/memory_preferences.h"
 #include "platform/storage/sqlite_preferences.h"
 #include "serialization_test_records.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-__attribute__((weak)) void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc_counter.h"
 
 namespace {
 
-// Counts heap allocations made through operator new while it lives.
-class AllocationCounter {
- public:
-  AllocationCounter() {
-    g_allocations = 0;
-    g_counting = true;
-  }
-  ~AllocationCounter() { g_counting = false; }
-  long Count() const { return g_allocations.load(); }
-};
+using test_support::AllocationCounter;
 
-bool CounterWorks() {
-  AllocationCounter counter;
-  delete new volatile int(1);
-  return counter.Count() == 1;
-}
-
-class WarmBuffers : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!CounterWorks()) GTEST_SKIP() << "another operator new replacement is in use";
-  }
-};
-
-TEST_F(WarmBuffers, RecordAndBase64EncodingDoNotAllocate) {
+TEST(WarmBuffers, RecordAndBase64EncodingDoNotAllocate) {
   serialization_test::PlayerData player = serialization_test::FullPlayer();
   std::vector<uint8_t> bytes;
   std::string text;
@@ -71,13 +31,13 @@ TEST_F(WarmBuffers, RecordAndBase64EncodingDoNotAllocate) {
   platform::WriteRecord(player, bytes);
   platform::Base64Encode(bytes.data(), bytes.size(), text);
   bool ok = platform::Base64Decode(text, decoded);
-  long allocations = counter.Count();
+  long allocations = counter.count();
   EXPECT_TRUE(ok);
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(bytes.data(), bytesBefore);
 }
 
-TEST_F(WarmBuffers, PreferencesStringsReuseStorage) {
+TEST(WarmBuffers, PreferencesStringsReuseStorage) {
   const std::string key = "saveKey";
   const std::string big(4000, 'a'), smaller(3000, 'b');
   std::string out;
@@ -89,7 +49,7 @@ TEST_F(WarmBuffers, PreferencesStringsReuseStorage) {
     AllocationCounter counter;
     memory.SetString(key, smaller);
     memory.GetString(key, out);
-    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_EQ(counter.count(), 0);
   }
   EXPECT_EQ(out, smaller);
 
@@ -102,7 +62,7 @@ TEST_F(WarmBuffers, PreferencesStringsReuseStorage) {
     AllocationCounter counter;
     sqlite.SetString(key, smaller);
     sqlite.GetString(key, out);
-    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_EQ(counter.count(), 0);
   }
   EXPECT_EQ(out, smaller);
   std::filesystem::remove_all(dir);

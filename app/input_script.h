@@ -1,0 +1,41 @@
+// InputScript: a joystick script for headless runs. Lines "T X Y": from T seconds on the stick
+// reads (X, Y); '#' starts a comment; blank lines are ignored. Times must not go backwards.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/component.h"
+
+namespace platform {
+class Joystick;
+}
+
+namespace app {
+
+struct InputStep {
+  double time;
+  float x, y;
+};
+
+// Throws std::runtime_error naming the file and line of a bad entry.
+std::vector<InputStep> ParseInputScript(const std::string& text, const std::string& fileName);
+std::vector<InputStep> LoadInputScript(const std::string& path);
+
+// Drives the joystick from a script, before the joystick's own frame step.
+class ScriptedJoystick : public platform::Component {
+ public:
+  ScriptedJoystick(platform::Joystick* stick, std::vector<InputStep> steps);
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  int ExecutionOrder() const override { return -200; }
+
+ private:
+  void Apply();
+  platform::Joystick* stick_;
+  std::vector<InputStep> steps_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,57 @@
+// JsonReader: reads a level file's values with clear errors. Every failure names the file, the
+// path of the bad value (for example fields[2].cost) and what was expected.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace level {
+
+class LevelError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class JsonReader {
+ public:
+  JsonReader(const nlohmann::json& j, std::string file, std::string path = "")
+      : j_(j), file_(std::move(file)), path_(std::move(path)) {}
+
+  bool Has(const char* key) const { return j_.is_object() && j_.contains(key); }
+  JsonReader Child(const char* key) const;             // a required object
+  std::optional<JsonReader> OptionalChild(const char* key) const;
+  std::vector<JsonReader> Array(const char* key) const;  // a required array of objects
+
+  float Number(const char* key, float min, float max) const;
+  float Number(const char* key, float min, float max, float fallback) const;
+  int Int(const char* key, int min, int max) const;
+  int Int(const char* key, int min, int max, int fallback) const;
+  bool Bool(const char* key, bool fallback) const;
+  std::string String(const char* key) const;
+  std::string String(const char* key, const std::string& fallback) const;
+  platform::Vector3 Vec3(const char* key) const;
+  platform::Vector3 Vec3(const char* key, platform::Vector3 fallback) const;
+  platform::Vector2 Vec2(const char* key) const;
+  platform::Color Colour(const char* key, platform::Color fallback) const;
+  std::vector<float> Numbers(const char* key) const;
+  std::vector<int> Ints(const char* key) const;
+
+  // Throws a LevelError for `key` of this object.
+  [[noreturn]] void Fail(const char* key, const std::string& expected) const;
+  std::string PathOf(const char* key) const { return path_.empty() ? key : path_ + "." + key; }
+  const std::string& path() const { return path_; }
+
+ private:
+  const nlohmann::json& At(const char* key) const;
+  std::string Found(const nlohmann::json& v) const;
+  const nlohmann::json& j_;
+  std::string file_;
+  std::string path_;
+};
+
+}  // namespace level

@@ -1,0 +1,78 @@
+// LevelData: the farm as the level file describes it; every value the designers set.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/tweens/ease.h"
+
+namespace level {
+
+struct CropDef {
+  std::string name;
+  int cost = 10;  // money value of one crop block
+  platform::Color color{0.9f, 0.7f, 0.2f, 1};
+  std::string look = "wheat";  // plant model: wheat, carrot, tomato, corn, pumpkin, cabbage
+};
+
+struct FieldDef {
+  std::string name;
+  std::string crop;
+  platform::Vector3 position;
+  int cost = 10;
+  float timeToWater = 2;
+  int waterToGrow = 1;
+  int growthTime = 5;
+  int cultureHitsToCollect = 3;
+  int buyGardensToOpen = 0;
+  std::vector<platform::Vector2> beds;  // bed centres relative to the field, on the ground (x, z)
+};
+
+struct CloudDef {
+  platform::Vector3 position{0, 2.5f, 0};
+  float capacity = 5;  // water units until the cloud upgrade takes over
+  float maximumAddScale = 0.6f;
+  float durationMeshSize = 0.25f;
+  platform::Vector3 cameraOffset{0, 13, -10};
+  platform::Vector3 size{1.6f, 1.0f, 1.6f};  // the cloud's body for contacts
+};
+
+struct FlaskDef {
+  platform::Vector3 position;
+  platform::Vector3 zoneSize{3.2f, 8, 3.2f};
+};
+
+struct MoneyDef {
+  float timeToSave = 5;
+  float coinDuration = 0.35f;
+  float coinJumpPower = 1.6f;
+  platform::Ease coinEase = platform::Ease::OutQuad;
+};
+
+struct LevelData {
+  std::string file;
+  // GameConfig
+  float cloudMoveSpeed = 7;
+  float costFactor = 1.4f;
+  std::vector<float> timeToWater;
+  std::vector<int> cost;
+
+  float timeToBuy = 2;
+  CloudDef cloud;
+  FlaskDef flask;
+  MoneyDef money;
+  std::vector<CropDef> crops;
+  std::vector<FieldDef> fields;
+  platform::Vector2 boundsMin{-12, -12}, boundsMax{12, 12};  // fenced play area (x, z)
+};
+
+// Bed footprint on the ground: triggers of this size must not overlap.
+constexpr float kBedFootprint = 1.8f;
+
+// Reads and checks a level file. Throws LevelError naming the file, the path of the bad value
+// and what was expected.
+LevelData LoadLevelFile(const std::string& path);
+LevelData ParseLevel(const std::string& text, const std::string& fileName);
+
+}  // namespace level

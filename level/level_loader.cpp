@@ -1,0 +1,149 @@
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "level/json_reader.h"
+#include "level/level_data.h"
+
+namespace level {
+
+namespace {
+
+CropDef ReadCrop(const JsonReader& r) {
+  CropDef c;
+  c.name = r.String("name");
+  if (c.name.empty()) r.Fail("name", "a crop name that is not empty");
+  c.cost = r.Int("cost", 1, 1000000);
+  c.color = r.Colour("color", c.color);
+  c.look = r.String("look", c.name);
+  static const std::set<std::string> looks{"wheat", "carrot", "tomato", "corn", "pumpkin", "cabbage"};
+  if (!looks.count(c.look)) r.Fail("look", "one of wheat, carrot, tomato, corn, pumpkin, cabbage");
+  return c;
+}
+
+FieldDef ReadField(const JsonReader& r) {
+  FieldDef f;
+  f.name = r.String("name", "");
+  f.crop = r.String("crop");
+  f.position = r.Vec3("position");
+  f.cost = r.Int("cost", 1, 100000000);
+  f.timeToWater = r.Number("timeToWater", 0.05f, 600);
+  f.waterToGrow = r.Int("waterToGrow", 0, 1000);
+  f.growthTime = r.Int("growthTime", 0, 3600);
+  f.cultureHitsToCollect = r.Int("cultureHitsToCollect", 1, 100);
+  f.buyGardensToOpen = r.Int("buyGardensToOpen", 0, 10000);
+  // Beds: either a list of [x, z] offsets, or a grid of rows × columns at a spacing.
+  if (r.Has("grid")) {
+    JsonReader g = r.Child("grid");
+    int rows = g.Int("rows", 1, 20), columns = g.Int("columns", 1, 20);
+    float spacing = g.Number("spacing", kBedFootprint, 20);
+    for (int i = 0; i < rows; ++i)
+      for (int j = 0; j < columns; ++j)
+        f.beds.push_back({(static_cast<float>(j) - (columns - 1) * 0.5f) * spacing,
+                          (static_cast<float>(i) - (rows - 1) * 0.5f) * spacing});
+  } else {
+    r.Fail("grid", "an object {\"rows\": R, \"columns\": C, \"spacing\": S} describing the field's beds");
+  }
+  return f;
+}
+
+void CheckLayout(const LevelData& d, const JsonReader& top) {
+  // Every bed inside the fence, and no two bed triggers overlapping.
+  struct Placed {
+    platform::Vector2 at;
+    std::string path;
+  };
+  std::vector<Placed> placed;
+  for (std::size_t fi = 0; fi < d.fields.size(); ++fi) {
+    const FieldDef& f = d.fields[fi];
+    for (std::size_t bi = 0; bi < f.beds.size(); ++bi) {
+      platform::Vector2 at{f.position.x + f.beds[bi].x, f.position.z + f.beds[bi].y};
+      std::string path = "fields[" + std::to_string(fi) + "] bed " + std::to_string(bi + 1);
+      float h = kBedFootprint / 2;
+      if (at.x - h < d.boundsMin.x || at.x + h > d.boundsMax.x || at.y - h < d.boundsMin.y || at.y + h > d.boundsMax.y)
+        throw LevelError(d.file + ": " + path + ": expected the bed inside the fenced area (bounds), it lies at (" +
+                         std::to_string(at.x) + ", " + std::to_string(at.y) + ")");
+      for (const Placed& p : placed)
+        if (std::fabs(p.at.x - at.x) < kBedFootprint && std::fabs(p.at.y - at.y) < kBedFootprint)
+          throw LevelError(d.file + ": " + path + ": expected beds that do not overlap, but it overlaps " + p.path);
+      placed.push_back({at, path});
+    }
+  }
+  (void)top;
+}
+
+}  // namespace
+
+LevelData ParseLevel(const std::string& text, const std::string& fileName) {
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw LevelError(fileName + ": not valid JSON: " + e.what());
+  }
+  JsonReader top(j, fileName);
+  if (!j.is_object()) top.Fail(nullptr, "an object at the top of the file");
+  LevelData d;
+  d.file = fileName;
+
+  JsonReader cfg = top.Child("config");
+  d.cloudMoveSpeed = cfg.Number("cloudMoveSpeed", 0.1f, 100);
+  d.costFactor = cfg.Number("costFactor", 0, 100);
+  d.timeToWater = cfg.Numbers("timeToWater");
+  d.cost = cfg.Ints("cost");
+
+  JsonReader buy = top.Child("buying");
+  d.timeToBuy = buy.Number("timeToBuy", 0, 120);
+
+  JsonReader cloud = top.Child("cloud");
+  d.cloud.position = cloud.Vec3("position");
+  d.cloud.capacity = cloud.Number("capacity", 0, 100000);
+  d.cloud.maximumAddScale = cloud.Number("maximumAddScale", 0, 10, d.cloud.maximumAddScale);
+  d.cloud.durationMeshSize = cloud.Number("durationMeshSize", 0, 10, d.cloud.durationMeshSize);
+  d.cloud.cameraOffset = cloud.Vec3("cameraOffset", d.cloud.cameraOffset);
+
+  JsonReader flask = top.Child("flask");
+  d.flask.position = flask.Vec3("position");
+  d.flask.zoneSize = flask.Vec3("zoneSize", d.flask.zoneSize);
+
+  if (auto money = top.OptionalChild("money")) {
+    d.money.timeToSave = money->Number("timeToSave", -1, 3600, d.money.timeToSave);
+    d.money.coinDuration = money->Number("coinDuration", 0.01f, 10, d.money.coinDuration);
+    d.money.coinJumpPower = money->Number("coinJumpPower", 0, 50, d.money.coinJumpPower);
+    if (money->Has("coinEase")) {
+      std::string e = money->String("coinEase");
+      if (!platform::ParseEase(e, d.money.coinEase)) money->Fail("coinEase", "an ease name such as OutQuad");
+    }
+  }
+
+  JsonReader bounds = top.Child("bounds");
+  d.boundsMin = bounds.Vec2("min");
+  d.boundsMax = bounds.Vec2("max");
+  if (!(d.boundsMin.x < d.boundsMax.x && d.boundsMin.y < d.boundsMax.y))
+    bounds.Fail("max", "a corner above and to the right of min");
+
+  std::set<std::string> cropNames;
+  for (const JsonReader& c : top.Array("crops")) {
+    d.crops.push_back(ReadCrop(c));
+    if (!cropNames.insert(d.crops.back().name).second) c.Fail("name", "a crop name used once only");
+  }
+  auto fields = top.Array("fields");
+  if (fields.empty()) top.Fail("fields", "at least one field of garden beds");
+  for (const JsonReader& f : fields) {
+    d.fields.push_back(ReadField(f));
+    if (!cropNames.count(d.fields.back().crop)) f.Fail("crop", "the name of one of the crops");
+  }
+  CheckLayout(d, top);
+  return d;
+}
+
+LevelData LoadLevelFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw LevelError(path + ": cannot open the level file");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ParseLevel(ss.str(), path);
+}
+
+}  // namespace level

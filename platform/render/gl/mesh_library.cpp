@@ -1,0 +1,308 @@
+#include "platform/render/gl/mesh_library.h"
+
+#include <cmath>
+#include <array>
+#include <map>
+#include <utility>
+
+#include "platform/core/math.h"
+
+namespace platform::gl {
+
+namespace {
+
+struct Builder {
+  MeshData& m;
+  std::uint16_t Vertex(Vector3 p, Vector3 n, float u, float v) {
+    m.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z, u, v});
+    return static_cast<std::uint16_t>(m.vertices.size() - 1);
+  }
+  void Tri(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+    m.indices.push_back(a);
+    m.indices.push_back(b);
+    m.indices.push_back(c);
+  }
+  // A flat-shaded triangle; the normal follows the winding (b - a) x (c - a).
+  void FlatTri(Vector3 a, Vector3 b, Vector3 c) {
+    Vector3 n = Vector3::Cross(b - a, c - a).Normalized();
+    Tri(Vertex(a, n, 0, 0), Vertex(b, n, 1, 0), Vertex(c, n, 0.5f, 1));
+  }
+  void FlatQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+    Vector3 n = Vector3::Cross(b - a, c - a).Normalized();
+    auto i0 = Vertex(a, n, 0, 0), i1 = Vertex(b, n, 0, 1), i2 = Vertex(c, n, 1, 1), i3 = Vertex(d, n, 1, 0);
+    Tri(i0, i1, i2);
+    Tri(i0, i2, i3);
+  }
+};
+
+// Cube faces: normal, and two tangent axes whose cross product is the normal.
+struct Face {
+  Vector3 n, u, v;
+};
+constexpr Face kFaces[6] = {
+    {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+    {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+};
+
+// Subdivided cube; `round` > 0 turns it into a box with rounded edges of that radius.
+void Box(MeshData& m, int seg, float round) {
+  Builder b{m};
+  for (const Face& f : kFaces) {
+    auto base = static_cast<std::uint16_t>(m.vertices.size());
+    for (int j = 0; j <= seg; ++j)
+      for (int i = 0; i <= seg; ++i) {
+        float s = static_cast<float>(i) / seg - 0.5f, t = static_cast<float>(j) / seg - 0.5f;
+        Vector3 p = f.n * 0.5f + f.u * s + f.v * t;
+        Vector3 n = f.n;
+        if (round > 0) {
+          float h = 0.5f - round;
+          Vector3 inner{Clamp(p.x, -h, h), Clamp(p.y, -h, h), Clamp(p.z, -h, h)};
+          Vector3 d = p - inner;
+          if (d.SqrLength() > 1e-10f) n = d.Normalized();
+          p = inner + n * round;
+        }
+        b.Vertex(p, n, s + 0.5f, t + 0.5f);
+      }
+    for (int j = 0; j < seg; ++j)
+      for (int i = 0; i < seg; ++i) {
+        auto a = static_cast<std::uint16_t>(base + j * (seg + 1) + i);
+        auto c = static_cast<std::uint16_t>(a + seg + 1);
+        // u x v = n: (a, a+1, c+1) winds outward.
+        b.Tri(a, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(c + 1));
+        b.Tri(a, static_cast<std::uint16_t>(c + 1), c);
+      }
+  }
+  m.radius = 0.55f;
+}
+
+void Icosphere(MeshData& m, int subdivisions, float radius) {
+  const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
+  std::vector<Vector3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  for (auto& p : v) p = p.Normalized();
+  std::vector<std::array<int, 3>> f = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                       {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                       {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                       {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+  for (int s = 0; s < subdivisions; ++s) {
+    std::map<std::pair<int, int>, int> mid;
+    auto midpoint = [&](int a, int b) {
+      auto key = std::minmax(a, b);
+      auto it = mid.find(key);
+      if (it != mid.end()) return it->second;
+      v.push_back(((v[a] + v[b]) * 0.5f).Normalized());
+      int id = static_cast<int>(v.size() - 1);
+      mid[key] = id;
+      return id;
+    };
+    std::vector<std::array<int, 3>> nf;
+    for (auto& tri : f) {
+      int a = midpoint(tri[0], tri[1]), b = midpoint(tri[1], tri[2]), c = midpoint(tri[2], tri[0]);
+      nf.push_back({tri[0], a, c});
+      nf.push_back({tri[1], b, a});
+      nf.push_back({tri[2], c, b});
+      nf.push_back({a, b, c});
+    }
+    f = std::move(nf);
+  }
+  Builder b{m};
+  for (auto& p : v) {
+    float u = 0.5f + std::atan2(p.x, p.z) / (2 * kPi), vv = 0.5f + std::asin(Clamp(p.y, -1, 1)) / kPi;
+    b.Vertex(p * radius, p, u, vv);
+  }
+  for (auto& tri : f) b.Tri(static_cast<std::uint16_t>(tri[0]), static_cast<std::uint16_t>(tri[1]),
+                            static_cast<std::uint16_t>(tri[2]));
+  m.radius = radius;
+}
+
+// A lathe: a profile of (radius, height, normal radial, normal up) points swept around Y.
+struct ProfilePoint {
+  float r, y, nr, ny;
+};
+void Lathe(MeshData& m, const std::vector<ProfilePoint>& prof, int seg) {
+  Builder b{m};
+  auto base = static_cast<std::uint16_t>(m.vertices.size());
+  for (int i = 0; i <= seg; ++i) {
+    float a = 2 * kPi * i / seg, c = std::cos(a), s = std::sin(a);
+    for (std::size_t k = 0; k < prof.size(); ++k) {
+      const auto& p = prof[k];
+      b.Vertex({p.r * c, p.y, p.r * s}, Vector3{p.nr * c, p.ny, p.nr * s}.Normalized(),
+               static_cast<float>(i) / seg, static_cast<float>(k) / (prof.size() - 1));
+    }
+  }
+  auto rows = static_cast<int>(prof.size());
+  for (int i = 0; i < seg; ++i)
+    for (int k = 0; k + 1 < rows; ++k) {
+      auto a = static_cast<std::uint16_t>(base + i * rows + k), a2 = static_cast<std::uint16_t>(a + 1);
+      auto c = static_cast<std::uint16_t>(a + rows), c2 = static_cast<std::uint16_t>(c + 1);
+      // Profile runs bottom to top and the sweep turns from +X towards +Z.
+      b.Tri(a, a2, c2);
+      b.Tri(a, c2, c);
+    }
+}
+
+void Cap(MeshData& m, float y, float r, bool up, int seg) {
+  Builder b{m};
+  Vector3 n{0, up ? 1.0f : -1.0f, 0};
+  auto centre = b.Vertex({0, y, 0}, n, 0.5f, 0.5f);
+  auto first = static_cast<std::uint16_t>(m.vertices.size());
+  for (int i = 0; i <= seg; ++i) {
+    float a = 2 * kPi * i / seg;
+    b.Vertex({r * std::cos(a), y, r * std::sin(a)}, n, 0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
+  }
+  for (int i = 0; i < seg; ++i) {
+    auto p = static_cast<std::uint16_t>(first + i), q = static_cast<std::uint16_t>(first + i + 1);
+    if (up)
+      b.Tri(centre, q, p);
+    else
+      b.Tri(centre, p, q);
+  }
+}
+
+void Cylinder(MeshData& m) {
+  const int seg = 20;
+  Lathe(m, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, seg);
+  Cap(m, 0.5f, 0.5f, true, seg);
+  Cap(m, -0.5f, 0.5f, false, seg);
+}
+
+void Cone(MeshData& m) {
+  const int seg = 20;
+  // Slope normal of a cone of radius 0.5 and height 1: (1, 0.5) normalised.
+  Lathe(m, {{0.5f, -0.5f, 1, 0.5f}, {0.0f, 0.5f, 1, 0.5f}}, seg);
+  Cap(m, -0.5f, 0.5f, false, seg);
+}
+
+void Capsule(MeshData& m) {
+  const int seg = 16, rings = 6;
+  const float r = 0.25f;
+  std::vector<ProfilePoint> prof;
+  for (int i = 0; i <= rings; ++i) {  // bottom hemisphere
+    float a = -kPi / 2 + (kPi / 2) * i / rings;
+    prof.push_back({r * std::cos(a), -0.25f + r * std::sin(a), std::cos(a), std::sin(a)});
+  }
+  for (int i = 0; i <= rings; ++i) {  // top hemisphere
+    float a = (kPi / 2) * i / rings;
+    prof.push_back({r * std::cos(a), 0.25f + r * std::sin(a), std::cos(a), std::sin(a)});
+  }
+  Lathe(m, prof, seg);
+  m.radius = r;
+}
+
+void Torus(MeshData& m) {
+  const int seg = 24, sides = 10;
+  const float R = 0.35f, r = 0.15f;
+  Builder b{m};
+  for (int i = 0; i <= seg; ++i) {
+    float a = 2 * kPi * i / seg;
+    Vector3 dir{std::cos(a), 0, std::sin(a)};
+    for (int j = 0; j <= sides; ++j) {
+      float t = 2 * kPi * j / sides;
+      Vector3 n = dir * std::cos(t) + Vector3{0, std::sin(t), 0};
+      b.Vertex(dir * R + n * r, n, static_cast<float>(i) / seg, static_cast<float>(j) / sides);
+    }
+  }
+  for (int i = 0; i < seg; ++i)
+    for (int j = 0; j < sides; ++j) {
+      auto a = static_cast<std::uint16_t>(i * (sides + 1) + j), a2 = static_cast<std::uint16_t>(a + 1);
+      auto c = static_cast<std::uint16_t>(a + sides + 1), c2 = static_cast<std::uint16_t>(c + 1);
+      b.Tri(a, a2, c2);
+      b.Tri(a, c2, c);
+    }
+}
+
+void Plane(MeshData& m) {
+  Builder b{m};
+  Vector3 n{0, 1, 0};
+  auto a = b.Vertex({-0.5f, 0, -0.5f}, n, 0, 0), c = b.Vertex({-0.5f, 0, 0.5f}, n, 0, 1);
+  auto d = b.Vertex({0.5f, 0, 0.5f}, n, 1, 1), e = b.Vertex({0.5f, 0, -0.5f}, n, 1, 0);
+  b.Tri(a, c, d);
+  b.Tri(a, d, e);
+  m.radius = 0.7f;
+}
+
+void Quad(MeshData& m) {
+  Builder b{m};
+  Vector3 n{0, 0, -1};
+  auto a = b.Vertex({-0.5f, -0.5f, 0}, n, 0, 0), c = b.Vertex({-0.5f, 0.5f, 0}, n, 0, 1);
+  auto d = b.Vertex({0.5f, 0.5f, 0}, n, 1, 1), e = b.Vertex({0.5f, -0.5f, 0}, n, 1, 0);
+  b.Tri(a, c, d);
+  b.Tri(a, d, e);
+}
+
+// A pointed leaf blade standing on the origin, bent forward, seen from both sides.
+void LeafInto(MeshData& m, float yaw, float tilt, float height, float width) {
+  Builder b{m};
+  Quaternion q = Quaternion::AngleAxis(yaw, {0, 1, 0}) * Quaternion::AngleAxis(tilt, {1, 0, 0});
+  const int rows = 4;
+  std::vector<Vector3> left, right, mid;
+  for (int i = 0; i <= rows; ++i) {
+    float t = static_cast<float>(i) / rows;
+    float w = width * std::sin(kPi * std::pow(t, 0.8f)) * 0.5f;
+    float bend = 0.25f * t * t * height;
+    left.push_back(q * Vector3{-w, t * height, bend + w * 0.3f});
+    right.push_back(q * Vector3{w, t * height, bend + w * 0.3f});
+    mid.push_back(q * Vector3{0, t * height, bend});
+  }
+  for (int i = 0; i < rows; ++i) {
+    // Front and back faces, each half of the blade folded slightly along the rib.
+    b.FlatTri(mid[i], left[i], left[i + 1]);
+    b.FlatTri(mid[i], left[i + 1], mid[i + 1]);
+    b.FlatTri(mid[i], right[i + 1], right[i]);
+    b.FlatTri(mid[i], mid[i + 1], right[i + 1]);
+    b.FlatTri(mid[i], left[i + 1], left[i]);
+    b.FlatTri(mid[i], mid[i + 1], left[i + 1]);
+    b.FlatTri(mid[i], right[i], right[i + 1]);
+    b.FlatTri(mid[i], right[i + 1], mid[i + 1]);
+  }
+}
+
+void Leaf(MeshData& m) {
+  LeafInto(m, 0, 0, 1, 0.45f);
+  m.radius = 0.3f;
+}
+
+void Crop(MeshData& m) {
+  // A leafy tuft: leaves around the stem, the inner ones taller.
+  for (int i = 0; i < 5; ++i) LeafInto(m, 72.0f * i, 28, 0.75f, 0.38f);
+  for (int i = 0; i < 3; ++i) LeafInto(m, 36 + 120.0f * i, 12, 1.0f, 0.3f);
+  m.radius = 0.45f;
+}
+
+void FencePost(MeshData& m) {
+  Builder b{m};
+  const float h = 0.1f, top = 0.85f;
+  Vector3 c[8] = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}, {-h, top, -h}, {h, top, -h}, {h, top, h}, {-h, top, h}};
+  b.FlatQuad(c[0], c[4], c[5], c[1]);
+  b.FlatQuad(c[1], c[5], c[6], c[2]);
+  b.FlatQuad(c[2], c[6], c[7], c[3]);
+  b.FlatQuad(c[3], c[7], c[4], c[0]);
+  Vector3 tip{0, 1, 0};
+  b.FlatTri(c[4], tip, c[5]);
+  b.FlatTri(c[5], tip, c[6]);
+  b.FlatTri(c[6], tip, c[7]);
+  b.FlatTri(c[7], tip, c[4]);
+  m.radius = 0.15f;
+}
+
+}  // namespace
+
+bool BuildMesh(std::string_view name, MeshData& out) {
+  out = MeshData{};
+  if (name == "cube") Box(out, 1, 0);
+  else if (name == "rounded_box") Box(out, 6, 0.12f);
+  else if (name == "sphere") Icosphere(out, 2, 0.5f);
+  else if (name == "cylinder") Cylinder(out);
+  else if (name == "cone") Cone(out);
+  else if (name == "capsule") Capsule(out);
+  else if (name == "torus") Torus(out);
+  else if (name == "plane") Plane(out);
+  else if (name == "quad") Quad(out);
+  else if (name == "leaf") Leaf(out);
+  else if (name == "crop") Crop(out);
+  else if (name == "fence_post") FencePost(out);
+  else return false;
+  return true;
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,7 @@
+add_executable(level_tests
+  ${CMAKE_SOURCE_DIR}/tests/level/level_loader_test.cpp
+)
+target_link_libraries(level_tests PRIVATE cloudacre_app GTest::gtest_main)
+target_compile_definitions(level_tests PRIVATE CLOUDACRE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_include_directories(level_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+gtest_discover_tests(level_tests DISCOVERY_TIMEOUT 60)
