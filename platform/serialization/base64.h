@@ -17,7 +17,7 @@ std::string Base64Encode(const std::vector<uint8_t>& bytes);
 // Strict decoding: the length must be a multiple of four, only the alphabet is allowed (no
 // whitespace, no URL-safe letters), '=' may only pad the last group, and the unused bits before
 // the padding must be zero, so every byte string has exactly one accepted text. Replaces out's
-// contents (capacity reused); on failure returns false and out is unspecified.
+// contents (capacity reused); on failure returns false and out holds nothing useful.
 bool Base64Decode(std::string_view text, std::vector<uint8_t>& out);
 
 }  // namespace platform

@@ -35,7 +35,7 @@
 
 namespace platform {
 
-// Specialize for a field type kept as text:
+// A field type kept as text gets a FieldCodec of its own:
 //
 //   template <> struct FieldCodec<const PlantData*> {
 //     static std::string ToString(const PlantData* const& p) { return p ? p->name : ""; }

@@ -98,7 +98,7 @@ TEST(Random, FloatRangesStayInsideTheirBounds) {
       seenLo = std::min(seenLo, v);
       seenHi = std::max(seenHi, v);
     }
-    // Spread over the whole range, not stuck in part of it.
+    // Spread over the whole range, not stuck in one corner of it.
     EXPECT_LT(seenLo, lo + (hi - lo) * 0.01f);
     EXPECT_GT(seenHi, hi - (hi - lo) * 0.01f);
   }

@@ -70,17 +70,17 @@ float Union(float a, float b) { return std::min(a, b); }
 float Subtract(float a, float b) { return std::max(a, -b); }
 
 struct Painter {
-  Atlas& atlas;
-  AtlasRect r;
+  std::uint8_t* origin;  // top-left pixel of the square
+  int stride;            // bytes per row
+  int n;                 // square size in pixels
   void Layer(const Sdf& shape, Rgba c) {
-    const int n = r.w;
     const float px = 2.0f / n;  // one pixel in shape units
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < n; ++i) {
         float x = -1 + (i + 0.5f) * px, y = 1 - (j + 0.5f) * px;
         float cover = Clamp(0.5f - shape(x, y) / px, 0, 1) * c.a;
         if (cover <= 0) continue;
-        std::uint8_t* p = atlas.Pixel(r.x + i, r.y + j);
+        std::uint8_t* p = origin + static_cast<std::ptrdiff_t>(j) * stride + i * 4;
         float da = p[3] / 255.0f;
         float oa = cover + da * (1 - cover);
         auto mix = [&](int k, float src) {
@@ -223,14 +223,80 @@ constexpr const char* kSpriteNames[] = {
     "square", "soft_circle", "coin", "arrow", "hand", "drop", "star", "lock", "cloud", "heart", "worker",
     "crop_wheat", "crop_carrot", "crop_tomato", "crop_corn", "crop_pumpkin", "crop_cabbage"};
 
+// One cartoon face on a transparent square: eyes, brows, mouth and blush for a mood.
+void PaintFace(Painter& p, int mood) {
+  const Rgba ink{0.22f, 0.2f, 0.32f, 1}, blush{1.0f, 0.45f, 0.5f, 0.55f}, mouthIn{0.85f, 0.3f, 0.35f, 1};
+  auto eyes = [&](float y, float r) {
+    p.Layer([=](float x, float yy) { return Union(Ellipse(x, yy, -0.36f, y, r * 0.8f, r), Ellipse(x, yy, 0.36f, y, r * 0.8f, r)); }, ink);
+    p.Layer([=](float x, float yy) {
+      return Union(Circle(x, yy, -0.33f, y + r * 0.35f, r * 0.3f), Circle(x, yy, 0.39f, y + r * 0.35f, r * 0.3f));
+    }, {1, 1, 1, 1});
+  };
+  // An arc of a circle, `thick` wide, between angles a0 and a1 (radians, 0 = up, clockwise).
+  auto arc = [&](float cx, float cy, float r, float thick, float a0, float a1, Rgba c) {
+    p.Layer([=](float x, float y) {
+      float a = std::atan2(x - cx, y - cy);
+      float mid = (a0 + a1) * 0.5f, half = (a1 - a0) * 0.5f;
+      if (std::fabs(std::remainder(a - mid, 2 * kPi)) <= half) return std::fabs(std::hypot(x - cx, y - cy) - r) - thick * 0.5f;
+      // Round caps at the ends.
+      return std::min(Circle(x, y, cx + r * std::sin(a0), cy + r * std::cos(a0), thick * 0.5f),
+                      Circle(x, y, cx + r * std::sin(a1), cy + r * std::cos(a1), thick * 0.5f));
+    }, c);
+  };
+  switch (mood) {
+    case 0:  // sleepy: closed eyes, small o
+      arc(-0.36f, 0.12f, 0.16f, 0.07f, 1.9f, 4.4f, ink);
+      arc(0.36f, 0.12f, 0.16f, 0.07f, 1.9f, 4.4f, ink);
+      p.Layer([](float x, float y) { return Ellipse(x, y, 0, -0.35f, 0.09f, 0.07f); }, ink);
+      break;
+    case 1:  // thirsty: worried brows, little frown
+      eyes(0.0f, 0.15f);
+      p.Layer([](float x, float y) { return Union(Box(x, y, -0.38f, 0.3f, 0.14f, 0.035f, 0.03f), Box(x, y, 0.38f, 0.3f, 0.14f, 0.035f, 0.03f)); },
+              ink);
+      arc(0, -0.62f, 0.22f, 0.07f, -0.9f, 0.9f, ink);
+      p.Layer([](float x, float y) { return Ellipse(x, y, 0.62f, 0.18f, 0.05f, 0.09f); }, {0.5f, 0.75f, 1.0f, 0.9f});
+      break;
+    case 2:  // content: round eyes, gentle mouth
+      eyes(0.05f, 0.16f);
+      arc(0, -0.12f, 0.2f, 0.07f, 2.2f, 4.1f, ink);
+      break;
+    case 3:  // happy: smile and blush
+      eyes(0.08f, 0.17f);
+      arc(0, -0.05f, 0.28f, 0.08f, 2.0f, 4.3f, ink);
+      p.Layer([](float x, float y) { return Union(Ellipse(x, y, -0.62f, -0.18f, 0.14f, 0.08f), Ellipse(x, y, 0.62f, -0.18f, 0.14f, 0.08f)); },
+              blush);
+      break;
+    default:  // overjoyed: happy closed eyes and an open grin
+      arc(-0.36f, 0.02f, 0.15f, 0.08f, -1.2f, 1.2f, ink);
+      arc(0.36f, 0.02f, 0.15f, 0.08f, -1.2f, 1.2f, ink);
+      p.Layer([](float x, float y) { return Subtract(Circle(x, y, 0, -0.18f, 0.3f), Box(x, y, 0, 0.1f, 0.5f, 0.28f, 0)) - 0.03f; }, ink);
+      p.Layer([](float x, float y) { return Subtract(Circle(x, y, 0, -0.18f, 0.25f), Box(x, y, 0, 0.08f, 0.5f, 0.28f, 0)); }, mouthIn);
+      p.Layer([](float x, float y) { return Union(Ellipse(x, y, -0.64f, -0.2f, 0.15f, 0.09f), Ellipse(x, y, 0.64f, -0.2f, 0.15f, 0.09f)); },
+              blush);
+      break;
+  }
+}
+
 }  // namespace
+
+void PaintFaceSheet(std::vector<std::uint8_t>& rgba, int cell) {
+  rgba.assign(static_cast<std::size_t>(cell) * cell * 5 * 4, 0);
+  // Row 0 of the buffer is the bottom of the texture: cell k covers v in [0.2 k, 0.2 k + 0.2].
+  // The painter writes top-down, so each cell starts at its top row and walks down.
+  const int stride = cell * 4;
+  for (int k = 0; k < 5; ++k) {
+    std::uint8_t* top = rgba.data() + static_cast<std::ptrdiff_t>((k + 1) * cell - 1) * stride;
+    Painter p{top, -stride, cell};
+    PaintFace(p, k);
+  }
+}
 
 void SpriteSheet::Build(Atlas& atlas) {
   entries_.clear();
   for (const char* name : kSpriteNames) {
     AtlasRect r;
     if (!atlas.Allocate(kSpriteSize, kSpriteSize, r)) break;
-    Painter p{atlas, r};
+    Painter p{atlas.Pixel(r.x, r.y), atlas.size() * 4, r.w};
     PaintSprite(name, p);
     // Sample half a pixel inside so that bilinear filtering never reads the neighbours.
     float h = 0.5f / atlas.size();

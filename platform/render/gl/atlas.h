@@ -42,4 +42,9 @@ class SpriteSheet {
   std::vector<Entry> entries_;
 };
 
+// The cloud's face sheet: five square cells of `cell` pixels stacked upwards (bottom row first, as
+// GL textures are laid out), each a cartoon face: sleepy, thirsty, content, happy, overjoyed. A
+// texture offset of (0, 0.2 k) with a vertical tiling of 0.2 shows cell k.
+void PaintFaceSheet(std::vector<std::uint8_t>& rgba, int cell);
+
 }  // namespace platform::gl

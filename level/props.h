@@ -1,0 +1,49 @@
+// Props: the look of the farm's objects, built from the engine's meshes. The gameplay components
+// are added by the farm builder; these functions only make the visible parts.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "level/level_data.h"
+#include "platform/core/math.h"
+#include "platform/render/material.h"
+#include "platform/scene/scene.h"
+
+namespace platform {
+class MeshRenderer;
+class ParticleSystem;
+class TextLabel;
+class Image;
+}  // namespace platform
+
+namespace level::props {
+
+std::shared_ptr<platform::Material> Mat(const std::string& name, const std::string& shader, platform::Color color);
+
+// A child with a mesh renderer.
+platform::MeshRenderer& Part(platform::GameObject* parent, const std::string& name, const char* mesh,
+                             std::shared_ptr<platform::Material> material, platform::Vector3 localPosition,
+                             platform::Vector3 localScale, platform::Vector3 euler = {});
+
+// A world-space label that faces the camera.
+platform::TextLabel& WorldLabel(platform::GameObject* parent, const std::string& name, platform::Vector3 localPosition,
+                                float size, platform::Color color);
+// A world-space image, facing the camera or lying on the ground.
+platform::Image& WorldImage(platform::GameObject* parent, const std::string& name, const char* sprite,
+                            platform::Vector3 localPosition, platform::Vector2 size, platform::Color color,
+                            bool faceCamera);
+
+// Particle effects of the farm.
+platform::ParticleSystem& Rain(platform::GameObject* parent);
+platform::ParticleSystem& Burst(platform::GameObject* parent, const std::string& name, platform::Color color, int count);
+platform::ParticleSystem& Glow(platform::GameObject* parent, const std::string& name, platform::Color color);
+platform::ParticleSystem& Sparkles(platform::GameObject* parent, const std::string& name, platform::Color color);
+
+// Ground, paths, fences (solid: the cloud cannot leave the farm) and trees around the edge.
+void Landscape(platform::Scene& scene, platform::GameObject* parent, const LevelData& level);
+
+// The template of one crop plant, by look (wheat, carrot, tomato, corn, pumpkin, cabbage).
+platform::Template PlantTemplate(const CropDef& crop);
+
+}  // namespace level::props
