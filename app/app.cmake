@@ -3,6 +3,8 @@ add_library(cloudacre_level STATIC
   ${CMAKE_SOURCE_DIR}/level/spine_builder.cpp
   ${CMAKE_SOURCE_DIR}/level/json_reader.cpp
   ${CMAKE_SOURCE_DIR}/level/level_loader.cpp
+  ${CMAKE_SOURCE_DIR}/level/props.cpp
+  ${CMAKE_SOURCE_DIR}/level/farm_builder.cpp
 )
 target_link_libraries(cloudacre_level PUBLIC cloudacre_game)
 
@@ -12,8 +14,15 @@ add_library(cloudacre_app STATIC
   ${CMAKE_SOURCE_DIR}/app/session.cpp
   ${CMAKE_SOURCE_DIR}/app/print_save.cpp
   ${CMAKE_SOURCE_DIR}/app/input_script.cpp
+  ${CMAKE_SOURCE_DIR}/app/autopilot.cpp
 )
+target_compile_definitions(cloudacre_app PRIVATE CLOUDACRE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
 target_link_libraries(cloudacre_app PUBLIC cloudacre_level)
 
 add_executable(cloudacre ${CMAKE_SOURCE_DIR}/app/main_native.cpp)
 target_link_libraries(cloudacre PRIVATE cloudacre_app)
+
+# The program finds its assets next to itself.
+add_custom_target(cloudacre_assets ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/assets)
+add_dependencies(cloudacre cloudacre_assets)

@@ -44,9 +44,6 @@ int main(int argc, char** argv) {
   }
   try {
     if (o.printSave) return app::PrintSave(o.dataDir, std::cout, std::cerr);
-    if (o.level) return NotYet("--level (the farm level file)");
-    if (o.inputFile) return NotYet("--input (the joystick script)");
-    if (o.autopilot) return NotYet("--autopilot");
     if (o.screenshot) return NotYet("--screenshot (the window)");
     if (o.headless) return RunHeadless(o);
     return NotYet("playing in a window");

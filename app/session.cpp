@@ -1,15 +1,23 @@
 #include "app/session.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
+#include "app/autopilot.h"
+#include "app/input_script.h"
 #include "framework/bootstrap/bootstrap.h"
+#include "platform/input/joystick.h"
 #include "platform/random/random.h"
 #include "platform/storage/sqlite_preferences.h"
 
 namespace app {
 
 Session::Session(const Options& options) : options_(options), dataDir_(ResolveDataDir(options.dataDir)) {
+  // Read everything the run needs before anything is opened, so a bad file stops it cleanly.
+  data_ = level::LoadLevelFile(options_.level ? *options_.level : DefaultLevelPath());
+  std::vector<InputStep> script;
+  if (options_.inputFile) script = LoadInputScript(*options_.inputFile);
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
   if (ec) throw std::runtime_error("cannot create the data dir " + dataDir_.string() + ": " + ec.message());
@@ -24,6 +32,24 @@ Session::Session(const Options& options) : options_(options), dataDir_(ResolveDa
 
   engine_ = std::make_unique<platform::Engine>();
   BuildScene();
+  // The drivers of the joystick come after the scene, and run before it in every frame.
+  platform::Joystick* stick = farm_.spine.joystick;
+  if (options_.autopilot)
+    engine_->scene.CreateObject("Autopilot")->AddComponent<Autopilot>(stick);
+  else if (options_.inputFile)
+    engine_->scene.CreateObject("InputScript")->AddComponent<ScriptedJoystick>(stick, std::move(script));
+}
+
+std::string Session::DefaultLevelPath() {
+  namespace fs = std::filesystem;
+  if (const char* dir = std::getenv("CLOUDACRE_ASSETS"); dir && *dir) return (fs::path(dir) / "levels" / "farm.json").string();
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path base : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+      if (fs::exists(base / "levels" / "farm.json")) return (base / "levels" / "farm.json").string();
+  }
+  return std::string(CLOUDACRE_SOURCE_ASSETS) + "/levels/farm.json";
 }
 
 Session::~Session() {
@@ -35,9 +61,7 @@ Session::~Session() {
 
 void Session::BuildScene() {
   platform::Scene& scene = engine_->scene;
-  scene.BeginBuild();
-  spine_ = level::BuildSpine(scene, level_);
-  scene.EndBuild();
+  farm_ = level::BuildFarm(scene, level_, data_);
   // Count the saves of the run (Bootstrap has woken, its events exist).
   Velbrook::Bootstrap::Instance->SaveEvent.Subscribe([this] { ++saves_; });
 }

@@ -8,7 +8,8 @@
 #include "app/data_dir.h"
 #include "app/options.h"
 #include "level/level.h"
-#include "level/spine_builder.h"
+#include "level/farm_builder.h"
+#include "level/level_data.h"
 #include "platform/feedback/analytics.h"
 #include "platform/feedback/haptics.h"
 #include "platform/loop/engine.h"
@@ -27,6 +28,9 @@ class Session {
   void Frame(float dt);
 
   platform::Engine& engine() { return *engine_; }
+  const level::Farm& farm() const { return farm_; }
+  // The level file a run uses when none is given.
+  static std::string DefaultLevelPath();
   const std::filesystem::path& dataDir() const { return dataDir_; }
   int saves() const { return saves_; }
   // The one-line JSON figures of the run so far.
@@ -42,7 +46,8 @@ class Session {
   std::unique_ptr<platform::Haptics> haptics_;
   std::unique_ptr<platform::Engine> engine_;
   level::Level level_;
-  level::Spine spine_;
+  level::LevelData data_;
+  level::Farm farm_;
   int saves_ = 0;
 };
 

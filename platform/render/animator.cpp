@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,38 @@ void Animator::Update() {
     if (p.on || p.kind == Kind::Trigger) p.clock += dt * rate;
     float target = p.on ? 1.0f : 0.0f;
     p.weight = p.weight < target ? std::min(target, p.weight + blend) : std::max(target, p.weight - blend);
+  }
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void AnimatedPart::Start() {
+  animator_ = gameObject()->GetComponentInParent<Animator>();
+  id_ = Animator::StringToHash(parameter);
+  restPosition_ = transform().localPosition();
+  restRotation_ = transform().localRotation();
+  restScale_ = transform().localScale();
+}
+
+void AnimatedPart::LateUpdate() {
+  if (!animator_) return;
+  float w = animator_->Weight(id_);
+  float cycle = animator_->ClipTime(id_) * cyclesPerSecond + phase;
+  float wave = std::sin(2 * kPi * cycle);
+  Transform& t = transform();
+  switch (motion) {
+    case Motion::Swing: t.SetLocalRotation(restRotation_ * Quaternion::AngleAxis(amplitude * wave * w, axis)); break;
+    case Motion::Bob: t.SetLocalPosition(restPosition_ + axis.Normalized() * (amplitude * std::fabs(wave) * w)); break;
+    case Motion::Spin:
+      t.SetLocalRotation(restRotation_ * Quaternion::AngleAxis(amplitude * (cycle - phase) * w, axis));
+      break;
+    case Motion::Squash: {
+      float k = 1 + amplitude * wave * w;
+      t.SetLocalScale({restScale_.x / std::sqrt(std::max(0.05f, k)), restScale_.y * k, restScale_.z / std::sqrt(std::max(0.05f, k))});
+      break;
+    }
   }
 }
 

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
+#include "platform/core/math.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -69,6 +71,37 @@ class Animator : public Component {
 
   std::array<Param, kMaxParameters> params_{};
   int count_ = 0;
+};
+
+}  // namespace platform
+
+namespace platform {
+
+// AnimatedPart: moves one part of a model (a leg, an arm, a scythe) by a parameter of the
+// nearest Animator above it, in the late step: while the parameter's clip runs, the part swings
+// about an axis, bobs along it, spins or squashes, blended by the parameter's weight. It changes
+// the part's transform, so colliders on it follow (a swinging scythe hits what it sweeps), and
+// it runs the same with or without a window.
+class AnimatedPart : public Component {
+ public:
+  enum class Motion { Swing, Bob, Spin, Squash };
+
+  std::string parameter;             // a bool or trigger parameter, e.g. "Walk" or "Attack"
+  Motion motion = Motion::Swing;
+  Vector3 axis{1, 0, 0};             // local axis of the motion
+  float amplitude = 30;              // Swing: degrees; Bob: units; Spin: degrees per cycle; Squash: fraction
+  float cyclesPerSecond = 2;         // per second of clip time
+  float phase = 0;                   // fraction of a cycle (0.5: the opposite leg)
+
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  Animator* animator_ = nullptr;
+  int id_ = -1;
+  Vector3 restPosition_;
+  Quaternion restRotation_;
+  Vector3 restScale_{1, 1, 1};
 };
 
 }  // namespace platform

@@ -17,7 +17,11 @@ namespace platform {
 class MeshRenderer : public Component {
  public:
   // Interned mesh names. The built-in library provides: "cube", "sphere", "cylinder", "cone",
-  // "rounded_box", "plane", "torus", "capsule", "leaf", "crop", "fence_post", "quad".
+  // "rounded_box", "plane", "torus", "capsule", "leaf", "crop", "fence_post", "quad". Each fits a
+  // unit box centred on the origin: cube and rounded_box 1x1x1, sphere diameter 1, cylinder and
+  // cone 1 wide and 1 high (not 2 as in some engines), plane 1x1 in XZ facing up (not 10x10),
+  // quad 1x1 in XY facing -Z, capsule 0.5 wide and 1 high, torus 1 across lying flat; leaf, crop
+  // and fence_post stand on y = 0 and are 1 high. Unknown names draw a cube.
   static int MeshId(std::string_view name);
   static std::string_view MeshName(int id);
 

@@ -19,3 +19,7 @@ set(PLATFORM_RENDER_TESTS
   ${CMAKE_SOURCE_DIR}/tests/platform/render_camera_rig_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/render_effects_test.cpp
 )
+
+if(CLOUDACRE_WINDOW OR EMSCRIPTEN)
+  include(${CMAKE_SOURCE_DIR}/platform/render/gl/gl.cmake)
+endif()

@@ -97,4 +97,39 @@ TEST_F(EffectsTest, AnimatorParametersAndClipClocks) {
   EXPECT_FALSE(anim.GetTrigger("Hit"));
 }
 
+TEST_F(EffectsTest, AnimatedPartsFollowTheirClip) {
+  auto& anim = go->AddComponent<Animator>();
+  anim.blendTime = 0;
+  GameObject* arm = engine.scene.CreateObject("Arm", go);
+  arm->transform().SetLocalPosition({0.5f, 1, 0});
+  auto& swing = arm->AddComponent<AnimatedPart>();
+  swing.parameter = "Attack";
+  swing.amplitude = 30;
+  swing.cyclesPerSecond = 2;
+  GameObject* body = engine.scene.CreateObject("Body", go);
+  auto& bob = body->AddComponent<AnimatedPart>();
+  bob.parameter = "Walk";
+  bob.motion = AnimatedPart::Motion::Bob;
+  bob.axis = {0, 1, 0};
+  bob.amplitude = 0.2f;
+  engine.Frame(0.125f);  // parts take their rest pose before moving
+
+  struct Case {
+    bool attack, walk;
+    float armAngle, bodyY;
+  } cases[] = {
+      {true, false, 30, 0},  // a quarter cycle in: the swing is at its peak
+      {false, true, 0, 0.2f},
+      {false, false, 0, 0},  // back to the rest pose
+  };
+  for (auto& c : cases) {
+    anim.SetBool("Attack", c.attack);
+    anim.SetBool("Walk", c.walk);
+    engine.Frame(0.125f);
+    EXPECT_NEAR(Quaternion::Angle(arm->transform().localRotation(), Quaternion::Identity()), c.armAngle, 0.05f);
+    EXPECT_NEAR(body->transform().localPosition().y, c.bodyY, 1e-4f);
+    EXPECT_EQ(arm->transform().localPosition(), (Vector3{0.5f, 1, 0})) << "a swing only turns the part";
+  }
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/render/renderer.h"
@@ -53,6 +54,8 @@ class GlRenderer : public Renderer {
 
   void Render(Scene& scene) override;
   bool Screenshot(const std::string& pngPath) override;
+  // The last frame's pixels, RGBA rows from the bottom up; false before the first frame.
+  bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
   int DrawCallsLastFrame() const override;
   double CpuMillisLastFrame() const override;
 

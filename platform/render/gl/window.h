@@ -22,7 +22,7 @@ struct WindowOptions {
   std::string title = "Cloudacre";
   bool visible = true;  // false: a hidden window, for screenshots under Xvfb
   bool vsync = true;
-  int samples = 4;      // multisampling of the window's framebuffer
+  int samples = 0;      // the renderer multisamples offscreen; the window itself need not
 };
 
 class Window {

@@ -1,0 +1,55 @@
+// Autopilot: a built-in player for headless runs and demos. It looks at the farm as a player sees
+// it (where things are, prices, the cloud's water) and plays only through the joystick and the
+// buttons: it flies to the flask when the cloud runs low, buys the cheapest bed it can afford,
+// waters dry beds, and keeps going. A target it cannot get closer to is given up for a while, so
+// it never keeps flying into a wall.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+class Joystick;
+}
+
+class GardenBedComponent;
+
+namespace app {
+
+class Autopilot : public platform::Component {
+ public:
+  explicit Autopilot(platform::Joystick* stick) : stick_(stick) {}
+
+  enum class Goal { None, Refill, Water, Buy, Idle };
+  Goal goal() const { return goal_; }
+
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void LateUpdate() override;
+  int ExecutionOrder() const override { return -200; }
+
+ private:
+  void Think();
+  void Steer();
+  bool Blocked(const GardenBedComponent* bed) const;
+  void GiveUp();
+
+  platform::Joystick* stick_;
+  Goal goal_ = Goal::None;
+  GardenBedComponent* bed_ = nullptr;
+  platform::Vector3 target_{};
+  float thinkTimer_ = 0;
+  // Progress watch: the best distance to the target and when it last improved.
+  float bestDistance_ = 1e9f;
+  double lastProgress_ = 0;
+  struct Banned {
+    const GardenBedComponent* bed;
+    double until;
+  };
+  std::vector<Banned> banned_;
+};
+
+}  // namespace app

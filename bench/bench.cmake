@@ -1,0 +1,10 @@
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(save_bench ${CMAKE_SOURCE_DIR}/bench/save_bench.cpp)
+  target_link_libraries(save_bench PRIVATE cloudacre_framework benchmark::benchmark)
+  if(TARGET cloudacre_app)
+    include(${CMAKE_SOURCE_DIR}/bench/farm_bench.cmake)
+  endif()
+  # The benchmarks must keep running: a short smoke run is part of the tests.
+  add_test(NAME bench_save_smoke COMMAND save_bench --benchmark_min_time=0.01)
+endif()

@@ -1,0 +1,135 @@
+#include "garden/garden_bed_component.h"
+
+#include "framework/bootstrap/bootstrap.h"
+#include "framework/signals/signals.h"
+#include "framework/utils/collision_listener.h"
+#include "platform/physics/collider.h"
+#include "platform/render/image.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/text_label.h"
+#include "platform/scene/game_object.h"
+#include "player/player_component.h"
+
+namespace {
+
+constexpr platform::Vector3 kBoughtBoxSize{1.8f, 5.0f, 1.8f};
+
+Velbrook::PlayerData* Player() {
+  return Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr;
+}
+
+void Show(platform::GameObject* go, bool on) {
+  if (go && go->activeSelf() != on) go->SetActive(on);
+}
+
+platform::ParticleSystem* CopyEffect(GardenBedComponent& bed, const platform::Template& t) {
+  if (!t) return nullptr;
+  platform::GameObject* go = bed.scene().Instantiate(t, bed.transform().position() + platform::Vector3::Up(),
+                                                     platform::Quaternion::Identity(), bed.gameObject());
+  return go->GetComponentInChildren<platform::ParticleSystem>(true);
+}
+
+}  // namespace
+
+int GardenBedComponent::HColorId() {
+  static const int id = platform::Material::PropertyToID("_HColor");
+  return id;
+}
+
+void GardenBedComponent::Awake() {
+  auto* renderer = gameObject()->GetComponentInChildren<platform::MeshRenderer>(true);
+  boxCollider = gameObject()->GetComponent<platform::BoxCollider>();
+  if (renderer) {
+    ActiveMaterial = renderer->materialInstance();
+    if (dryMaterial) ActiveMaterial->CopyPropertiesFromMaterial(*dryMaterial);
+  }
+  SetMaterial(false);
+  collisionListener = gameObject()->GetComponent<Velbrook::CollisionListener>();
+  if (collisionListener) {
+    collisionListener->TriggerEnterEvent.Subscribe([this](platform::Transform* t) { OnTriggerEntered(t); }, this);
+    collisionListener->TriggetExitEvent.Subscribe([this](platform::Transform* t) { OnTriggerExited(t); }, this);
+  }
+}
+
+void GardenBedComponent::Start() {
+  hitPs = CopyEffect(*this, hitParticles);
+  growPs = CopyEffect(*this, growedParticles);
+  cultureObjects.clear();
+  cultureObjects.reserve(4);
+  defaultCultureHitsToCollect = cultureHitsToCollect;
+  wateredColor = platform::Color(0.5f, 0.2f, 0.0f, 1.0f);
+}
+
+void GardenBedComponent::SetMaterial(bool isBought) {
+  const std::shared_ptr<platform::Material>& m = isBought ? ActiveMaterial : disabledMaterial;
+  for (platform::MeshRenderer* r : GardenBedMeshRenderers)
+    if (r && r->sharedMaterial != m) r->SetSharedMaterial(m);
+  if (isBought) {
+    if (boxCollider) boxCollider->size = kBoughtBoxSize;
+    Show(lockedUi, false);
+  } else {
+    Show(lockedUi, true);
+  }
+}
+
+void GardenBedComponent::UpdateView(float t) {
+  t = platform::Clamp01(t);
+  if (ActiveMaterial)
+    ActiveMaterial->SetColor(HColorId(), platform::Color::Lerp(platform::Color::White(), wateredColor, t));
+  if (wateringFillImage) wateringFillImage->SetFillAmount(t);
+}
+
+void GardenBedComponent::CompleteWatering() {
+  GardenBedData->WaterTime = 0;
+  GardenBedData->Watered = true;
+  if (::GardenBedData* saved = SavedGardenBedData()) {
+    saved->WaterTime = 0;
+    saved->Watered = true;
+  }
+  platform::Signals::Get<CultureGrowthSignal>().Dispatch(this);
+  Velbrook::Bootstrap::SaveGame();
+}
+
+void GardenBedComponent::ResetCultureHits() { cultureHitsToCollect = defaultCultureHitsToCollect; }
+
+void GardenBedComponent::UpdatePriceText() {
+  const ::GardenBedData& r = *GardenBedData;
+  if (r.IsBought) {
+    if (PriceText) Show(PriceText->gameObject(), false);
+    SetMaterial(true);
+  } else {
+    if (PriceText) PriceText->SetNumber(r.Cost - r.CurrentSpendMoney);
+    SetMaterial(false);
+  }
+}
+
+::GardenBedData* GardenBedComponent::SavedGardenBedData() const {
+  Velbrook::PlayerData* player = Player();
+  if (!player || !player->GardenBedDatas) return nullptr;
+  auto& entries = *player->GardenBedDatas;
+  const int i = GardenBedData->Index;
+  if (i < 0 || static_cast<std::size_t>(i) >= entries.size()) return nullptr;
+  return entries[static_cast<std::size_t>(i)].get();
+}
+
+void GardenBedComponent::OnTriggerEntered(platform::Transform* other) {
+  if (!other || !other->gameObject()->GetComponent<PlayerComponent>()) return;
+  // Harvest workers' scythes are routed here too once workers exist.
+  const ::GardenBedData& r = *GardenBedData;
+  if (r.Watered) return;
+  if (r.IsBought) {
+    platform::Signals::Get<WateringSignal>().Dispatch(this);
+    return;
+  }
+  Velbrook::PlayerData* player = Player();
+  if (player && player->Money >= r.Cost - r.CurrentSpendMoney)
+    platform::Signals::Get<BuyingGardenBedSignal>().Dispatch(this);
+}
+
+void GardenBedComponent::OnTriggerExited(platform::Transform* other) {
+  if (!other || !other->gameObject()->GetComponent<PlayerComponent>()) return;
+  platform::Signals::Get<StopBuyingGardenBedSignal>().Dispatch();
+  if (GardenBedData->IsBought) platform::Signals::Get<StopWateringSignal>().Dispatch(this);
+}

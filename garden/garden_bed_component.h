@@ -1,0 +1,109 @@
+// GardenBedComponent: one garden bed of the farm. It carries the bed's record, its look (bought or
+// not, the watering tint and progress bar), its effects and crop plants, and routes the trigger
+// contacts of its collider: the cloud entering an unbought bed starts the purchase, entering a
+// bought dry bed starts the rain, leaving stops both.
+//
+// The level builder sets the public scene references before the bed wakes; the bed's field
+// (CultureGarden) fills the record's settings when it wakes.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "framework/data/garden_bed_data.h"
+#include "platform/core/math.h"
+#include "platform/routines/routine.h"
+#include "platform/scene/component.h"
+#include "platform/scene/scene.h"
+
+namespace platform {
+class BoxCollider;
+class GameObject;
+class Image;
+class Material;
+class MeshRenderer;
+class ParticleSystem;
+class Slider;
+class TextLabel;
+class Transform;
+}  // namespace platform
+
+namespace Velbrook {
+class CollisionListener;
+}
+
+class GardenBedComponent : public platform::Component {
+ public:
+  // Tint of a fully watered bed.
+  platform::Color wateredColor{0.5f, 0.2f, 0.0f, 1.0f};
+  // The bed's trigger listener, taken from its own object when the bed wakes.
+  Velbrook::CollisionListener* collisionListener = nullptr;
+  // Remaining price of an unbought bed.
+  platform::TextLabel* PriceText = nullptr;
+  // Watering progress, set on restore.
+  platform::Slider* wateringSlider = nullptr;
+  // Purchase progress ring, fill 0..1.
+  platform::Image* FillImage = nullptr;
+  // The watering routine object of the cloud's rain on this bed; it keeps its state when stopped,
+  // so starting it again continues the same watering.
+  platform::Routine wateringRoutine;
+  // The running purchase fill-back and fill routines.
+  platform::RoutineHandle fillBack;
+  platform::RoutineHandle fillRoutine;
+  // The bed's visible parts; entries 0 to 3 also mark the four planting spots.
+  std::vector<platform::MeshRenderer*> GardenBedMeshRenderers;
+  // Look of a dry bought bed, and of an unbought bed.
+  std::shared_ptr<platform::Material> dryMaterial;
+  std::shared_ptr<platform::Material> disabledMaterial;
+  // The bed's own material instance, shared by all its renderers once bought.
+  std::shared_ptr<platform::Material> ActiveMaterial;
+  // Hits a full crop takes.
+  int defaultCultureHitsToCollect = 0;
+  // The bed's trigger box, taken when the bed wakes.
+  platform::BoxCollider* boxCollider = nullptr;
+  // The crop plants now on the bed.
+  std::vector<platform::GameObject*> cultureObjects;
+  // The bed's record. On the very first launch it is also the player record's entry for this bed.
+  std::shared_ptr<::GardenBedData> GardenBedData = std::make_shared<::GardenBedData>();
+  // Hits left before the crop is collected; set by the field.
+  int cultureHitsToCollect = 0;
+  // Effect templates, set by the field, and the bed's own copies, made when the bed starts.
+  platform::Template hitParticles;
+  platform::Template growedParticles;
+  platform::ParticleSystem* growPs = nullptr;
+  platform::ParticleSystem* hitPs = nullptr;
+  // Shown while the bed is not bought; its image shows the field's crop.
+  platform::GameObject* lockedUi = nullptr;
+  platform::Image* lockedImage = nullptr;
+  // Watering progress, fill 0..1, and the bar that holds it (shown while being watered).
+  platform::Image* wateringFillImage = nullptr;
+  platform::GameObject* fillWaterBar = nullptr;
+  // A watering worker is on its way to or at this bed.
+  bool waterWorkerRunning = false;
+
+  // Set-up: own material instance with the dry look, locked look, contact routing.
+  void Awake() override;
+  // Effect copies, an empty crop list, the full hit count.
+  void Start() override;
+
+  // Bought: every renderer gets ActiveMaterial, the trigger box grows to its bought size and the
+  // locked UI hides. Not bought: the disabled look and the locked UI.
+  void SetMaterial(bool isBought);
+  // Tint and watering fill for a watering share t (clamped to 0..1).
+  void UpdateView(float t);
+  // Ends a watering: the record (and its saved entry) is watered, the crop starts growing.
+  void CompleteWatering();
+  void ResetCultureHits();
+
+  // Price label and look from the record: a bought bed hides its label; an unbought one shows
+  // what is left to pay.
+  void UpdatePriceText();
+  // This bed's entry in the saved player record, or null while there is none.
+  ::GardenBedData* SavedGardenBedData() const;
+  // Id of the tint property "_HColor".
+  static int HColorId();
+
+ private:
+  void OnTriggerEntered(platform::Transform* other);
+  void OnTriggerExited(platform::Transform* other);
+};

@@ -1,0 +1,83 @@
+#include "garden/garden_ben_culture_growth_system.h"
+
+#include <memory>
+
+#include "framework/bootstrap/bootstrap.h"
+#include "framework/data/game_data.h"
+#include "framework/signals/signals.h"
+#include "garden/garden_bed_component.h"
+#include "platform/loop/time.h"
+#include "platform/random/random.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/scene/game_object.h"
+#include "platform/tweens/tweens.h"
+
+void GardenBenCultureGrowthSystem::OnInit() {
+  platform::Signals::Get<CultureGrowthSignal>().Subscribe([this](GardenBedComponent* b) { Spawn(b); }, 0, this);
+}
+
+void GardenBenCultureGrowthSystem::OnDestroy() {
+  platform::Signals::Get<CultureGrowthSignal>().UnsubscribeOwner(this);
+}
+
+void GardenBenCultureGrowthSystem::Spawn(GardenBedComponent* bed) {
+  bed->cultureObjects.clear();
+  currentGardenBad = bed;
+  const GardenBedData& r = *bed->GardenBedData;
+  const float growthTime = static_cast<float>(r.GrowthTime);
+  if (r.PlantData) {
+    for (std::size_t i = 0; i < 4; ++i) {
+      spawnPosition = bed->GardenBedMeshRenderers.at(i)->transform().position();
+      // Draw order per spot: angle, growing time, final size.
+      const int angle = platform::Random::Range(-180, 181);
+      platform::GameObject* plant =
+          scene().Instantiate(r.PlantData->plantPrefab, spawnPosition,
+                              platform::Quaternion::Euler(0, static_cast<float>(angle), 0), bed->gameObject());
+      const float d = platform::Random::Range(growthTime - 0.5f, growthTime + 0.5f);
+      platform::Transform& t = plant->transform();
+      t.SetLocalScale(t.localScale() * 0.1f);
+      platform::Tweens::Scale(t, platform::Random::Range(0.8f, 1.15f), d).SetEase(platform::Ease::InSine);
+      bed->cultureObjects.push_back(plant);
+    }
+  }
+  StartCoroutine(ChangeMaterialToDry(bed, growthTime + 0.5f));
+}
+
+platform::Routine GardenBenCultureGrowthSystem::ChangeMaterialToDry(GardenBedComponent* bed, float time) {
+  float currentTime = 0;
+  const platform::Color wateredColor =
+      bed->ActiveMaterial ? bed->ActiveMaterial->GetColor(GardenBedComponent::HColorId()) : platform::Color::White();
+  for (;;) {
+    currentTime += platform::Time::deltaTime();
+    // A growth time of zero or less finishes at once.
+    const float share = time > 0 ? currentTime / time : 1.0f;
+    if (bed->ActiveMaterial)
+      bed->ActiveMaterial->SetColor(GardenBedComponent::HColorId(),
+                                    platform::Color::Lerp(wateredColor, platform::Color::White(), share));
+    if (share >= 1) {
+      GardenBedData& r = *bed->GardenBedData;
+      if (GardenBedData* saved = bed->SavedGardenBedData()) saved->IsGrowth = true;
+      r.IsGrowth = true;
+      Velbrook::Bootstrap::SaveGame();
+      r.Harvesting = false;
+      if (bed->growPs) bed->growPs->Play();
+      CompleteGrowing(bed);
+      co_return;
+    }
+    co_await platform::NextFrame{};
+  }
+}
+
+void GardenBenCultureGrowthSystem::CompleteGrowing(GardenBedComponent* bed) {
+  bed->cultureHitsToCollect = bed->defaultCultureHitsToCollect;
+  RetargetWorkers();
+}
+
+void GardenBenCultureGrowthSystem::RetargetWorkers() {
+  for (const auto& worker : game->Workers) {
+    if (!worker) continue;
+    // Harvest workers plug in here: an idle one (not harvesting) calls SetClosestGardenBed().
+  }
+}

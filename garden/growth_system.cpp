@@ -1,0 +1,4 @@
+#include "garden/growth_system.h"
+
+void GrowthSystem::Start() {}
+void GrowthSystem::Update() {}

@@ -1,0 +1,4 @@
+#include "garden/image_filler.h"
+
+void ImageFiller::Start() {}
+void ImageFiller::Update() {}

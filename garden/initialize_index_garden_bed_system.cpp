@@ -1,0 +1,220 @@
+#include "garden/initialize_index_garden_bed_system.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "framework/bootstrap/bootstrap.h"
+#include "framework/data/game_config.h"
+#include "framework/data/game_data.h"
+#include "framework/data/player_data.h"
+#include "garden/culture_garden.h"
+#include "garden/garden_bed_component.h"
+#include "garden/garden_beds_holder_component.h"
+#include "platform/feedback/analytics.h"
+#include "platform/log/log.h"
+#include "platform/loop/engine.h"
+#include "platform/loop/time.h"
+#include "platform/random/random.h"
+#include "platform/render/image.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/slider.h"
+#include "platform/scene/game_object.h"
+#include "platform/storage/preferences.h"
+#include "platform/tweens/tween_manager.h"
+#include "player/player_component.h"
+
+namespace {
+
+constexpr const char* kTutorialKey = "Tutorial";
+constexpr const char* kNotFirstLaunchKey = "NotFirstLaunch";
+
+}  // namespace
+
+void InitializeIndexGardenBedSystem::Awake() {
+  platform::Time::SetTargetFrameRate(60);
+  platform::TweenManager::Current().SetCapacity(500, 250);
+
+  auto& prefs = platform::Preferences::Current();
+  if (prefs.GetInt(kTutorialKey) != 0) return;
+  // The tutorial was never completed: start over from a fresh store, remembering only whether the
+  // game has been launched before. This runs before the player record is loaded.
+  const int notFirstLaunch = prefs.GetInt(kNotFirstLaunchKey);
+  prefs.DeleteAll();
+  prefs.SetInt(kNotFirstLaunchKey, notFirstLaunch);
+  if (notFirstLaunch == 0) {
+    prefs.SetInt(kNotFirstLaunchKey, 1);
+    Event("first_game_launch");
+  }
+}
+
+void InitializeIndexGardenBedSystem::Event(std::string_view value) {
+  platform::Log::Info(std::string("+++ GA Event: ").append(value));
+  platform::Analytics::Current().DesignEvent(value, platform::Engine::HasCurrent() ? platform::Time::time() : 0.0);
+}
+
+void InitializeIndexGardenBedSystem::OnInit() {
+  // 1. The cloud. Systems that use it in their own init come after this one.
+  game->PlayerComponent = scene().FindObjectOfType<PlayerComponent>();
+  if (!game->PlayerComponent) throw std::runtime_error("the farm scene has no cloud (PlayerComponent)");
+
+  // 2. Tutorial state.
+  if (platform::Preferences::Current().GetInt(kTutorialKey) == 1) {
+    game->completedTutorial = true;
+  } else {
+    // The tutorial runner (TutorialSystem::Begin) starts the first-run tutorial here.
+  }
+
+  // 3. The launch, reported before the counter moves on.
+  char session[32];
+  const int n = std::snprintf(session, sizeof session, "session_%d", player->SessionCounter);
+  platform::Analytics::Current().ProgressionEvent("start", std::string_view(session, static_cast<std::size_t>(n)),
+                                                  platform::Time::time());
+  player->SessionCounter += 1;
+
+  // 4-5.
+  wateredColor = platform::Color(0.5f, 0.2f, 0.0f, 1.0f);
+  game->GardenBedsHolderComponent = scene().FindObjectOfType<GardenBedsHolderComponent>();
+  if (!game->GardenBedsHolderComponent) throw std::runtime_error("the farm scene has no GardenBedsHolderComponent");
+  game->GardenBedComponents.clear();
+  game->WaterWorkers.clear();
+  game->WaterWorkers.reserve(3);
+
+  // 6. Every bed under the holder, in bed-index order.
+  game->GardenBedsHolderComponent->gameObject()->GetComponentsInChildren(game->GardenBedComponents);
+
+  // 7. The crop of each bed.
+  plantDatas.clear();
+  plantDatas.reserve(game->GardenBedComponents.size());
+  for (GardenBedComponent* bed : game->GardenBedComponents) plantDatas.push_back(bed->GardenBedData->PlantData);
+
+  // 8. Fields and watering-worker zones, in hierarchy order so that saved per-zone data matches
+  // the same zone at every launch.
+  gardens.clear();
+  scene().FindObjectsOfType(gardens);
+  waterWorkerZones.clear();
+  // The watering-worker zones are collected here once they exist.
+
+  // 9.
+  InitFirstTime();
+  LoadSavedValues();
+
+  // 10. Open the fields that have enough beds bought.
+  for (CultureGarden* garden : gardens) garden->UpdateBoughtGardens(true);
+
+  // 11. Each watering-worker zone's Init() runs here, in the order of waterWorkerZones.
+}
+
+void InitializeIndexGardenBedSystem::InitFirstTime() {
+  if (player->IsInitializedGardenBedDatas) return;
+  // One zone record per watering-worker zone, each the zone's own record.
+  player->waterWorkerZoneData.emplace();
+  player->waterWorkerZoneData->reserve(waterWorkerZones.size());
+
+  player->boughtGardens = std::vector<int>(gardens.size(), 1);
+
+  // The saved entries are the scene records themselves for the rest of this launch.
+  const auto& beds = game->GardenBedComponents;
+  player->GardenBedDatas.emplace();
+  player->GardenBedDatas->reserve(beds.size());
+  for (std::size_t i = 0; i < beds.size(); ++i) {
+    player->GardenBedDatas->push_back(beds[i]->GardenBedData);
+    beds[i]->GardenBedData->Index = static_cast<int>(i);
+    UpdatePriceText(static_cast<int>(i));
+  }
+
+  player->IsInitializedGardenBedDatas = true;
+  Velbrook::Bootstrap::SaveGame();
+}
+
+void InitializeIndexGardenBedSystem::LoadSavedValues() {
+  const auto& beds = game->GardenBedComponents;
+
+  // 1. Counts start over; every field has at least its entry.
+  player->totalBoughtGardens = 0;
+  if (!player->boughtGardens) player->boughtGardens.emplace();
+  std::vector<int>& bought = *player->boughtGardens;
+  if (bought.size() < gardens.size()) bought.resize(gardens.size(), 1);
+  std::fill(bought.begin(), bought.end(), 1);
+
+  // 2. Restore each bed from its saved entry. A save made with another farm layout restores the
+  // beds it can match by index; beds it has no entry for start fresh.
+  if (!player->GardenBedDatas) player->GardenBedDatas.emplace();
+  auto& saved = *player->GardenBedDatas;
+  const std::size_t savedCount = saved.size();
+  if (savedCount != beds.size()) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "The saved farm has %zu garden bed entries but the level has %zu beds: the first %zu are "
+                  "restored by index, %zu new beds start fresh, %zu entries without a bed are dropped",
+                  savedCount, beds.size(), std::min(savedCount, beds.size()),
+                  beds.size() > savedCount ? beds.size() - savedCount : 0,
+                  savedCount > beds.size() ? savedCount - beds.size() : 0);
+    platform::Log::Warning(text);
+    if (savedCount > beds.size()) saved.resize(beds.size());
+  }
+
+  for (std::size_t i = 0; i < beds.size(); ++i) {
+    GardenBedComponent* bed = beds[i];
+    GardenBedData& r = *bed->GardenBedData;
+    if (i < savedCount) {
+      const GardenBedData& entry = *saved[i];
+      r.Index = entry.Index;
+      r.CurrentSpendMoney = entry.CurrentSpendMoney;
+      r.CurrentSpendWater = entry.CurrentSpendWater;
+      r.WaterTime = entry.WaterTime;
+      r.Watered = entry.Watered;
+      r.IsBought = entry.IsBought;
+      r.IsGrowth = entry.IsGrowth;
+      r.PlantData = plantDatas[i];
+    } else {
+      r.Index = static_cast<int>(i);
+      saved.push_back(bed->GardenBedData);
+    }
+
+    if (!r.IsBought) continue;
+    player->totalBoughtGardens += 1;
+    bought.at(static_cast<std::size_t>(r.GardenIndex)) += 1;
+    const float t = r.TimeToWater > 0 ? r.WaterTime / r.TimeToWater : 0.0f;
+    if (bed->ActiveMaterial)
+      bed->ActiveMaterial->SetColor(GardenBedComponent::HColorId(),
+                                    platform::Color::Lerp(platform::Color::White(), wateredColor, t));
+    if (bed->wateringSlider) bed->wateringSlider->value = t;
+    if (bed->wateringFillImage) bed->wateringFillImage->SetFillAmount(t);
+    if (r.IsGrowth || r.Watered) {
+      // A crop that was still growing when the game closed comes back grown.
+      r.IsGrowth = true;
+      Spawn(bed);
+    }
+  }
+
+  // 3. Pricing: the field's base price raised once per bed bought in that field.
+  for (std::size_t i = 0; i < beds.size(); ++i) {
+    GardenBedData& r = *beds[i]->GardenBedData;
+    const int rises = bought.at(static_cast<std::size_t>(r.GardenIndex)) - 1;
+    for (int k = 0; k < rises; ++k) r.Cost = static_cast<int>(config->costFactor * static_cast<float>(r.Cost));
+    UpdatePriceText(static_cast<int>(i));
+  }
+}
+
+void InitializeIndexGardenBedSystem::UpdatePriceText(int index) {
+  game->GardenBedComponents.at(static_cast<std::size_t>(index))->UpdatePriceText();
+}
+
+void InitializeIndexGardenBedSystem::Spawn(GardenBedComponent* bed) {
+  bed->cultureObjects.clear();
+  const PlantData* plant = bed->GardenBedData->PlantData;
+  if (!plant) return;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const platform::Vector3 at = bed->GardenBedMeshRenderers.at(i)->transform().position();
+    const int angle = platform::Random::Range(-180, 181);
+    platform::GameObject* go = scene().Instantiate(plant->plantPrefab, at,
+                                                   platform::Quaternion::Euler(0, static_cast<float>(angle), 0),
+                                                   bed->gameObject());
+    go->transform().SetLocalScale(platform::Vector3::One() * platform::Random::Range(0.8f, 1.15f));
+    bed->cultureObjects.push_back(go);
+  }
+}

@@ -1,0 +1,3 @@
+#include "money/coin.h"
+
+Coin::~Coin() = default;

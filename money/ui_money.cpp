@@ -1,0 +1,22 @@
+#include "money/ui_money.h"
+
+#include "platform/random/random.h"
+#include "platform/render/image.h"
+#include "platform/render/text_label.h"
+#include "platform/scene/game_object.h"
+#include "platform/tweens/tweens.h"
+
+void UIMoney::Awake() { rectTransform = &transform(); }
+
+void UIMoney::OnEnable() {
+  if (text) text->SetColor(platform::Color::White());
+  if (coinImage) coinImage->SetColor(platform::Color::White());
+}
+
+void UIMoney::Fade() {
+  const float d = platform::Random::Range(0.2f, 0.4f);
+  const float r = platform::Random::Range(30.0f, 120.0f);
+  platform::Tweens::MoveY(*rectTransform, rectTransform->position().y + r, d);
+  platform::Tweens::Fade(*text, 0.0f, d);
+  platform::Tweens::Fade(*coinImage, 0.0f, d).OnComplete([this] { gameObject()->SetActive(false); });
+}

@@ -1,0 +1,195 @@
+// The window renderer, drawn for real in a hidden window (under Xvfb on build machines). Without
+// a display the tests skip.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/loop/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/canvas.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/window.h"
+#include "platform/render/image.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/text_label.h"
+#include "platform/scene/game_object.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kW = 270, kH = 480;
+
+class GlTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    window_ = new gl::Window;
+    gl::WindowOptions wo;
+    wo.width = kW;
+    wo.height = kH;
+    wo.visible = false;
+    if (!window_->Open(wo)) {
+      delete window_;
+      window_ = nullptr;
+      return;
+    }
+    renderer_ = new gl::GlRenderer;
+    std::string error;
+    if (!renderer_->Init({}, &error)) {
+      ADD_FAILURE() << error;
+      delete renderer_;
+      renderer_ = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete renderer_;
+    renderer_ = nullptr;
+    delete window_;
+    window_ = nullptr;
+  }
+  void SetUp() override {
+    if (!window_ || !renderer_) GTEST_SKIP() << "no display for a GL window";
+    // Looking straight down at the origin: screen x is world x, screen up is world z.
+    GameObject* camGo = engine.scene.CreateObject("Camera");
+    camGo->transform().SetPosition({0, 10, 0});
+    camGo->transform().SetEulerAngles({90, 0, 0});
+    cam = &camGo->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5;
+    cam->background = {0.2f, 0.2f, 0.25f, 1};
+  }
+
+  void Draw() {
+    window_->PollEvents(engine.input);
+    engine.Frame(1.0f / 60);
+    renderer_->SetFramebufferSize(window_->framebufferWidth(), window_->framebufferHeight());
+    renderer_->Render(engine.scene);
+    ASSERT_TRUE(renderer_->ReadPixels(pixels, w, h));
+  }
+  // World (x, z) on the ground to the pixel there.
+  const std::uint8_t* At(float x, float z) const {
+    float halfW = 5.0f * w / h;
+    int px = std::clamp(static_cast<int>((x / halfW * 0.5f + 0.5f) * w), 0, w - 1);
+    int py = std::clamp(static_cast<int>((z / 5.0f * 0.5f + 0.5f) * h), 0, h - 1);
+    return &pixels[(static_cast<std::size_t>(py) * w + px) * 4];
+  }
+  static float Brightness(const std::uint8_t* p) { return (p[0] + p[1] + p[2]) / 3.0f; }
+
+  GameObject* Cube(const char* mesh, std::shared_ptr<Material> m, Vector3 pos, Vector3 scale) {
+    GameObject* go = engine.scene.CreateObject("Thing");
+    go->transform().SetPosition(pos);
+    go->transform().SetLocalScale(scale);
+    go->AddComponent<MeshRenderer>(mesh, std::move(m));
+    return go;
+  }
+
+  static gl::Window* window_;
+  static gl::GlRenderer* renderer_;
+  Engine engine;
+  Camera* cam = nullptr;
+  std::vector<std::uint8_t> pixels;
+  int w = 0, h = 0;
+};
+gl::Window* GlTest::window_ = nullptr;
+gl::GlRenderer* GlTest::renderer_ = nullptr;
+
+TEST_F(GlTest, DrawCallsDoNotGrowWithTheNumberOfBedsOrCrops) {
+  auto soil = std::make_shared<Material>("soil", "soil");
+  auto leaf = std::make_shared<Material>("leaf", "lit", Color{0.3f, 0.7f, 0.3f, 1});
+  auto addBeds = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      // Each bed has its own material instance with its own watering tint.
+      GameObject* bed = Cube("rounded_box", soil, {-2.0f + (i % 8) * 0.5f, 0, -4.0f + (i / 8) * 0.5f}, {0.4f, 0.2f, 0.4f});
+      bed->GetComponent<MeshRenderer>()->material().SetColor("_HColor", Color::Lerp(Color::White(), {0.5f, 0.2f, 0, 1}, i / 80.0f));
+      Cube("crop", leaf, bed->transform().position(), {0.3f, 0.3f, 0.3f});
+    }
+  };
+  addBeds(4);
+  Draw();
+  int calls = renderer_->DrawCallsLastFrame();
+  int instances = renderer_->InstancesLastFrame();
+  addBeds(60);
+  Draw();
+  EXPECT_EQ(renderer_->DrawCallsLastFrame(), calls);
+  EXPECT_EQ(renderer_->InstancesLastFrame(), instances + 120);
+}
+
+TEST_F(GlTest, MaterialPropertiesReachTheShaders) {
+  struct Case {
+    const char* shader;
+    const char* property;
+    bool colour;        // a colour property, else a number
+    float low, high;    // property values (for colours: lerp from the watered tint to white)
+  } cases[] = {
+      {"cloud", "_Saturation", false, 0.7f, 1.0f},  // a fuller cloud is brighter
+      {"soil", "_HColor", true, 0.0f, 1.0f},        // a dry bed (white tint) is lighter than a watered one
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.shader);
+    engine.scene.Clear();
+    SetUp();
+    auto base = std::make_shared<Material>("m", c.shader);
+    GameObject* a = Cube("cube", base, {-1.2f, 0, 0}, {1.5f, 1.5f, 1.5f});
+    GameObject* b = Cube("cube", base, {1.2f, 0, 0}, {1.5f, 1.5f, 1.5f});
+    for (auto [go, v] : {std::pair{a, c.low}, std::pair{b, c.high}}) {
+      Material& m = go->GetComponent<MeshRenderer>()->material();
+      if (c.colour)
+        m.SetColor(c.property, Color::Lerp({0.5f, 0.2f, 0, 1}, Color::White(), v));
+      else
+        m.SetFloat(c.property, v);
+    }
+    Draw();
+    EXPECT_LT(Brightness(At(-1.2f, 0)) + 8, Brightness(At(1.2f, 0)));
+  }
+}
+
+TEST_F(GlTest, RadialFillShowsTheFilledPartOnly) {
+  GameObject* ringGo = engine.scene.CreateObject("Ring");
+  ringGo->transform().SetPosition({0, 0.1f, 0});
+  auto& ring = ringGo->AddComponent<Image>("circle", Vector2{4, 4});
+  ring.faceCamera = false;
+  ring.fillMethod = Image::FillMethod::Radial360;
+  ring.SetColor({1, 1, 0, 1});
+  struct Case {
+    float fill;
+    bool topRight, bottomLeft;  // clockwise from the top: the top right quarter fills first
+  } cases[] = {{0.0f, false, false}, {0.25f, true, false}, {1.0f, true, true}};
+  for (auto& c : cases) {
+    ring.SetFillAmount(c.fill);
+    Draw();
+    auto yellow = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] < 80; };
+    EXPECT_EQ(yellow(At(0.8f, 0.8f)), c.topRight) << c.fill;
+    EXPECT_EQ(yellow(At(-0.8f, -0.8f)), c.bottomLeft) << c.fill;
+  }
+}
+
+TEST_F(GlTest, ScreenTextIsDrawnFromTheBakedFont) {
+  GameObject* canvasGo = engine.scene.CreateObject("Canvas");
+  canvasGo->AddComponent<Canvas>();
+  GameObject* labelGo = engine.scene.CreateObject("Label", canvasGo);
+  labelGo->transform().SetPosition({540, 960, 0});
+  auto& label = labelGo->AddComponent<TextLabel>();
+  label.fontSize = 200;
+  label.bold = true;
+  auto brightPixels = [&] {
+    int n = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) n += Brightness(&pixels[i]) > 200 ? 1 : 0;
+    return n;
+  };
+  Draw();
+  EXPECT_EQ(brightPixels(), 0);
+  label.SetText("1250");
+  Draw();
+  int wide = brightPixels();
+  EXPECT_GT(wide, 500);
+  label.SetText("1");
+  Draw();
+  EXPECT_LT(brightPixels(), wide / 2) << "one digit covers less than four";
+}
+
+}  // namespace
