@@ -19,8 +19,16 @@ add_library(cloudacre_app STATIC
 target_compile_definitions(cloudacre_app PRIVATE CLOUDACRE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
 target_link_libraries(cloudacre_app PUBLIC cloudacre_level)
 
-add_executable(cloudacre ${CMAKE_SOURCE_DIR}/app/main_native.cpp)
-target_link_libraries(cloudacre PRIVATE cloudacre_app)
+if(EMSCRIPTEN)
+  add_executable(cloudacre ${CMAKE_SOURCE_DIR}/app/main_web.cpp)
+  target_link_libraries(cloudacre PRIVATE cloudacre_app cloudacre_gl)
+  set_target_properties(cloudacre PROPERTIES SUFFIX ".js")
+  target_link_options(cloudacre PRIVATE -sALLOW_MEMORY_GROWTH=1
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/levels@/assets/levels")
+else()
+  add_executable(cloudacre ${CMAKE_SOURCE_DIR}/app/main_native.cpp ${CMAKE_SOURCE_DIR}/app/window_runner.cpp)
+  target_link_libraries(cloudacre PRIVATE cloudacre_app cloudacre_gl)
+endif()
 
 # The program finds its assets next to itself.
 add_custom_target(cloudacre_assets ALL

@@ -7,14 +7,10 @@
 #include "app/options.h"
 #include "app/print_save.h"
 #include "app/session.h"
+#include "app/window_runner.h"
 #include "platform/log/log.h"
 
 namespace {
-
-int NotYet(const char* what) {
-  std::cerr << "cloudacre: " << what << " is not available yet in this build\n";
-  return 2;
-}
 
 int RunHeadless(const app::Options& o) {
   platform::Log::SetQuiet(true);
@@ -44,9 +40,8 @@ int main(int argc, char** argv) {
   }
   try {
     if (o.printSave) return app::PrintSave(o.dataDir, std::cout, std::cerr);
-    if (o.screenshot) return NotYet("--screenshot (the window)");
     if (o.headless) return RunHeadless(o);
-    return NotYet("playing in a window");
+    return app::RunWindow(o);
   } catch (const std::exception& e) {
     std::cerr << "cloudacre: " << e.what() << "\n";
     return 2;

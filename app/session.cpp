@@ -9,7 +9,11 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "platform/input/joystick.h"
 #include "platform/random/random.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/storage/web_preferences.h"
+#else
 #include "platform/storage/sqlite_preferences.h"
+#endif
 
 namespace app {
 
@@ -18,14 +22,21 @@ Session::Session(const Options& options) : options_(options), dataDir_(ResolveDa
   data_ = level::LoadLevelFile(options_.level ? *options_.level : DefaultLevelPath());
   std::vector<InputStep> script;
   if (options_.inputFile) script = LoadInputScript(*options_.inputFile);
+#ifdef __EMSCRIPTEN__
+  // In the browser the save lives in localStorage; haptics are the phone's vibration.
+  prefs_ = std::make_unique<platform::WebPreferences>();
+  analytics_ = std::make_unique<platform::NullAnalytics>();
+  haptics_ = std::make_unique<platform::WebHaptics>();
+#else
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
   if (ec) throw std::runtime_error("cannot create the data dir " + dataDir_.string() + ": " + ec.message());
   prefs_ = std::make_unique<platform::SqlitePreferences>(dataDir_ / platform::SqlitePreferences::kDefaultFileName);
-  platform::Preferences::SetCurrent(prefs_.get());
   analytics_ = std::make_unique<platform::FileAnalytics>(dataDir_ / "analytics.jsonl");
-  platform::Analytics::SetCurrent(analytics_.get());
   haptics_ = std::make_unique<platform::RecordingHaptics>();
+#endif
+  platform::Preferences::SetCurrent(prefs_.get());
+  platform::Analytics::SetCurrent(analytics_.get());
   platform::Haptics::SetCurrent(haptics_.get());
   platform::Random::Seed(options_.seed);
   if (options_.skipTutorial) prefs_->SetInt("Tutorial", 1);
@@ -43,6 +54,9 @@ Session::Session(const Options& options) : options_(options), dataDir_(ResolveDa
 std::string Session::DefaultLevelPath() {
   namespace fs = std::filesystem;
   if (const char* dir = std::getenv("CLOUDACRE_ASSETS"); dir && *dir) return (fs::path(dir) / "levels" / "farm.json").string();
+#ifdef __EMSCRIPTEN__
+  return "/assets/levels/farm.json";  // preloaded into the page's file system
+#endif
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {

@@ -48,6 +48,7 @@ void BM_FarmFrame(benchmark::State& state) {
     level::Level assets;
     level::Farm farm = level::BuildFarm(engine.scene, assets, data);
     engine.scene.CreateObject("Autopilot")->AddComponent<app::Autopilot>(farm.spine.joystick);
+    engine.Frame(1.0f / 60);  // the start-up runs in the first frame
     Velbrook::Bootstrap::Instance->PlayerData()->Money = 1000000;  // a rich farm: everything gets bought
     for (int i = 0; i < 60 * 60; ++i) engine.Frame(1.0f / 60);
     for (auto _ : state) engine.Frame(1.0f / 60);

@@ -39,7 +39,7 @@ int GardenBedComponent::HColorId() {
 }
 
 void GardenBedComponent::Awake() {
-  auto* renderer = gameObject()->GetComponentInChildren<platform::MeshRenderer>(true);
+  auto* renderer = gameObject()->GetComponentInChildren<platform::MeshRenderer>();
   boxCollider = gameObject()->GetComponent<platform::BoxCollider>();
   if (renderer) {
     ActiveMaterial = renderer->materialInstance();

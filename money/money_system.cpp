@@ -25,7 +25,8 @@ constexpr int kLabelMinY = -25, kLabelMaxY = 25;
 }  // namespace
 
 void MoneySystem::OnInit() {
-  moneyPool = std::make_unique<ObjectPool<UIMoney>>(scene(), uiMoneyPrefab, kLabelPoolSize, moneyScreenPos->gameObject());
+  moneyPool =
+      std::make_unique<ObjectPool<UIMoney>>(scene(), uiMoneyPrefab, kLabelPoolSize, moneyScreenPos->gameObject());
   platform::Signals::Get<GetMoneySignal>().Subscribe([this](int amount) { AddMoney(amount); }, 0, this);
   platform::Signals::Get<SpendMoneySignal>().Subscribe([this](int amount) { SpendMoney(amount); }, 0, this);
   platform::Signals::Get<UpdateTextSignal>().Subscribe([this] { UpdateMoneyText(); }, 0, this);

@@ -1,23 +1,42 @@
 #!/usr/bin/env bash
-# Builds the web version with emscripten into build-web/ (or $BUILD_DIR) and puts our own HTML
-# page next to each program: build-web/<target>.html (the first target is also index.html).
-#   scripts/build-web.sh [TARGET...]        default: cloudacre when it builds for the web, else render_demo
+# Builds the web version with emscripten into build-web/ (or $BUILD_DIR) and lays out the site to
+# serve in build-web/site/: index.html (our shell page) with cloudacre.js, .wasm and .data.
+#   scripts/build-web.sh [TARGET...]   default: cloudacre. Other targets (render_demo) get
+#                                      site/<target>.html; the first target is also index.html.
+# Incremental: configures once, then ninja rebuilds only what changed (ccache helps when present).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-web}
+site=$build/site
 # Debian's emscripten needs its node modules on the path.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 command -v emcmake >/dev/null || { echo "build-web: emscripten is not installed (apt-get install emscripten)" >&2; exit 2; }
-emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} >/dev/null
-targets=("$@")
-if [[ ${#targets[@]} -eq 0 ]]; then
-  if cmake --build "$build" --target help 2>/dev/null | grep -q '^cloudacre:'; then targets=(cloudacre); else targets=(render_demo); fi
+if [[ ! -f $build/CMakeCache.txt || ! -f $build/build.ninja ]]; then
+  # (Debian's clang 14 warns on every coroutine that <experimental/coroutine> will go away.)
+  emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} \
+    -DCMAKE_CXX_FLAGS=-Wno-deprecated-experimental-coroutine >/dev/null
 fi
+# Header-only nlohmann-json comes in through the build's own include folder (never /usr/include,
+# whose C headers would clash with emscripten's).
+json=/usr/include/nlohmann
+[[ -f $json/json.hpp ]] || { echo "build-web: $json/json.hpp is missing (apt-get install nlohmann-json3-dev)" >&2; exit 2; }
+if [[ ! -f $build/third_party_include/nlohmann/json.hpp || $json/json.hpp -nt $build/third_party_include/nlohmann/json.hpp ]]; then
+  mkdir -p "$build/third_party_include"
+  rm -rf "$build/third_party_include/nlohmann"
+  cp -rp "$json" "$build/third_party_include/nlohmann"
+fi
+targets=("$@")
+[[ ${#targets[@]} -gt 0 ]] || targets=(cloudacre)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+
+mkdir -p "$site"
 first=1
 for t in "${targets[@]}"; do
-  [[ -f $build/$t.js ]] || { echo "build-web: $build/$t.js was not produced" >&2; exit 1; }
-  sed "s|{{SCRIPT}}|$t.js|" "$root/web/shell.html" > "$build/$t.html"
-  if [[ $first == 1 ]]; then cp "$build/$t.html" "$build/index.html"; first=0; fi
-  echo "$build/$t.html"
+  [[ -f $build/$t.js && -f $build/$t.wasm ]] || { echo "build-web: $build/$t.js or .wasm was not produced" >&2; exit 1; }
+  for ext in js wasm data; do
+    [[ -f $build/$t.$ext ]] && cp -p "$build/$t.$ext" "$site/$t.$ext"
+  done
+  sed "s|{{SCRIPT}}|$t.js|" "$root/web/shell.html" > "$site/$t.html"
+  if [[ $first == 1 ]]; then cp "$site/$t.html" "$site/index.html"; first=0; fi
 done
+echo "$site/index.html"

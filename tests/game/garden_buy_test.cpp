@@ -98,6 +98,8 @@ TEST(GardenBuyTest, LeavingTheRingEarlyTakesNoMoneyAndDrainsTheRingAsFastAsItFil
 
 TEST(GardenBuyTest, WhatWasPaidStaysWithTheBedAcrossARelaunchAndTheRemainderPaysOnANewSchedule) {
   Device device;
+  // From the second launch on the saved entries are copies, so every write to them shows.
+  { GardenLevel(device, {{.beds = 1, .cost = 100}}).Start(); }
   int spent = 0;
   {
     GardenLevel level(device, {{.beds = 1, .cost = 100}}, {.timeToBuy = 2});
@@ -127,6 +129,8 @@ TEST(GardenBuyTest, WhatWasPaidStaysWithTheBedAcrossARelaunchAndTheRemainderPays
   const float expected = 2.0f * static_cast<float>(remainder) / 100 + static_cast<float>(remainder) / 200;
   EXPECT_NEAR(payFrames, expected * 60, 2);
   EXPECT_EQ(level.player().Money, 900);
+  EXPECT_TRUE(level.saved(0).IsBought);
+  EXPECT_EQ(level.saved(0).CurrentSpendMoney, 100);
 }
 
 TEST(GardenBuyTest, ThePaymentWaitsForMoneyAndCatchesUpAtSixteenCoinsAFrame) {

@@ -194,30 +194,30 @@ class GardenLevel {
   static constexpr platform::Vector3 kAway{-100, 1, -100};
 
  private:
-  void BuildField(platform::GameObject* holder, int index, const FieldSpec& spec) {
+  void BuildField(platform::GameObject* holder, int index, const FieldSpec& settings) {
     auto& scene = engine.scene;
     Field field;
     platform::GameObject* go = scene.CreateObject("Field" + std::to_string(index), holder);
     go->transform().SetPosition({0, 0, 30.0f * static_cast<float>(index)});
     field.garden = &go->AddComponent<CultureGarden>();
     CultureGarden& g = *field.garden;
-    g.timeToWater = spec.timeToWater;
-    g.cost = spec.cost;
+    g.timeToWater = settings.timeToWater;
+    g.cost = settings.cost;
     g.gardenIndex = index;
-    g.waterToGrow = spec.waterToGrow;
-    g.growthTime = spec.growthTime;
-    g.cultureHitsToCollect = spec.hits;
+    g.waterToGrow = settings.waterToGrow;
+    g.growthTime = settings.growthTime;
+    g.cultureHitsToCollect = settings.hits;
     g.plantData = &crop;
     g.hitParticles = {"Hit", [](platform::GameObject& o) { o.AddComponent<platform::ParticleSystem>(); }};
     g.growParticles = {"Grown", [](platform::GameObject& o) { o.AddComponent<platform::ParticleSystem>(); }};
-    g.buyGardensToOpen = spec.buyGardensToOpen;
+    g.buyGardensToOpen = settings.buyGardensToOpen;
     g.cultureIcon = "crop_wheat";
     field.cover = scene.CreateObject("Cover", go);
     field.leftToBuy = &scene.CreateObject("LeftToBuy", field.cover)->AddComponent<platform::TextLabel>();
     g.closeCover = field.cover;
     g.leftToBuyText = field.leftToBuy;
     platform::GameObject* bedsParent = scene.CreateObject("Beds", go);
-    for (int b = 0; b < spec.beds; ++b) field.beds.push_back(BuildBed(bedsParent, b));
+    for (int b = 0; b < settings.beds; ++b) field.beds.push_back(BuildBed(bedsParent, b));
     beds.insert(beds.end(), field.beds.begin(), field.beds.end());
     fields.push_back(field);
   }

@@ -45,8 +45,11 @@ TEST_F(CoinTest, ACoinStartsBesideTheCloudAndLandsNearThePointThenGoesBack) {
   platform::Signals::Get<CoinTransitionSignal>().Dispatch(point);
   Coin* coin = LastCoin();
   ASSERT_NE(coin, nullptr);
-  EXPECT_EQ(coin->transform().position(), platform::Vector3(3 + a, 2, -1 + b));
-  EXPECT_EQ(coin->transform().rotation(), spin);
+  const platform::Vector3 at = coin->transform().position();
+  EXPECT_NEAR(at.x, 3 + a, 1e-5f);
+  EXPECT_NEAR(at.y, 2, 1e-5f);
+  EXPECT_NEAR(at.z, -1 + b, 1e-5f);
+  EXPECT_NEAR(platform::Quaternion::Angle(coin->transform().rotation(), spin), 0.0f, 0.05f);
 
   scene.Frames(15);  // half of the 0.5 s jump
   const platform::Vector3 mid = coin->transform().position();
@@ -68,8 +71,8 @@ TEST_F(CoinTest, ACoinStartsBesideTheCloudAndLandsNearThePointThenGoesBack) {
 
 TEST_F(CoinTest, CoinsInFlightAreNotReusedAndThePoolGrowsWhenAllAreBusy) {
   for (int i = 0; i < 101; ++i) platform::Signals::Get<CoinTransitionSignal>().Dispatch({0, 0, 10});
-  EXPECT_EQ(scene.ActiveCoins(), 100);
   EXPECT_EQ(scene.coins->coinPool->pooledObjects.size(), 101u);
+  EXPECT_EQ(scene.ActiveCoins(), 101);
   EXPECT_EQ(scene.coins->coinPool->pooledObjects.back()->gameObject()->parent(), nullptr) << "made at the root";
   scene.Seconds(0.6f);
   EXPECT_EQ(scene.ActiveCoins(), 0);

@@ -54,7 +54,6 @@ TEST_F(MoneyTest, InitMakesSixtyHiddenLabelsUnderTheMoneyIcon) {
   for (UIMoney* l : labels) {
     EXPECT_FALSE(l->gameObject()->activeSelf());
     EXPECT_EQ(l->gameObject()->parent()->parent(), scene.moneyIcon->gameObject());
-    EXPECT_EQ(l->rectTransform, &l->transform());
   }
   EXPECT_EQ(Text(), "25") << "a fresh record's balance is shown at start";
 }
@@ -66,6 +65,7 @@ TEST_F(MoneyTest, ACreditAddsTheMoneyShowsALabelAndCountsUpToTheExactBalance) {
   UIMoney* label = LastLabel();
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text->text(), "+100");
+  EXPECT_EQ(label->rectTransform, &label->transform());
   EXPECT_EQ(scene.ActiveLabels(), 1);
 
   auto changes = CountFrames();
@@ -75,10 +75,10 @@ TEST_F(MoneyTest, ACreditAddsTheMoneyShowsALabelAndCountsUpToTheExactBalance) {
   for (std::size_t i = 0; i < changes.size(); ++i) {
     EXPECT_GE(changes[i].second, 25);
     EXPECT_LE(changes[i].second, 125);
-    if (i > 0) {
-      EXPECT_GT(changes[i].second, changes[i - 1].second) << "counts up";
-      if (i + 1 < changes.size())
-        EXPECT_GE(changes[i].first - changes[i - 1].first, 3) << "at most one refresh per 0.05 s";
+    if (i == 0) continue;
+    EXPECT_GT(changes[i].second, changes[i - 1].second) << "counts up";
+    if (i + 1 < changes.size()) {
+      EXPECT_GE(changes[i].first - changes[i - 1].first, 3) << "at most one refresh per 0.05 s";
     }
   }
 }

@@ -52,12 +52,13 @@ struct CloudSetupSystem : Velbrook::GameSystem {
 };
 
 inline platform::Template MoneyLabelTemplate() {
-  return {"MoneyLabel", [](platform::GameObject& root) {
-            auto& label = root.AddComponent<UIMoney>();
-            label.text = &root.scene().CreateObject("Text", &root)->AddComponent<platform::TextLabel>();
-            label.coinImage = &root.scene().CreateObject("Coin", &root)->AddComponent<platform::Image>(
-                "coin", platform::Vector2{40, 40});
-          }};
+  return {
+      "MoneyLabel", [](platform::GameObject& root) {
+        auto& label = root.AddComponent<UIMoney>();
+        label.text = &root.scene().CreateObject("Text", &root)->AddComponent<platform::TextLabel>();
+        label.coinImage =
+            &root.scene().CreateObject("Coin", &root)->AddComponent<platform::Image>("coin", platform::Vector2{40, 40});
+      }};
 }
 
 inline platform::Template CoinTemplate() {
@@ -140,9 +141,11 @@ class CloudScene {
     cloud->followCamera = camera;
     cloud->cloudView = sc.CreateObject("CloudView", cloudGo);
     cloud->cloud = sc.CreateObject("Body", cloud->cloudView);
-    cloud->cloud->AddComponent<platform::MeshRenderer>("sphere", std::make_shared<platform::Material>("cloud", "cloud"));
+    cloud->cloud->AddComponent<platform::MeshRenderer>("sphere",
+                                                       std::make_shared<platform::Material>("cloud", "cloud"));
     cloud->cloudFace = sc.CreateObject("Face", cloud->cloudView);
-    cloud->cloudFace->AddComponent<platform::MeshRenderer>("quad", std::make_shared<platform::Material>("face", "face"));
+    cloud->cloudFace->AddComponent<platform::MeshRenderer>("quad",
+                                                           std::make_shared<platform::Material>("face", "face"));
     gettingEffect = sc.CreateObject("WaterGettingEffect", cloudGo);
     gettingEffect->SetActive(false);
     cloud->waterGettingEffect = gettingEffect;

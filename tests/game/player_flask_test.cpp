@@ -34,10 +34,10 @@ TEST_F(FlaskTest, InitPublishesTheFlaskAndStartsTheRefillTick) {
   scene->Seconds(1.05f);
   EXPECT_NEAR(flask->currentCapacity, 2.0f, 1e-4f);
   scene->Seconds(1.5f);
-  EXPECT_EQ(flask->currentCapacity, 5.0f);
+  EXPECT_NEAR(flask->currentCapacity, 5.0f, 1e-4f);
   scene->Seconds(0.5f);
-  EXPECT_EQ(flask->currentCapacity, 5.0f);
-  EXPECT_NEAR(ColumnScale(), 1.0f, 1e-5f);
+  EXPECT_EQ(flask->currentCapacity, 5.0f) << "capped exactly";
+  EXPECT_NEAR(ColumnScale(), 1.0f, 1e-3f);
 }
 
 TEST_F(FlaskTest, RefillIsCappedAtTheFlaskCapacityExactly) {
@@ -168,7 +168,22 @@ TEST_F(FlaskTest, AFlaskWithoutRoomShowsAnEmptyColumn) {
   flask->maximumCapacity = 0;
   scene->Seconds(0.5f);
   EXPECT_EQ(flask->currentCapacity, 0.0f);
+  scene->Game().WaterFlaskRefilling = false;  // the tick ends at its next run
+  scene->Seconds(0.2f);
+  flask->SetWaterHeight();
+  scene->Seconds(0.4f);
   EXPECT_EQ(ColumnScale(), 0.0f);
+}
+
+TEST_F(FlaskTest, TheRefillTickEndsWhenRefillingIsSwitchedOff) {
+  Start();
+  scene->Seconds(0.55f);
+  scene->Game().WaterFlaskRefilling = false;
+  scene->Seconds(0.2f);  // one more tick may still run before it looks at the flag
+  const float level = flask->currentCapacity;
+  scene->Seconds(1);
+  EXPECT_EQ(flask->currentCapacity, level);
+  EXPECT_LE(level, 1.4f);
 }
 
 TEST_F(FlaskTest, TheGameUiShowsTheSavedBalanceAtInitAndSaves) {

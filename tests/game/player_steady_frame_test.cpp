@@ -19,6 +19,7 @@ TEST(PlayerSteadyFrameTest, FillingRainingAndCountingFramesAllocateNothing) {
   bed.GardenBedData->WaterToGrow = 3;
   bed.GardenBedData->TimeToWater = 2;
 
+  scene.cloud->AddWaterAmount(0.5f);
   scene.EnterFlask();
   scene.cloud->SetCurrentGardenBed(&bed);
   scene.cloud->SetGardenBedsCount(2);
@@ -28,9 +29,10 @@ TEST(PlayerSteadyFrameTest, FillingRainingAndCountingFramesAllocateNothing) {
   auto busyFrame = [&] {
     // Drift back and forth inside the flask zone.
     scene.joystick->SetScriptedAxes((frame / 30) % 2 ? 0.2f : -0.2f, 0);
-    if (frame % 10 == 0) platform::Signals::Get<GetMoneySignal>().Dispatch(frame);
+    // Earn and pay in turn, so the balance (and the saved record's size) stays put.
+    if (frame % 10 == 0) platform::Signals::Get<GetMoneySignal>().Dispatch(7 + frame % 3);
+    if (frame % 10 == 5) platform::Signals::Get<SpendMoneySignal>().Dispatch(7 + (frame - 5) % 3);
     if (frame % 3 == 0) platform::Signals::Get<CoinTransitionSignal>().Dispatch({5, 0, 5});
-    if (frame % 45 == 0) platform::Signals::Get<SpendMoneySignal>().Dispatch(1);
     scene.s.engine.Frame(player_testing::kFrame);
     ++frame;
   };
@@ -51,6 +53,8 @@ TEST(PlayerSteadyFrameTest, FillingRainingAndCountingFramesAllocateNothing) {
   EXPECT_GT(scene.cloud->WaterAmount(), 0.0f);
   EXPECT_GT(scene.saves - savesBefore, 10);
   EXPECT_GT(scene.ActiveCoins(), 0);
+  EXPECT_GT(scene.ActiveLabels(), 0);
+  EXPECT_EQ(scene.Player().Money, 25) << "every credit was paid back";
 }
 
 }  // namespace
