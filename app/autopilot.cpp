@@ -8,6 +8,8 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "garden/garden_bed_component.h"
 #include "platform/input/joystick.h"
+#include "platform/physics/character_mover.h"
+#include "platform/physics/physics_world.h"
 #include "platform/loop/time.h"
 #include "player/player_component.h"
 #include "player/water_flask_component.h"
@@ -28,6 +30,7 @@ float FlatDistance(platform::Vector3 a, platform::Vector3 b) {
 
 void Autopilot::Start() {
   banned_.reserve(16);
+  thinkTimer_ = 0;
   stick_->SetScripted(true);
   stick_->SetScriptedAxes(0, 0);
 }
@@ -114,25 +117,68 @@ void Autopilot::Think() {
     bestDistance_ = 1e9f;
     lastProgress_ = platform::Time::time();
   }
+  platform::Vector3 before = target_;
   if (goal_ == Goal::Refill || goal_ == Goal::Idle) {
     target_ = game.WaterFlaskComponent ? game.WaterFlaskComponent->transform().position() : here;
-    if (goal_ == Goal::Idle) target_ = target_ + platform::Vector3{1.8f, 0, 1.8f};
+    if (goal_ == Goal::Idle) target_ = target_ + platform::Vector3{2.5f, 0, 2.5f};
   } else if (bed_) {
     target_ = bed_->transform().position();
   }
+  if (!havePath_ || FlatDistance(before, target_) > 0.01f) Replan();
+}
+
+void Autopilot::Replan() {
+  auto* boot = Velbrook::Bootstrap::Instance;
+  PlayerComponent& cloud = *boot->GameData()->PlayerComponent;
+  auto& physics = platform::PhysicsWorld::Current();
+  platform::Bounds me = cloud.characterMover ? cloud.characterMover->WorldBounds()
+                                              : platform::Bounds{cloud.transform().position(), cloud.transform().position()};
+  if (!plannerReady_) {
+    // The planning area: everything there is to collide with, with a margin.
+    platform::Vector2 mn{1e9f, 1e9f}, mx{-1e9f, -1e9f};
+    for (platform::Collider* c : physics.colliders()) {
+      platform::Bounds b = c->WorldBounds();
+      mn = {std::min(mn.x, b.min.x), std::min(mn.y, b.min.z)};
+      mx = {std::max(mx.x, b.max.x), std::max(mx.y, b.max.z)};
+    }
+    platform::Vector2 half{(me.max.x - me.min.x) / 2, (me.max.z - me.min.z) / 2};
+    planner_.Setup({mn.x - 1, mn.y - 1}, {mx.x + 1, mx.y + 1}, half);
+    plannerReady_ = true;
+  }
+  // Keep clear of every bed but the one we are going to, and of walls.
+  planner_.ClearObstacles();
+  for (GardenBedComponent* bed : boot->GameData()->GardenBedComponents)
+    if (bed != bed_ && bed->gameObject()->activeInHierarchy() && bed->boxCollider)
+      planner_.AddObstacle(bed->boxCollider->WorldBounds());
+  for (platform::Collider* c : physics.colliders())
+    if (!c->isTrigger && !dynamic_cast<platform::CharacterMover*>(c)) planner_.AddObstacle(c->WorldBounds());
+  havePath_ = planner_.Plan(cloud.transform().position(), target_);
+  waypoint_ = 0;
+  replanTimer_ = 0.5f;
 }
 
 void Autopilot::Steer() {
   auto* boot = Velbrook::Bootstrap::Instance;
   if (!boot || !boot->GameData() || !boot->GameData()->PlayerComponent) return;
   platform::Vector3 here = boot->GameData()->PlayerComponent->transform().position();
-  float dx = target_.x - here.x, dz = target_.z - here.z;
+  // Follow the planned way points; the last one is the target itself.
+  platform::Vector3 aim = target_;
+  bool last = true;
+  if (havePath_) {
+    const auto& points = planner_.waypoints();
+    while (waypoint_ + 1 < points.size() && FlatDistance(here, points[waypoint_]) < 0.35f) ++waypoint_;
+    if (waypoint_ < points.size()) {
+      aim = points[waypoint_];
+      last = waypoint_ + 1 == points.size();
+    }
+  }
+  float dx = aim.x - here.x, dz = aim.z - here.z;
   float dist = std::sqrt(dx * dx + dz * dz);
-  if (goal_ == Goal::None || dist < kArrive) {
+  if (goal_ == Goal::None || (last && dist < kArrive)) {
     stick_->SetScriptedAxes(0, 0);
     return;
   }
-  float speed = std::min(1.0f, dist / kSlowDown);
+  float speed = last ? std::min(1.0f, dist / kSlowDown) : 1.0f;
   // Never so slow that the dead zone swallows the input.
   speed = std::max(speed, stick_->deadZone * 1.5f);
   stick_->SetScriptedAxes(dx / dist * speed, dz / dist * speed);
@@ -140,6 +186,10 @@ void Autopilot::Steer() {
 
 void Autopilot::Update() {
   thinkTimer_ -= platform::Time::deltaTime();
+  replanTimer_ -= platform::Time::deltaTime();
+  if (replanTimer_ <= 0 && goal_ != Goal::None && Velbrook::Bootstrap::Instance &&
+      Velbrook::Bootstrap::Instance->GameData() && Velbrook::Bootstrap::Instance->GameData()->PlayerComponent)
+    Replan();
   if (thinkTimer_ <= 0) {
     thinkTimer_ = 0.2f;
     Think();

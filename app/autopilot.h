@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "app/autopilot_path.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 
@@ -36,6 +37,7 @@ class Autopilot : public platform::Component {
   void Steer();
   bool Blocked(const GardenBedComponent* bed) const;
   void GiveUp();
+  void Replan();
 
   platform::Joystick* stick_;
   Goal goal_ = Goal::None;
@@ -50,6 +52,11 @@ class Autopilot : public platform::Component {
     double until;
   };
   std::vector<Banned> banned_;
+  AutopilotPath planner_;
+  bool plannerReady_ = false;
+  std::size_t waypoint_ = 0;
+  bool havePath_ = false;
+  float replanTimer_ = 0;
 };
 
 }  // namespace app

@@ -35,7 +35,9 @@ struct CloudDef {
   float maximumAddScale = 0.6f;
   float durationMeshSize = 0.25f;
   platform::Vector3 cameraOffset{0, 13, -10};
-  platform::Vector3 size{1.6f, 1.0f, 1.6f};  // the cloud's body for contacts
+  // The cloud's contact box: small, so that it touches one bed at a time (beds stand further apart
+  // than a bed's trigger plus this box).
+  platform::Vector3 size{0.5f, 1.0f, 0.5f};
 };
 
 struct FlaskDef {
@@ -67,7 +69,8 @@ struct LevelData {
   platform::Vector2 boundsMin{-12, -12}, boundsMax{12, 12};  // fenced play area (x, z)
 };
 
-// Bed footprint on the ground: triggers of this size must not overlap.
+// Bed footprint on the ground: a bought bed's trigger is this wide. Beds stand at least this far
+// apart plus the cloud's contact box, so the cloud never touches two beds at once.
 constexpr float kBedFootprint = 1.8f;
 
 // Reads and checks a level file. Throws LevelError naming the file, the path of the bad value

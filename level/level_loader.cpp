@@ -64,9 +64,11 @@ void CheckLayout(const LevelData& d, const JsonReader& top) {
       if (at.x - h < d.boundsMin.x || at.x + h > d.boundsMax.x || at.y - h < d.boundsMin.y || at.y + h > d.boundsMax.y)
         throw LevelError(d.file + ": " + path + ": expected the bed inside the fenced area (bounds), it lies at (" +
                          std::to_string(at.x) + ", " + std::to_string(at.y) + ")");
+      const float apart = kBedFootprint + std::max(d.cloud.size.x, d.cloud.size.z);
       for (const Placed& p : placed)
-        if (std::fabs(p.at.x - at.x) < kBedFootprint && std::fabs(p.at.y - at.y) < kBedFootprint)
-          throw LevelError(d.file + ": " + path + ": expected beds that do not overlap, but it overlaps " + p.path);
+        if (std::fabs(p.at.x - at.x) < apart && std::fabs(p.at.y - at.y) < apart)
+          throw LevelError(d.file + ": " + path + ": expected beds far enough apart that the cloud touches one at a time (" +
+                           std::to_string(apart).substr(0, 4) + " between centres), but it is too close to " + p.path);
       placed.push_back({at, path});
     }
   }
@@ -102,6 +104,7 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
   d.cloud.maximumAddScale = cloud.Number("maximumAddScale", 0, 10, d.cloud.maximumAddScale);
   d.cloud.durationMeshSize = cloud.Number("durationMeshSize", 0, 10, d.cloud.durationMeshSize);
   d.cloud.cameraOffset = cloud.Vec3("cameraOffset", d.cloud.cameraOffset);
+  d.cloud.size = cloud.Vec3("contactBox", d.cloud.size);
 
   JsonReader flask = top.Child("flask");
   d.flask.position = flask.Vec3("position");

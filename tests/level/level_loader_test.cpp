@@ -50,7 +50,7 @@ TEST(LevelLoaderTest, ErrorsNameTheFileThePathAndWhatWasExpected) {
       {"\"crop\": \"tomato\"", "\"crop\": \"melon\"", "farm.json: fields[2].crop: expected the name of one of the crops"},
       {"\"position\": [-7, 0, -9.5]", "\"position\": [-7, 0]", "farm.json: flask.position: expected an array of three numbers"},
       {"\"coinEase\": \"OutQuad\"", "\"coinEase\": \"Wobbly\"", "farm.json: money.coinEase: expected an ease name"},
-      {"\"position\": [5, 0, 3]", "\"position\": [-5, 0, 3]", "overlaps fields[1] bed 1"},
+      {"\"position\": [5, 0, 3]", "\"position\": [-5, 0, 3]", "is too close to fields[1] bed 1"},
       {"\"position\": [5, 0, 10.5]", "\"position\": [50, 0, 10.5]", "expected the bed inside the fenced area"},
       {"\"buying\": { \"timeToBuy\": 1.5 },", "", "farm.json: buying: expected a value, but it is missing"},
   };

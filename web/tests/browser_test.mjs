@@ -106,22 +106,45 @@ async function waitReady(page, what) {
   return check(ok && !err, what, err || (ok ? '' : 'no first frame within 120 s'));
 }
 
-// Drags one finger: down at `from`, along to `to` in `steps`, held for `holdMs`, then lifted.
-async function drag(cdp, from, to, steps, holdMs) {
+// One finger on the screen, through the DevTools protocol: real touchstart/touchmove/touchend
+// events on the canvas, as a phone sends them.
+function finger(cdp) {
   const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
-  for (let i = 1; i <= steps; ++i) {
-    const p = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps };
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) });
-    await sleep(30);
-  }
-  // A finger held still on a phone still reports small moves now and then.
-  for (let held = 0; held < holdMs; held += 250) {
-    await sleep(250);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(to) });
-  }
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  return {
+    down: (p) => cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(p) }),
+    move: (p) => cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) }),
+    up: () => cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
+  };
 }
+
+// Presses at `from`, slides to `to` in `steps` moves, then holds there (a held finger still
+// reports small moves) until `until(state)` holds or `timeoutMs` passes, and lifts. Returns the
+// game state when the finger was lifted and whether `until` was met.
+async function steer(page, cdp, from, to, steps, until, timeoutMs) {
+  const f = finger(cdp);
+  await f.down(from);
+  for (let i = 1; i <= steps; ++i) {
+    await f.move({ x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps });
+    await sleep(20);
+  }
+  const end = Date.now() + timeoutMs;
+  let state = await game(page), met = until(state);
+  for (let i = 0; !met && Date.now() < end; ++i) {
+    await sleep(25);
+    if (i % 4 === 3) await f.move({ x: to.x + (i % 8 === 3 ? 0.5 : 0), y: to.y });
+    state = await game(page);
+    met = until(state);
+  }
+  await f.up();
+  return { state, met };
+}
+
+const dist = (a, b) => Math.hypot(a.x - b.x, a.z - b.z);
+const at = (s) => `(${s.x.toFixed(2)}, ${s.z.toFixed(2)})`;
+// The first wheat bed on the cloud's way: the wheat field (level file) is a 2 x 3 grid around
+// (0, -3) with a spacing of 2.4; its front middle bed is at (0, -4.2). Beds cost 10, the
+// player starts with 25.
+const BED = { x: 0, z: -4.2 };
 
 async function main() {
   if (!fs.existsSync(path.join(siteDir, 'index.html')) || !fs.existsSync(path.join(siteDir, 'cloudacre.wasm'))) {
@@ -167,48 +190,62 @@ async function main() {
           'the page blocks browser gestures (touch-action none, no user zoom)');
     check(layout.loading === 'none', 'the loading text is gone once the game runs');
 
-    // Steer: a finger drags upwards from the lower middle of the screen and holds.
-    const touches = await page.evaluate(() => {
+    // Steer: a finger presses in the lower middle of the screen and drags upwards; the cloud
+    // flies up the screen (towards +z) until it is over the first bed, then the finger lifts.
+    await page.evaluate(() => {
       window.touchCounts = { touchstart: 0, touchmove: 0, touchend: 0, prevented: 0 };
       const c = document.getElementById('canvas');
       for (const t of ['touchstart', 'touchmove', 'touchend'])
-        c.addEventListener(t, (e) => { ++window.touchCounts[t]; }, { passive: true });
-      // Seen after the game's own listener, which should have claimed the move.
+        c.addEventListener(t, () => { ++window.touchCounts[t]; }, { passive: true });
+      // Runs after the page's and the game's listeners: was the move claimed?
       document.addEventListener('touchmove', (e) => { if (e.defaultPrevented) ++window.touchCounts.prevented; });
-      return true;
     });
-    const before = await game(page);
+    const firstSave = await page.evaluate((k) => localStorage.getItem(k), SAVE_KEY);
+    const start = await game(page);
     await sleep(500);
     const still = await game(page);
-    check(Math.hypot(still.x - before.x, still.z - before.z) < 0.01, 'the cloud stays put while nobody steers',
-          `moved ${Math.hypot(still.x - before.x, still.z - before.z).toFixed(3)}`);
+    check(dist(still, start) < 0.01, 'the cloud stays put while nobody steers', `moved ${dist(still, start).toFixed(3)}`);
     const cdp = await page.context().newCDPSession(page);
     const from = { x: VIEWPORT.width / 2, y: VIEWPORT.height * 0.7 };
-    await drag(cdp, from, { x: from.x, y: from.y - 90 }, 10, 1500);
-    const after = await game(page);
+    const up = await steer(page, cdp, from, { x: from.x, y: from.y - 90 }, 8, (s) => s.z >= BED.z - 0.3, 10000);
     const counts = await page.evaluate(() => window.touchCounts);
-    check(touches && counts.touchstart === 1 && counts.touchmove >= 10 && counts.touchend === 1,
+    check(counts.touchstart === 1 && counts.touchmove >= 8 && counts.touchend === 1,
           'the canvas receives touchstart, touchmove and touchend', JSON.stringify(counts));
-    check(counts.prevented >= 10, 'the page claims the finger moves (no scrolling)', `${counts.prevented} prevented`);
-    const moved = Math.hypot(after.x - before.x, after.z - before.z);
-    check(moved > 1, 'dragging a finger steers the cloud',
-          `(${before.x.toFixed(2)}, ${before.z.toFixed(2)}) -> (${after.x.toFixed(2)}, ${after.z.toFixed(2)}), ${moved.toFixed(2)} units`);
+    check(counts.prevented === counts.touchmove, 'the page claims every finger move (no scrolling)',
+          `${counts.prevented} of ${counts.touchmove} prevented`);
+    check(up.met && dist(up.state, start) > 2, 'dragging a finger up steers the cloud up the screen',
+          `${at(start)} -> ${at(up.state)}`);
+    check(dist(up.state, BED) < 0.8, 'the cloud reaches the first garden bed', `at ${at(up.state)}, bed at ${at(BED)}`);
+    await sleep(300);
+    const halt = await game(page);
     await sleep(400);
-    const stopped = await game(page);
-    await sleep(400);
-    const stopped2 = await game(page);
-    check(Math.hypot(stopped2.x - stopped.x, stopped2.z - stopped.z) < 0.05, 'the cloud stops once the finger is lifted',
-          `still moving ${Math.hypot(stopped2.x - stopped.x, stopped2.z - stopped.z).toFixed(3)} units in 0.4 s`);
+    const halt2 = await game(page);
+    check(dist(halt2, halt) < 0.05, 'the cloud stops once the finger is lifted',
+          `still moving ${dist(halt2, halt).toFixed(3)} units in 0.4 s`);
     const scroll = await page.evaluate(() => ({ x: scrollX, y: scrollY, zoom: visualViewport ? visualViewport.scale : 1 }));
     check(scroll.x === 0 && scroll.y === 0 && scroll.zoom === 1, 'the page neither scrolled nor zoomed', JSON.stringify(scroll));
 
-    // The game saves every few seconds: a save appears in localStorage.
-    const saved = await page.waitForFunction((k) => localStorage.getItem(k), SAVE_KEY, { timeout: 30000 })
-      .then((h) => h.jsonValue(), () => null);
-    check(typeof saved === 'string' && /^[A-Za-z0-9+/]+={0,2}$/.test(saved) && saved.length > 40,
-          `a save appears in localStorage under ${SAVE_KEY}`, saved ? `${saved.length} Base64 characters` : 'none within 30 s');
+    // Hovering over the bed buys it: 10 of the 25 coins go, and the purchase is saved.
+    const bought = await page.waitForFunction(() => Module._cloudacre_beds_bought() >= 1, null, { timeout: 20000 })
+      .then(() => true, () => false);
+    const afterBuy = await game(page);
+    check(bought && afterBuy.beds === 1 && afterBuy.money === start.money - 10,
+          'the cloud parked over the bed buys it', `${afterBuy.beds} beds, money ${start.money} -> ${afterBuy.money}`);
+    const saved = await page.waitForFunction(([k, old]) => {
+      const v = localStorage.getItem(k);
+      return v !== null && v !== old ? v : null;
+    }, [SAVE_KEY, firstSave], { timeout: 30000 }).then((h) => h.jsonValue(), () => null);
+    check(typeof saved === 'string' && /^s:[A-Za-z0-9+/]+={0,2}$/.test(saved) && saved.length > 40,
+          `a new save appears in localStorage under ${SAVE_KEY}`,
+          saved ? `${saved.length - 2} Base64 characters${firstSave ? ', replacing the one at the start' : ''}` : 'none within 30 s');
     const tutorial = await page.evaluate(() => localStorage.getItem('cloudacre:Tutorial'));
-    check(tutorial === '1', '?skipTutorial=1 marks the tutorial done', `cloudacre:Tutorial=${tutorial}`);
+    check(tutorial === 'i:1', '?skipTutorial=1 marks the tutorial done', `cloudacre:Tutorial=${tutorial}`);
+
+    // Left on the screen is left in the world (-x): a mirrored mapping would fly the other way.
+    const beforeLeft = await game(page);
+    const left = await steer(page, cdp, from, { x: from.x - 90, y: from.y }, 8, (s) => s.x <= beforeLeft.x - 2, 5000);
+    check(left.met && Math.abs(left.state.z - beforeLeft.z) < 0.5, 'dragging a finger left steers the cloud left',
+          `${at(beforeLeft)} -> ${at(left.state)}`);
 
     // Screenshot of the running game (the canvas composited into the page).
     const shot1 = path.join(outDir, 'browser_test_play.png');
@@ -225,9 +262,9 @@ async function main() {
     if (!(await waitReady(page, 'the game starts again after a reload'))) return;
     const afterReload = await game(page);
     const reloadedSave = await page.evaluate((k) => localStorage.getItem(k), SAVE_KEY);
-    check(ok === 1 && typeof kept === 'string' && reloadedSave !== null, 'the save is still in localStorage after the reload',
-          reloadedSave ? `${reloadedSave.length} characters` : 'gone');
-    check(afterReload.money === beforeReload.money && afterReload.beds === beforeReload.beds,
+    check(ok === 1 && typeof kept === 'string' && reloadedSave !== null && reloadedSave.startsWith('s:'),
+          'the save is still in localStorage after the reload', reloadedSave ? `${reloadedSave.length} characters` : 'gone');
+    check(afterReload.money === beforeReload.money && afterReload.beds === beforeReload.beds && afterReload.beds >= 1,
           'the reloaded game carries on from the save (money and beds bought)',
           `before ${beforeReload.money} money, ${beforeReload.beds} beds; after ${afterReload.money} money, ${afterReload.beds} beds`);
     await sleep(1000);

@@ -1,0 +1,119 @@
+#include "app/autopilot_path.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+void AutopilotPath::Setup(platform::Vector2 min, platform::Vector2 max, platform::Vector2 cloudHalf, float cell) {
+  min_ = min;
+  max_ = max;
+  half_ = cloudHalf;
+  cell_ = cell;
+  width_ = std::max(1, static_cast<int>(std::ceil((max.x - min.x) / cell)));
+  height_ = std::max(1, static_cast<int>(std::ceil((max.y - min.y) / cell)));
+  std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  cost_.assign(n, 0);
+  from_.assign(n, -1);
+  state_.assign(n, 0);
+  open_.reserve(n);
+  path_.reserve(n);
+  cells_.reserve(n);
+  obstacles_.reserve(128);
+}
+
+platform::Vector3 AutopilotPath::Centre(int x, int z, float y) const {
+  return {min_.x + (static_cast<float>(x) + 0.5f) * cell_, y, min_.y + (static_cast<float>(z) + 0.5f) * cell_};
+}
+
+bool AutopilotPath::Blocked(platform::Vector3 p) const {
+  const float margin = 0.08f;
+  for (const platform::Bounds& b : obstacles_)
+    if (p.x + half_.x + margin > b.min.x && p.x - half_.x - margin < b.max.x && p.z + half_.y + margin > b.min.z &&
+        p.z - half_.y - margin < b.max.z)
+      return true;
+  return false;
+}
+
+bool AutopilotPath::CellBlocked(int x, int z) const { return Blocked(Centre(x, z, 0)); }
+
+bool AutopilotPath::Plan(platform::Vector3 from, platform::Vector3 to) {
+  path_.clear();
+  if (width_ == 0) return false;
+  auto cellOf = [&](platform::Vector3 p, int& cx, int& cz) {
+    cx = std::clamp(static_cast<int>((p.x - min_.x) / cell_), 0, width_ - 1);
+    cz = std::clamp(static_cast<int>((p.z - min_.y) / cell_), 0, height_ - 1);
+  };
+  int sx, sz, gx, gz;
+  cellOf(from, sx, sz);
+  cellOf(to, gx, gz);
+  std::fill(state_.begin(), state_.end(), 0);
+  std::fill(from_.begin(), from_.end(), -1);
+  open_.clear();
+  auto heuristic = [&](int x, int z) {
+    float dx = static_cast<float>(x - gx), dz = static_cast<float>(z - gz);
+    return std::sqrt(dx * dx + dz * dz);
+  };
+  int start = Index(sx, sz), goal = Index(gx, gz);
+  cost_[start] = 0;
+  state_[start] = 1;
+  open_.push_back(start);
+  // The open list is small on a farm; a linear search for the best keeps this simple and allocation-free.
+  bool found = false;
+  while (!open_.empty()) {
+    std::size_t best = 0;
+    float bestScore = 1e30f;
+    for (std::size_t i = 0; i < open_.size(); ++i) {
+      int c = open_[i];
+      float score = cost_[c] + heuristic(c % width_, c / width_);
+      if (score < bestScore) {
+        bestScore = score;
+        best = i;
+      }
+    }
+    int c = open_[best];
+    open_[best] = open_.back();
+    open_.pop_back();
+    if (c == goal) {
+      found = true;
+      break;
+    }
+    state_[c] = 2;
+    int cx = c % width_, cz = c / width_;
+    for (int dz = -1; dz <= 1; ++dz)
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (!dx && !dz) continue;
+        int nx = cx + dx, nz = cz + dz;
+        if (nx < 0 || nz < 0 || nx >= width_ || nz >= height_) continue;
+        int n = Index(nx, nz);
+        if (state_[n] >= 2) continue;
+        if (n != goal && CellBlocked(nx, nz)) {
+          state_[n] = 3;
+          continue;
+        }
+        // Diagonal steps may not cut a blocked corner.
+        if (dx && dz && (CellBlocked(cx + dx, cz) || CellBlocked(cx, cz + dz)) && n != goal) continue;
+        float step = (dx && dz) ? 1.4142135f : 1.0f;
+        float g = cost_[c] + step;
+        if (state_[n] == 1 && g >= cost_[n]) continue;
+        cost_[n] = g;
+        from_[n] = c;
+        if (state_[n] != 1) {
+          state_[n] = 1;
+          open_.push_back(n);
+        }
+      }
+  }
+  if (!found) return false;
+  cells_.clear();
+  for (int c = goal; c != start && c >= 0; c = from_[c]) cells_.push_back(c);
+  for (auto it = cells_.rbegin(); it != cells_.rend(); ++it) {
+    int c = *it;
+    path_.push_back(Centre(c % width_, c / width_, from.y));
+  }
+  if (path_.empty()) path_.push_back(to);
+  path_.back() = {to.x, from.y, to.z};
+  return true;
+}
+
+}  // namespace app
