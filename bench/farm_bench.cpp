@@ -9,6 +9,7 @@
 #include "level/level_data.h"
 #include "platform/feedback/analytics.h"
 #include "platform/feedback/haptics.h"
+#include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/random/random.h"
 #include "platform/storage/memory_preferences.h"
@@ -42,6 +43,7 @@ void BM_FarmFrame(benchmark::State& state) {
   platform::Haptics::SetCurrent(&haptics);
   prefs.SetInt("Tutorial", 1);
   platform::Random::Seed(7);
+  platform::Log::SetQuiet(true);
   level::LevelData data = Farm(static_cast<int>(state.range(0)));
   {
     platform::Engine engine;

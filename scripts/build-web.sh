@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the web version with emscripten into build-web/ (or $BUILD_DIR) and lays out the site to
+# Builds the web version with emscripten into build-web/ (or $WEB_BUILD_DIR) and lays out the site to
 # serve in build-web/site/: index.html (our shell page) with cloudacre.js, .wasm and .data.
 #   scripts/build-web.sh [TARGET...]   default: cloudacre. Other targets (render_demo) get
 #                                      site/<target>.html; the first target is also index.html.
 # Incremental: configures once, then ninja rebuilds only what changed (ccache helps when present).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build-web}
+build=${WEB_BUILD_DIR:-$root/build-web}
 site=$build/site
 # Debian's emscripten needs its node modules on the path.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}

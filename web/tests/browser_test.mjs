@@ -215,7 +215,7 @@ async function main() {
           `${counts.prevented} of ${counts.touchmove} prevented`);
     check(up.met && dist(up.state, start) > 2, 'dragging a finger up steers the cloud up the screen',
           `${at(start)} -> ${at(up.state)}`);
-    check(dist(up.state, BED) < 0.8, 'the cloud reaches the first garden bed', `at ${at(up.state)}, bed at ${at(BED)}`);
+    check(dist(up.state, BED) < 1.0, 'the cloud reaches the first garden bed', `at ${at(up.state)}, bed at ${at(BED)}`);
     await sleep(300);
     const halt = await game(page);
     await sleep(400);

@@ -1,0 +1,85 @@
+// The whole farm, built from the shipped level file and played by the autopilot.
+#include <gtest/gtest.h>
+
+#include "app/autopilot.h"
+#include "framework/bootstrap/bootstrap.h"
+#include "framework/states/game_state_component.h"
+#include "garden/garden_bed_component.h"
+#include "level/farm_builder.h"
+#include "platform/feedback/analytics.h"
+#include "platform/feedback/haptics.h"
+#include "platform/loop/engine.h"
+#include "platform/random/random.h"
+#include "platform/storage/memory_preferences.h"
+#include "player/player_component.h"
+#include "support/alloc_counter.h"
+
+namespace {
+
+struct FarmRun {
+  platform::MemoryPreferences prefs;
+  platform::MemoryAnalytics analytics;
+  platform::RecordingHaptics haptics;
+  std::unique_ptr<platform::Engine> engine;
+  level::Level assets;
+  level::Farm farm;
+
+  explicit FarmRun(bool tutorialDone = true) {
+    platform::Preferences::SetCurrent(&prefs);
+    platform::Analytics::SetCurrent(&analytics);
+    platform::Haptics::SetCurrent(&haptics);
+    if (tutorialDone) prefs.SetInt("Tutorial", 1);
+    platform::Random::Seed(3);
+    engine = std::make_unique<platform::Engine>();
+    farm = level::BuildFarm(engine->scene, assets,
+                            level::LoadLevelFile(std::string(CLOUDACRE_SOURCE_DIR) + "/assets/levels/farm.json"));
+    engine->scene.CreateObject("Autopilot")->AddComponent<app::Autopilot>(farm.spine.joystick);
+  }
+  ~FarmRun() {
+    engine.reset();
+    platform::Haptics::SetCurrent(nullptr);
+    platform::Analytics::SetCurrent(nullptr);
+    platform::Preferences::SetCurrent(nullptr);
+  }
+  void Seconds(double s) {
+    for (long i = 0, n = static_cast<long>(s * 60); i < n; ++i) engine->Frame(1.0f / 60);
+  }
+  Velbrook::PlayerData& player() { return *Velbrook::Bootstrap::Instance->PlayerData(); }
+};
+
+TEST(FarmTest, TheSystemsStartInTheOrderTheirInitNeeds) {
+  FarmRun run;
+  run.Seconds(0.1);
+  auto& names = run.farm.spine.gameState->systemNames;
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front(), "InitializeIndexGardenBedSystem");
+  auto pos = [&](const char* n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+  EXPECT_LT(pos("MoneySystem"), pos("GameUISystem")) << "the UI shows the balance through the money system";
+  EXPECT_EQ(Velbrook::Bootstrap::Instance->GameData()->PlayerComponent, run.farm.cloud);
+}
+
+TEST(FarmTest, ASteadyStateFrameOfTheWholeFarmAllocatesNothing) {
+  FarmRun run;
+  run.Seconds(40);  // beds bought, watered and growing; every pool and buffer warmed up
+  ASSERT_GE(run.player().totalBoughtGardens, 1);
+  long allocations = 0;
+  {
+    test_support::AllocationCounter counter;
+    run.Seconds(10);
+    allocations = counter.count();
+  }
+  EXPECT_EQ(allocations, 0) << "heap allocations in 600 frames of play";
+}
+
+TEST(FarmTest, WithoutTheTutorialDoneTheCloudBuysButCannotWater) {
+  FarmRun run(false);
+  run.Seconds(20);
+  EXPECT_GE(run.player().totalBoughtGardens, 1);
+  for (GardenBedComponent* bed : Velbrook::Bootstrap::Instance->GameData()->GardenBedComponents)
+    EXPECT_FALSE(bed->GardenBedData->Watered);
+  EXPECT_TRUE(run.prefs.HasKey("NotFirstLaunch"));
+  EXPECT_NE(std::find(run.analytics.DesignIds().begin(), run.analytics.DesignIds().end(), "first_game_launch"),
+            run.analytics.DesignIds().end());
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Window test: the native program plays four seconds in a real GLFW/OpenGL ES window on a virtual
+# X screen (Xvfb, Mesa's software GL) with the built-in player, writes a screenshot, and saves.
+#   tests/window/window_test.sh PATH/TO/cloudacre [OUT.png]
+# Checks the exit code, the figures line, the PNG (window size, a drawn scene rather than one flat
+# colour) and the save. Keeps the PNG at OUT.png (default: a temporary folder) to look at.
+# Exits 77 (skipped) when xvfb-run is missing.
+set -uo pipefail
+bin=${1:?usage: window_test.sh PATH/TO/cloudacre [OUT.png]}
+command -v xvfb-run >/dev/null || { echo "window_test: xvfb-run is missing (apt-get install xvfb xauth); skipped"; exit 77; }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+out=${2:-$tmp/window.png}
+mkdir -p "$(dirname "$out")"
+rm -f "$out"
+passed=0 failed=0
+check() {  # check CONDITION-STATUS WHAT [DETAIL]
+  if [[ $1 == 0 ]]; then passed=$((passed + 1)); echo "ok   $2${3:+: $3}"; else failed=$((failed + 1)); echo "FAIL $2${3:+: $3}"; fi
+}
+
+start=$(date +%s.%N)
+xvfb-run -a -s "-screen 0 1080x1920x24" "$bin" --screenshot "$out" --seconds 4 --skip-tutorial --autopilot \
+  --data-dir "$tmp/data" >"$tmp/stdout" 2>"$tmp/stderr"
+rc=$?
+secs=$(python3 -c "import sys; print(f'{float(sys.argv[2]) - float(sys.argv[1]):.1f}')" "$start" "$(date +%s.%N)")
+check $((rc != 0)) "the window run exits 0" "exit $rc after ${secs}s"
+if [[ $rc != 0 ]]; then sed 's/^/  stderr: /' "$tmp/stderr" | tail -20; fi
+
+# The figures line: {"screenshot":..., "frames":240, "drawCalls":N, "renderMsPerFrame":X}
+line=$(grep -m1 '^{' "$tmp/stdout")
+echo "figures: ${line:-none}"
+python3 - "$line" <<'EOF'
+import json, sys
+try:
+    d = json.loads(sys.argv[1])
+except Exception:
+    sys.exit(1)
+ok = d.get("frames") == 240 and d.get("drawCalls", 0) > 0 and 0 < d.get("renderMsPerFrame", -1) < 1000
+sys.exit(0 if ok else 1)
+EOF
+check $? "the run prints its figures: 240 frames, draw calls, render time" "${line:-no JSON line}"
+
+# The screenshot: the window's size (540 x 960 unless resized) and a drawn farm, many colours,
+# with no one colour covering most of the picture.
+stats=$(python3 - "$out" <<'EOF'
+import struct, sys, zlib
+from collections import Counter
+
+def read(path):
+    data = open(path, 'rb').read()
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        raise ValueError('not a PNG')
+    pos, idat = 8, b''
+    while pos < len(data):
+        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b'IHDR':
+            w, h, depth, ctype = struct.unpack('>IIBB', body[:10])
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + n
+    if depth != 8 or ctype not in (2, 6):
+        raise ValueError('unexpected PNG format')
+    bpp = 4 if ctype == 6 else 3
+    raw, stride, rows, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line)); prev = line
+    return w, h, bpp, rows
+
+try:
+    w, h, bpp, rows = read(sys.argv[1])
+except Exception as e:
+    print(f"0 0 0 0 {e}")
+    sys.exit(0)
+counts = Counter()
+for y in range(0, h, 2):
+    r = rows[y]
+    for x in range(0, w, 2):
+        counts[r[x * bpp:x * bpp + 3]] += 1
+top = counts.most_common(1)[0][1] * 100 // max(1, sum(counts.values()))
+print(w, h, len(counts), top)
+EOF
+)
+read -r width height colours topshare _ <<<"$stats"
+check $(( ! (width == 540 && height == 960) )) "the screenshot has the window's size" "${width}x${height} ($out)"
+check $(( ! (colours >= 500 && topshare < 60) )) "the screenshot shows a drawn scene, not one flat colour" \
+  "$colours colours, the most common covers ${topshare}%"
+
+# The run saved the game into its data dir.
+"$bin" --print-save --data-dir "$tmp/data" >"$tmp/save.json" 2>"$tmp/save.err"
+src=$?
+grep -q '"Money": *[0-9]' "$tmp/save.json"
+found=$?
+check $(( src != 0 || found != 0 )) "the window run saved the game (--print-save reads it back)" "print-save exit $src"
+
+echo "$passed passed, $failed failed"
+[[ $failed == 0 ]]
