@@ -1,5 +1,6 @@
 #include "level/farm_builder.h"
 
+#include <cmath>
 #include <string>
 
 #include "framework/bootstrap/bootstrap.h"
@@ -102,9 +103,11 @@ PlayerComponent* BuildCloud(platform::Scene& scene, GameObject* parent, const Le
                               {{0.35f, -0.2f, -0.45f}, {0.9f, 0.7f, 0.8f}},
                               {{-0.3f, -0.25f, 0.45f}, {0.85f, 0.65f, 0.75f}}};
   for (auto& p : puffs) Part(view, "Puff", "sphere", shared, p[0], p[1]);
-  // The face looks towards the camera (which sits behind the cloud, -z).
-  auto& face = Part(view, "Face", "quad", Mat("CloudFace", "face", {1, 1, 1}), {0, 0.05f, -0.72f}, {0.9f, 0.9f, 1},
-                    {0, 180, 0});
+  // The face sits on the front of the cloud, tilted up towards the follow camera above and behind.
+  Vector3 toCamera = data.cloud.cameraOffset.Normalized();
+  float pitch = std::atan2(toCamera.y, -toCamera.z) * 57.29578f;
+  auto& face = Part(view, "Face", "quad", Mat("CloudFace", "face", {1, 1, 1}), {0, 0.3f, -0.6f}, {0.95f, 0.95f, 1},
+                    {pitch, 0, 0});
   face.castShadow = false;
   cloud.cloudFace = face.gameObject();
 
@@ -132,6 +135,8 @@ PlayerComponent* BuildCloud(platform::Scene& scene, GameObject* parent, const Le
 void BuildFlask(platform::Scene& scene, GameObject* parent, const LevelData& data) {
   GameObject* flask = scene.CreateObject("WaterFlask", parent);
   flask->transform().SetPosition(data.flask.position);
+  GameObject* model = scene.CreateObject("Model", flask);
+  model->transform().SetLocalScale({0.8f, 0.7f, 0.8f});
   auto& zone = flask->AddComponent<platform::BoxCollider>();
   zone.isTrigger = true;
   zone.size = data.flask.zoneSize;
@@ -144,17 +149,17 @@ void BuildFlask(platform::Scene& scene, GameObject* parent, const LevelData& dat
   auto glass = Mat("FlaskGlass", "lit", {0.75f, 0.9f, 1.0f, 0.45f});
   auto water = Mat("FlaskWater", "lit", {0.25f, 0.58f, 0.98f});
   auto cork = Mat("FlaskCork", "lit", {0.7f, 0.5f, 0.3f});
-  Part(flask, "Base", "cylinder", stone, {0, 0.15f, 0}, {2.4f, 0.3f, 2.4f});
+  Part(model, "Base", "cylinder", stone, {0, 0.15f, 0}, {2.4f, 0.3f, 2.4f});
   // The water column: its object sits at the bottom, so scaling it vertically fills upwards.
-  GameObject* column = scene.CreateObject("Water", flask);
+  GameObject* column = scene.CreateObject("Water", model);
   column->transform().SetLocalPosition({0, 0.32f, 0});
   column->transform().SetLocalScale({1, 0, 1});
   Part(column, "Column", "cylinder", water, {0, 0.8f, 0}, {1.25f, 1.6f, 1.25f});
   component.water = column;
-  Part(flask, "Glass", "cylinder", glass, {0, 1.15f, 0}, {1.45f, 1.7f, 1.45f});
-  Part(flask, "Neck", "cylinder", glass, {0, 2.25f, 0}, {0.7f, 0.5f, 0.7f});
-  Part(flask, "Cork", "cylinder", cork, {0, 2.6f, 0}, {0.55f, 0.3f, 0.55f});
-  Part(flask, "Drop", "sphere", water, {0, 3.35f, 0}, {0.35f, 0.45f, 0.35f});
+  Part(model, "Glass", "cylinder", glass, {0, 1.15f, 0}, {1.45f, 1.7f, 1.45f});
+  Part(model, "Neck", "cylinder", glass, {0, 2.25f, 0}, {0.7f, 0.5f, 0.7f});
+  Part(model, "Cork", "cylinder", cork, {0, 2.6f, 0}, {0.55f, 0.3f, 0.55f});
+  Part(model, "Drop", "sphere", water, {0, 3.35f, 0}, {0.35f, 0.45f, 0.35f});
   auto& ring = props::WorldImage(flask, "Zone", "ring", {0, 0.03f, 0}, {3.0f, 3.0f}, {0.35f, 0.7f, 1.0f, 0.6f}, false);
   ring.SetFillAmount(1);
 }
