@@ -4,7 +4,7 @@
 //   ?skipTutorial=1   mark the first-run tutorial done before the start
 //   ?autopilot=1      let the built-in player play
 // The save lives in localStorage (WebPreferences). A few functions are exported for the page and
-// its browser test: the cloud's position, the money, the beds bought, the frame count, a save.
+// its browser test: the cloud's position, the money, the garden beds, the frame count, a save.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -17,9 +17,12 @@
 #include "app/options.h"
 #include "app/session.h"
 #include "framework/bootstrap/bootstrap.h"
+#include "framework/data/game_data.h"
+#include "garden/garden_bed_component.h"
 #include "platform/render/button.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/window.h"
+#include "platform/scene/game_object.h"
 #include "player/player_component.h"
 
 namespace {
@@ -117,6 +120,16 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   return EM_FALSE;
 }
 
+const Velbrook::PlayerData* Player() {
+  return Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr;
+}
+
+GardenBedComponent* Bed(int i) {
+  const Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  if (!game || i < 0 || static_cast<std::size_t>(i) >= game->GardenBedComponents.size()) return nullptr;
+  return game->GardenBedComponents[static_cast<std::size_t>(i)];
+}
+
 }  // namespace
 
 extern "C" {
@@ -129,12 +142,25 @@ EMSCRIPTEN_KEEPALIVE float cloudacre_cloud_z() {
   return g_game && g_game->session->farm().cloud ? g_game->session->farm().cloud->transform().position().z : 0.0f;
 }
 EMSCRIPTEN_KEEPALIVE int cloudacre_money() {
-  const Velbrook::PlayerData* p = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr;
+  const Velbrook::PlayerData* p = Player();
   return p ? p->Money : 0;
 }
 EMSCRIPTEN_KEEPALIVE int cloudacre_beds_bought() {
-  const Velbrook::PlayerData* p = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr;
+  const Velbrook::PlayerData* p = Player();
   return p ? p->totalBoughtGardens : 0;
+}
+// The garden beds: how many, where (world x, z), and what is left to pay for one that is on
+// sale (-1 when it is bought or its field is still hidden).
+EMSCRIPTEN_KEEPALIVE int cloudacre_bed_count() {
+  const Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  return game ? static_cast<int>(game->GardenBedComponents.size()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE float cloudacre_bed_x(int i) { return Bed(i) ? Bed(i)->transform().position().x : 0.0f; }
+EMSCRIPTEN_KEEPALIVE float cloudacre_bed_z(int i) { return Bed(i) ? Bed(i)->transform().position().z : 0.0f; }
+EMSCRIPTEN_KEEPALIVE int cloudacre_bed_price(int i) {
+  GardenBedComponent* bed = Bed(i);
+  if (!bed || !bed->GardenBedData || bed->GardenBedData->IsBought || !bed->gameObject()->activeInHierarchy()) return -1;
+  return bed->GardenBedData->Cost - bed->GardenBedData->CurrentSpendMoney;
 }
 // Has the game save now, as it does when the page is hidden; 1 when the game runs, else 0.
 EMSCRIPTEN_KEEPALIVE int cloudacre_save() {

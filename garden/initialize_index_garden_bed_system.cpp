@@ -161,7 +161,7 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
     GardenBedComponent* bed = beds[i];
     GardenBedData& r = *bed->GardenBedData;
     if (i < savedCount) {
-      const GardenBedData& entry = *saved[i];
+      GardenBedData& entry = *saved[i];
       r.Index = entry.Index;
       r.CurrentSpendMoney = entry.CurrentSpendMoney;
       r.CurrentSpendWater = entry.CurrentSpendWater;
@@ -170,6 +170,9 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
       r.IsBought = entry.IsBought;
       r.IsGrowth = entry.IsGrowth;
       r.PlantData = plantDatas[i];
+      // The saved copy refers to its crop by name only; link it to the asset too, so the next save
+      // names the crop again.
+      entry.PlantData = plantDatas[i];
     } else {
       r.Index = static_cast<int>(i);
       saved.push_back(bed->GardenBedData);

@@ -250,4 +250,37 @@ platform::Template PlantTemplate(const CropDef& crop) {
                             }};
 }
 
+void CropBlockModel(GameObject& root, const CropDef& crop) {
+  auto body = Mat(crop.name + "Block", "lit", crop.color);
+  auto band = Mat("BlockBand", "lit", {0.62f, 0.44f, 0.26f});
+  Part(&root, "Block", "rounded_box", body, {0, 0, 0}, {0.34f, 0.26f, 0.34f});
+  Part(&root, "Band", "cube", band, {0, 0, 0}, {0.36f, 0.07f, 0.36f});
+}
+
+void BarnModel(GameObject* parent) {
+  auto red = Mat("BarnRed", "lit", {0.86f, 0.27f, 0.22f});
+  auto white = Mat("BarnWhite", "lit", {0.98f, 0.95f, 0.9f});
+  auto roof = Mat("BarnRoof", "lit", {0.45f, 0.3f, 0.25f});
+  auto door = Mat("BarnDoor", "lit", {0.62f, 0.18f, 0.15f});
+  GameObject* barn = parent->scene().CreateObject("BarnModel", parent);
+  Part(barn, "Walls", "rounded_box", red, {0, 1.3f, 0}, {4.2f, 2.6f, 3.4f});
+  Part(barn, "RoofLeft", "cube", roof, {-1.15f, 3.05f, 0}, {2.7f, 0.22f, 3.8f}, {0, 0, 32});
+  Part(barn, "RoofRight", "cube", roof, {1.15f, 3.05f, 0}, {2.7f, 0.22f, 3.8f}, {0, 0, -32});
+  Part(barn, "Gable", "cube", red, {0, 3.0f, 0}, {2.6f, 1.0f, 3.3f}, {0, 0, 45});
+  Part(barn, "Door", "rounded_box", door, {0, 1.0f, -1.72f}, {1.8f, 2.0f, 0.1f});
+  Part(barn, "DoorCross1", "cube", white, {0, 1.0f, -1.78f}, {2.2f, 0.14f, 0.05f}, {0, 0, 45});
+  Part(barn, "DoorCross2", "cube", white, {0, 1.0f, -1.78f}, {2.2f, 0.14f, 0.05f}, {0, 0, -45});
+  Part(barn, "Trim", "cube", white, {0, 2.02f, -1.74f}, {1.9f, 0.12f, 0.08f});
+  Part(barn, "Window", "rounded_box", white, {0, 3.0f, -1.7f}, {0.7f, 0.7f, 0.08f});
+}
+
+void ZoneModel(GameObject* parent, Color color, const char* icon) {
+  auto pad = Mat("ZonePad", "lit", {color.r * 0.9f + 0.1f, color.g * 0.9f + 0.1f, color.b * 0.9f + 0.1f, 0.9f});
+  auto& disc = Part(parent, "Pad", "cylinder", pad, {0, 0.04f, 0}, {2.6f, 0.08f, 2.6f});
+  disc.castShadow = false;
+  auto& back = WorldImage(parent, "RingBack", "ring", {0, 0.1f, 0}, {2.8f, 2.8f}, {1, 1, 1, 0.5f}, false);
+  back.SetFillAmount(1);
+  WorldImage(parent, "Icon", icon, {0, 0.11f, 0}, {1.2f, 1.2f}, {1, 1, 1, 0.95f}, false);
+}
+
 }  // namespace level::props

@@ -46,4 +46,13 @@ void Landscape(platform::Scene& scene, platform::GameObject* parent, const Level
 // The template of one crop plant, by look (wheat, carrot, tomato, corn, pumpkin, cabbage).
 platform::Template PlantTemplate(const CropDef& crop);
 
+// A crop block: a small crate-like cube in the crop's colour (the harvest adds its component).
+void CropBlockModel(platform::GameObject& root, const CropDef& crop);
+
+// The red barn, facing -z, with its door at the origin side.
+void BarnModel(platform::GameObject* parent);
+
+// A round zone on the ground with an icon in its middle.
+void ZoneModel(platform::GameObject* parent, platform::Color color, const char* icon);
+
 }  // namespace level::props

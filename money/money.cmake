@@ -9,3 +9,4 @@ list(APPEND GAME_TESTS
   ${CMAKE_SOURCE_DIR}/tests/game/money_system_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/game/money_coin_test.cpp
 )
+include(${CMAKE_SOURCE_DIR}/money/money_barn.cmake)

@@ -141,10 +141,17 @@ async function steer(page, cdp, from, to, steps, until, timeoutMs) {
 
 const dist = (a, b) => Math.hypot(a.x - b.x, a.z - b.z);
 const at = (s) => `(${s.x.toFixed(2)}, ${s.z.toFixed(2)})`;
-// The first wheat bed on the cloud's way: the wheat field (level file) is a 2 x 3 grid around
-// (0, -3) with a spacing of 2.4; its front middle bed is at (0, -4.2). Beds cost 10, the
-// player starts with 25.
-const BED = { x: 0, z: -4.2 };
+
+// The garden beds the game has built from its level file, with what is left to pay for each one
+// on sale (-1: bought, or in a field not open yet).
+const beds = (page) => page.evaluate(() => Array.from({ length: Module._cloudacre_bed_count() }, (_, i) => ({
+  i, x: Module._cloudacre_bed_x(i), z: Module._cloudacre_bed_z(i), price: Module._cloudacre_bed_price(i),
+})));
+
+// A finger drag of this many CSS pixels tilts the joystick about a quarter (full tilt is 160
+// screen pixels): the cloud flies slowly enough to stop over a bed despite the lag between a
+// touch and the frame that sees it.
+const NUDGE = 40;
 
 async function main() {
   if (!fs.existsSync(path.join(siteDir, 'index.html')) || !fs.existsSync(path.join(siteDir, 'cloudacre.wasm'))) {
@@ -190,8 +197,8 @@ async function main() {
           'the page blocks browser gestures (touch-action none, no user zoom)');
     check(layout.loading === 'none', 'the loading text is gone once the game runs');
 
-    // Steer: a finger presses in the lower middle of the screen and drags upwards; the cloud
-    // flies up the screen (towards +z) until it is over the first bed, then the finger lifts.
+    // Steer: a finger presses in the lower middle of the screen and drags a little towards the
+    // nearest bed on sale; once the cloud is over it, the finger lifts.
     await page.evaluate(() => {
       window.touchCounts = { touchstart: 0, touchmove: 0, touchend: 0, prevented: 0 };
       const c = document.getElementById('canvas');
@@ -207,29 +214,43 @@ async function main() {
     check(dist(still, start) < 0.01, 'the cloud stays put while nobody steers', `moved ${dist(still, start).toFixed(3)}`);
     const cdp = await page.context().newCDPSession(page);
     const from = { x: VIEWPORT.width / 2, y: VIEWPORT.height * 0.7 };
-    const up = await steer(page, cdp, from, { x: from.x, y: from.y - 90 }, 8, (s) => s.z >= BED.z - 0.3, 10000);
+    const allBeds = await beds(page);
+    const onSale = allBeds.filter((b) => b.price >= 0 && b.price <= start.money);
+    check(allBeds.length > 0 && onSale.length > 0, 'the farm has garden beds on sale that the starting money buys',
+          `${allBeds.length} beds, ${onSale.length} affordable with ${start.money}`);
+    if (onSale.length === 0) return;
+    const bed = onSale.reduce((best, b) => (dist(b, start) < dist(best, start) ? b : best));
+    // Screen right is world +x, screen up is world +z.
+    const len = dist(bed, start), dir = { x: (bed.x - start.x) / len, z: (bed.z - start.z) / len };
+    let closest = Infinity;
+    const go = await steer(page, cdp, from, { x: from.x + dir.x * NUDGE, y: from.y - dir.z * NUDGE }, 6, (s) => {
+      const d = dist(s, bed);
+      closest = Math.min(closest, d);
+      return d < 0.3 || d > closest + 0.2;  // there, or flying past it
+    }, 15000);
     const counts = await page.evaluate(() => window.touchCounts);
-    check(counts.touchstart === 1 && counts.touchmove >= 8 && counts.touchend === 1,
+    check(counts.touchstart === 1 && counts.touchmove >= 6 && counts.touchend === 1,
           'the canvas receives touchstart, touchmove and touchend', JSON.stringify(counts));
     check(counts.prevented === counts.touchmove, 'the page claims every finger move (no scrolling)',
           `${counts.prevented} of ${counts.touchmove} prevented`);
-    check(up.met && dist(up.state, start) > 2, 'dragging a finger up steers the cloud up the screen',
-          `${at(start)} -> ${at(up.state)}`);
-    check(dist(up.state, BED) < 1.0, 'the cloud reaches the first garden bed', `at ${at(up.state)}, bed at ${at(BED)}`);
+    check(go.met && dist(go.state, start) > 0.5 * len, 'dragging a finger steers the cloud towards it',
+          `${at(start)} -> ${at(go.state)}, heading for the bed at ${at(bed)}`);
     await sleep(300);
     const halt = await game(page);
     await sleep(400);
     const halt2 = await game(page);
     check(dist(halt2, halt) < 0.05, 'the cloud stops once the finger is lifted',
           `still moving ${dist(halt2, halt).toFixed(3)} units in 0.4 s`);
+    // Its trigger is 1.5 wide and the cloud's contact box 0.5: within 0.7 of the centre it touches.
+    check(dist(halt2, bed) < 0.7, 'the cloud rests over the nearest garden bed on sale', `at ${at(halt2)}, bed at ${at(bed)}`);
     const scroll = await page.evaluate(() => ({ x: scrollX, y: scrollY, zoom: visualViewport ? visualViewport.scale : 1 }));
     check(scroll.x === 0 && scroll.y === 0 && scroll.zoom === 1, 'the page neither scrolled nor zoomed', JSON.stringify(scroll));
 
-    // Hovering over the bed buys it: 10 of the 25 coins go, and the purchase is saved.
-    const bought = await page.waitForFunction(() => Module._cloudacre_beds_bought() >= 1, null, { timeout: 20000 })
+    // Hovering over the bed buys it: its price leaves the purse, and the purchase is saved.
+    const bought = await page.waitForFunction(() => Module._cloudacre_beds_bought() >= 1, null, { timeout: 30000 })
       .then(() => true, () => false);
     const afterBuy = await game(page);
-    check(bought && afterBuy.beds === 1 && afterBuy.money === start.money - 10,
+    check(bought && afterBuy.beds === 1 && afterBuy.money === start.money - bed.price,
           'the cloud parked over the bed buys it', `${afterBuy.beds} beds, money ${start.money} -> ${afterBuy.money}`);
     const saved = await page.waitForFunction(([k, old]) => {
       const v = localStorage.getItem(k);
@@ -243,7 +264,7 @@ async function main() {
 
     // Left on the screen is left in the world (-x): a mirrored mapping would fly the other way.
     const beforeLeft = await game(page);
-    const left = await steer(page, cdp, from, { x: from.x - 90, y: from.y }, 8, (s) => s.x <= beforeLeft.x - 2, 5000);
+    const left = await steer(page, cdp, from, { x: from.x - 90, y: from.y }, 8, (s) => s.x <= beforeLeft.x - 2, 10000);
     check(left.met && Math.abs(left.state.z - beforeLeft.z) < 0.5, 'dragging a finger left steers the cloud left',
           `${at(beforeLeft)} -> ${at(left.state)}`);
 

@@ -1,0 +1,85 @@
+#include "money/money_barn.h"
+
+#include "framework/signals/signals.h"
+#include "framework/utils/collision_listener.h"
+#include "platform/scene/game_object.h"
+#include "player/player_component.h"
+
+namespace {
+
+bool IsCloud(platform::Transform* other) {
+  return other && other->gameObject()->GetComponent<PlayerComponent>() != nullptr;
+}
+
+}  // namespace
+
+void MoneyBarn::Start() {
+  moneyBlocks.clear();
+  moneyBlocks.reserve(kPoolSize);
+  collisionListener = gameObject()->GetComponent<Velbrook::CollisionListener>();
+  listener_ = collisionListener;
+  if (collisionListener) {
+    collisionListener->TriggerEnterEvent.Subscribe(
+        [this](platform::Transform* t) { CollisionListener_TriggerEnterEvent(t); }, this);
+    collisionListener->TriggetExitEvent.Subscribe(
+        [this](platform::Transform* t) { CollisionListener_TriggetExitEvent(t); }, this);
+  }
+  moneyBlocksPool = std::make_unique<ObjectPool<MoneyBlock>>(scene(), moneyPrefab, kPoolSize, gameObject());
+  platform::Signals::Get<SpawnMoneySignal>().Subscribe([this](int cost) { SpawnMoney(cost); }, 0, this);
+}
+
+void MoneyBarn::OnDestroy() {
+  // The signal hub outlives a reloaded scene; drop the handler that points at this barn.
+  platform::Signals::Get<SpawnMoneySignal>().UnsubscribeOwner(this);
+  if (Velbrook::CollisionListener* l = listener_.Get()) {
+    l->TriggerEnterEvent.UnsubscribeOwner(this);
+    l->TriggetExitEvent.UnsubscribeOwner(this);
+  }
+}
+
+void MoneyBarn::SpawnMoney(int blockCost) {
+  MoneyBlock* block = moneyBlocksPool->GetPooledObject();
+  platform::Transform& slot = spawnPositions[static_cast<std::size_t>(currentSpawnPos)]->transform();
+  block->transform().SetRotation(slot.rotation());
+  block->transform().SetPosition(slot.position() +
+                                 platform::Vector3(0, static_cast<float>(height) * kLayerHeight, 0));
+  block->ResetPositions();
+  block->SetCost(blockCost);
+
+  currentSpawnPos += 1;
+  if (currentSpawnPos >= static_cast<int>(spawnPositions.size())) {
+    currentSpawnPos = 0;
+    if (height < maxHeight) height += 1;
+  }
+
+  moneyBlocks.push_back(block);
+  if (playerStaying) Sell();
+}
+
+void MoneyBarn::Sell() {
+  bool collected = false;
+  // By index: a listener of onSell may put another block on the stack.
+  for (std::size_t i = 0; i < moneyBlocks.size(); ++i) {
+    MoneyBlock* block = moneyBlocks[i].Get();
+    if (!block) continue;
+    if (!collected) {
+      collected = true;
+      onSell.Invoke();
+      platform::Signals::Get<TickVibrationSignal>().Dispatch();
+    }
+    block->Sell();
+  }
+  currentSpawnPos = 0;
+  height = 0;
+  moneyBlocks.clear();
+}
+
+void MoneyBarn::CollisionListener_TriggerEnterEvent(platform::Transform* other) {
+  if (!IsCloud(other)) return;
+  playerStaying = true;
+  Sell();
+}
+
+void MoneyBarn::CollisionListener_TriggetExitEvent(platform::Transform* other) {
+  if (IsCloud(other)) playerStaying = false;
+}

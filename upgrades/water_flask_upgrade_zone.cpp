@@ -1,0 +1,37 @@
+#include "upgrades/water_flask_upgrade_zone.h"
+
+#include "framework/signals/signals.h"
+#include "framework/utils/collision_listener.h"
+#include "platform/scene/game_object.h"
+#include "player/player_component.h"
+
+namespace {
+
+bool IsCloud(platform::Transform* other) {
+  return other && other->gameObject()->GetComponent<PlayerComponent>() != nullptr;
+}
+
+}  // namespace
+
+void WaterFlaskUpgradeZone::Awake() {
+  collisionListener = gameObject()->GetComponent<Velbrook::CollisionListener>();
+  listener_ = collisionListener;
+  if (!collisionListener) return;
+  collisionListener->TriggerEnterEvent.Subscribe([this](platform::Transform* t) { TriggerEnter(t); }, this);
+  collisionListener->TriggetExitEvent.Subscribe([this](platform::Transform* t) { TriggerExit(t); }, this);
+}
+
+void WaterFlaskUpgradeZone::OnDestroy() {
+  if (Velbrook::CollisionListener* l = listener_.Get()) {
+    l->TriggerEnterEvent.UnsubscribeOwner(this);
+    l->TriggetExitEvent.UnsubscribeOwner(this);
+  }
+}
+
+void WaterFlaskUpgradeZone::TriggerEnter(platform::Transform* other) {
+  if (IsCloud(other)) platform::Signals::Get<OpenWaterUpgradesSignal>().Dispatch();
+}
+
+void WaterFlaskUpgradeZone::TriggerExit(platform::Transform* other) {
+  if (IsCloud(other)) platform::Signals::Get<CloseWaterUpgradesSignal>().Dispatch();
+}

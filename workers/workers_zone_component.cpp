@@ -1,0 +1,37 @@
+#include "workers/workers_zone_component.h"
+
+#include "framework/signals/signals.h"
+#include "framework/utils/collision_listener.h"
+#include "platform/scene/game_object.h"
+#include "player/player_component.h"
+
+namespace {
+
+bool IsCloud(platform::Transform* other) {
+  return other && other->gameObject()->GetComponent<PlayerComponent>() != nullptr;
+}
+
+}  // namespace
+
+void WorkersZoneComponent::Awake() {
+  collisionListener = gameObject()->GetComponent<Velbrook::CollisionListener>();
+  listener_ = collisionListener;
+  if (!collisionListener) return;
+  collisionListener->TriggerEnterEvent.Subscribe([this](platform::Transform* t) { TriggerEnter(t); }, this);
+  collisionListener->TriggetExitEvent.Subscribe([this](platform::Transform* t) { TriggerExit(t); }, this);
+}
+
+void WorkersZoneComponent::OnDestroy() {
+  if (Velbrook::CollisionListener* l = listener_.Get()) {
+    l->TriggerEnterEvent.UnsubscribeOwner(this);
+    l->TriggetExitEvent.UnsubscribeOwner(this);
+  }
+}
+
+void WorkersZoneComponent::TriggerEnter(platform::Transform* other) {
+  if (IsCloud(other)) platform::Signals::Get<BuyingWorkerSignal>().Dispatch();
+}
+
+void WorkersZoneComponent::TriggerExit(platform::Transform* other) {
+  if (IsCloud(other)) platform::Signals::Get<StopBuyingWorkerSignal>().Dispatch();
+}
