@@ -1,7 +1,9 @@
 // The web program: the game on a WebGL 2 canvas that fills the page, driven by the browser's
 // animation frames. It takes its few options from the page's address:
 //   ?seed=N           seed of the one random generator (default 1, as natively)
-//   ?skipTutorial=1   mark the first-run tutorial done before the start
+//   ?tutorial=1       play the first-run rules (the cloud waters only after the tutorial's water step);
+//                     by default the page starts with the tutorial marked done
+//   ?skipTutorial=1   mark the first-run tutorial done before the start (the default)
 //   ?autopilot=1      let the built-in player play
 // The save lives in localStorage (WebPreferences). A few functions are exported for the page and
 // its browser test: the cloud's position, the money, the garden beds, the frame count, a save.
@@ -79,7 +81,8 @@ app::Options OptionsFromAddress() {
       std::fprintf(stderr, "cloudacre: ignoring ?seed=%s (not a whole number)\n", v.c_str());
     }
   }
-  o.skipTutorial = QueryFlag("skipTutorial");
+  // Until the guided tutorial is part of the game, a page without ?tutorial=1 starts past it.
+  o.skipTutorial = QueryFlag("skipTutorial") || !QueryFlag("tutorial");
   o.autopilot = QueryFlag("autopilot");
   return o;
 }

@@ -49,5 +49,5 @@ platform::Routine MoneyBlockElement::Move() {
 void MoneyBlockElement::CompletedMoving() {
   transform().SetLocalPosition(kParked);
   if (last) platform::Signals::Get<GetMoneySignal>().Dispatch(cost);
-  if (block) block->PieceArrived();
+  if (MoneyBlock* owner = block.Get()) owner->PieceArrived();
 }

@@ -5,6 +5,7 @@
 #include "platform/core/math.h"
 #include "platform/routines/routine.h"
 #include "platform/scene/component.h"
+#include "platform/scene/ref.h"
 
 class MoneyBlock;
 
@@ -33,7 +34,7 @@ class MoneyBlockElement : public platform::Component {
   void MoveToPlayer();
 
   // The block this piece belongs to; set by the block when it is created.
-  MoneyBlock* block = nullptr;
+  platform::Ref<MoneyBlock> block;
   // The running flight, if any.
   platform::RoutineHandle moving;
 

@@ -9,9 +9,13 @@ if [[ ${1:-} == --web ]]; then
   "$root/scripts/build-web.sh"
   port=${PORT:-8080}
   echo "Cloudacre is served on http://127.0.0.1:$port/ (Ctrl+C stops it)"
-  cd "$root/build-web/site" && exec python3 -m http.server "$port" --bind 127.0.0.1
+  cd "${WEB_BUILD_DIR:-$root/build-web}/site" && exec python3 -m http.server "$port" --bind 127.0.0.1
 fi
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 cd "$root"
-exec "${BUILD_DIR:-$root/build}/cloudacre" "$@"
+# Until the guided tutorial is part of the game, play starts past it (PLAY_TUTORIAL=1 keeps the
+# first-run rules, under which the cloud waters only after the tutorial's water step).
+extra=(--skip-tutorial)
+[[ ${PLAY_TUTORIAL:-0} == 1 ]] && extra=()
+exec "${BUILD_DIR:-$root/build}/cloudacre" "${extra[@]}" "$@"
