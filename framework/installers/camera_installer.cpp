@@ -37,6 +37,7 @@ void CameraInstaller::Resize() {
     return;
   }
   platform::Vector2 screen = platform::InputState::Current().screenSize();
+  fittedFor_ = screen;
   float screenAspect = screen.x / screen.y;
   float targetAspect = targetResolution.x / targetResolution.y;
   if (clampAspectRatio) targetAspect = platform::Clamp(targetAspect, screenRatioClamp.x, screenRatioClamp.y);
@@ -51,6 +52,12 @@ void CameraInstaller::Resize() {
     else
       camera->fieldOfView = v;
   }
+}
+
+void CameraInstaller::Update() {
+  if (!scaleFOV || fovDictionary.empty()) return;
+  platform::Vector2 screen = platform::InputState::Current().screenSize();
+  if (screen.x > 0 && screen.y > 0 && !(screen == fittedFor_)) Resize();
 }
 
 void CameraInstaller::AddCamera(platform::Camera* camera, bool autoResize) {

@@ -28,11 +28,14 @@ class CameraInstaller : public Installer {
 
   void AddCamera(platform::Camera* camera, bool autoResize);
   void Resize();
+  // Fits again whenever the window or page changes size.
+  void Update() override;
   // The fitted value for a camera with base value `base` (degrees or orthographic size).
   static float FitValue(float base, float targetAspect, float screenAspect);
 
  private:
   std::map<platform::Camera*, float> fovDictionary;
+  platform::Vector2 fittedFor_{};
 };
 
 }  // namespace Velbrook

@@ -157,6 +157,10 @@ TEST(CameraInstallerTest, FitKeepsTheTargetHorizontalViewAndIsIdempotent) {
   EXPECT_GT(once, 60.0f) << "a taller screen needs a taller view to keep the width";
   fit.Resize();
   EXPECT_FLOAT_EQ(cam.fieldOfView, once);
+  // A window made wider fits again on the next frame.
+  s.engine.input.SetScreenSize({1080, 1920});
+  s.engine.Frame(1.0f / 60);
+  EXPECT_NEAR(cam.fieldOfView, 60.0f, 1e-3f);
   platform::LogCapture capture;
   fit.AddCamera(&cam, true);
   ASSERT_FALSE(capture.Lines().empty());
