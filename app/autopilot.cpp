@@ -12,7 +12,16 @@
 #include "platform/physics/physics_world.h"
 #include "platform/loop/time.h"
 #include "player/player_component.h"
+#include "money/money_barn.h"
+#include "platform/render/button.h"
+#include "player/input_system.h"
 #include "player/water_flask_component.h"
+#include "upgrades/upgrade.h"
+#include "upgrades/upgrade_ui_refs.h"
+#include "upgrades/water_flask_upgrade_system.h"
+#include "upgrades/water_flask_upgrade_zone.h"
+#include "workers/worker_upgrade_system.h"
+#include "workers/workers_zone_component.h"
 
 namespace app {
 
@@ -51,15 +60,43 @@ void Autopilot::GiveUp() {
   bed_ = nullptr;
 }
 
+void Autopilot::FindScene() {
+  if (sceneFound_) return;
+  sceneFound_ = true;
+  platform::Scene& scene = this->scene();
+  barn_ = scene.FindObjectOfType<MoneyBarn>();
+  workerUpgrades_ = scene.FindObjectOfType<WorkerUpgradeSystem>();
+  waterUpgrades_ = scene.FindObjectOfType<WaterFlaskUpgradeSystem>();
+  if (barn_) barnPosition_ = barn_->transform().position();
+  if (auto* zone = scene.FindObjectOfType<WorkersZoneComponent>()) workersZone_ = zone->transform().position();
+  if (auto* zone = scene.FindObjectOfType<WaterFlaskUpgradeZone>()) cloudZone_ = zone->transform().position();
+}
+
+Upgrade* Autopilot::CheapestUpgrade(int money) const {
+  Upgrade* best = nullptr;
+  auto consider = [&](const std::vector<Upgrade*>& list) {
+    for (Upgrade* u : list) {
+      if (!u || !u->button || !u->button->interactable || !u->upgradeData) continue;
+      if (u->upgradeData->upgradeCost > money) continue;
+      if (!best || u->upgradeData->upgradeCost < best->upgradeData->upgradeCost) best = u;
+    }
+  };
+  if (workerUpgrades_) consider(workerUpgrades_->upgrades);
+  if (waterUpgrades_) consider(waterUpgrades_->upgrades);
+  return best;
+}
+
 void Autopilot::Think() {
   auto* boot = Velbrook::Bootstrap::Instance;
   if (!boot || !boot->GameData() || !boot->GameData()->PlayerComponent) return;
+  FindScene();
   Velbrook::GameData& game = *boot->GameData();
   Velbrook::PlayerData& player = *boot->PlayerData();
   PlayerComponent& cloud = *game.PlayerComponent;
   platform::Vector3 here = cloud.transform().position();
   float load = cloud.LoadFraction();
   bool canWater = game.completedTutorial || game.completetedWaterGainStep;
+  double now = platform::Time::time();
 
   // Finish what we are doing first.
   switch (goal_) {
@@ -74,8 +111,37 @@ void Autopilot::Think() {
           player.Money >= bed_->GardenBedData->Cost - bed_->GardenBedData->CurrentSpendMoney)
         return;
       break;
+    case Goal::Collect:
+      // Stay until the stack is empty and the notes in flight have arrived.
+      if (barn_ && (!barn_->moneyBlocks.empty() || now < collectUntil_)) return;
+      break;
+    case Goal::Upgrade:
+      if (InputSystem::disabled || panelTimer_ > 0) return;  // the panel is open: UsePanel works it
+      if (FlatDistance(here, workersZone_) > 1.0f) return;  // still on the way
+      break;
+    case Goal::CloudLevel:
+      if (FlatDistance(here, cloudZone_) > 1.0f) return;  // still on the way
+      // In the zone: the ring fills for a second and buys; then fly off.
+      if (arrivedAt_ < 0) arrivedAt_ = now;
+      if (now - arrivedAt_ < 1.5) return;
+      arrivedAt_ = -1;
+      leaveZone_ = true;
+      break;
     default:
       break;
+  }
+  // After using a zone, leave it before deciding anything else (a ring only acts once per visit).
+  if (leaveZone_) {
+    bool inWorkers = sceneFound_ && workerUpgrades_ && FlatDistance(here, workersZone_) < 2.4f;
+    bool inCloud = sceneFound_ && waterUpgrades_ && FlatDistance(here, cloudZone_) < 2.4f;
+    if (inWorkers || inCloud) {
+      goal_ = Goal::Idle;
+      bed_ = nullptr;
+      target_ = here + platform::Vector3{0, 0, 3.2f};
+      Replan();
+      return;
+    }
+    leaveZone_ = false;
   }
 
   GardenBedComponent* dry = nullptr;
@@ -97,34 +163,84 @@ void Autopilot::Think() {
       if (!cheapest || price < cheapest->GardenBedData->Cost - cheapest->GardenBedData->CurrentSpendMoney) cheapest = bed;
     }
   }
+  Upgrade* upgrade = CheapestUpgrade(player.Money);
+  int blocks = barn_ ? static_cast<int>(barn_->moneyBlocks.size()) : 0;
 
+  // What a player would do: spend money as soon as something can be bought (the cheapest first),
+  // pick the money up when enough has piled up, otherwise keep the beds watered.
   Goal next = Goal::Idle;
   GardenBedComponent* bed = nullptr;
-  if (dry && load > 0.12f) {
+  int bedPrice = cheapest ? cheapest->GardenBedData->Cost - cheapest->GardenBedData->CurrentSpendMoney : 0;
+  if (cheapest && (!upgrade || bedPrice <= upgrade->upgradeData->upgradeCost)) {
+    next = Goal::Buy;
+    bed = cheapest;
+  } else if (upgrade) {
+    // The cloud's own level is bought by hovering beside the flask; the others in the panel.
+    bool cloudLevel = waterUpgrades_ && upgrade == &waterUpgrades_->cloudSpaceUpgrade;
+    next = cloudLevel ? Goal::CloudLevel : Goal::Upgrade;
+  } else if (blocks >= 3) {
+    next = Goal::Collect;
+  } else if (dry && load > 0.12f) {
     next = Goal::Water;
     bed = dry;
   } else if (dry) {
     next = Goal::Refill;
-  } else if (cheapest) {
-    next = Goal::Buy;
-    bed = cheapest;
+  } else if (blocks > 0) {
+    next = Goal::Collect;
   } else if (load < 0.95f) {
     next = Goal::Refill;
   }
   if (next != goal_ || bed != bed_) {
+    arrivedAt_ = -1;
     goal_ = next;
     bed_ = bed;
     bestDistance_ = 1e9f;
-    lastProgress_ = platform::Time::time();
+    lastProgress_ = now;
+    if (goal_ == Goal::Collect) collectUntil_ = now + 2.5;
   }
   platform::Vector3 before = target_;
-  if (goal_ == Goal::Refill || goal_ == Goal::Idle) {
-    target_ = game.WaterFlaskComponent ? game.WaterFlaskComponent->transform().position() : here;
-    if (goal_ == Goal::Idle) target_ = target_ + platform::Vector3{2.5f, 0, 2.5f};
-  } else if (bed_) {
-    target_ = bed_->transform().position();
+  switch (goal_) {
+    case Goal::Refill:
+      target_ = game.WaterFlaskComponent ? game.WaterFlaskComponent->transform().position() : here;
+      break;
+    case Goal::Idle:
+      target_ = (game.WaterFlaskComponent ? game.WaterFlaskComponent->transform().position() : here) +
+                platform::Vector3{2.0f, 0, 3.0f};
+      break;
+    case Goal::Collect:
+      target_ = barnPosition_;
+      break;
+    case Goal::Upgrade:
+      target_ = workersZone_;
+      break;
+    case Goal::CloudLevel:
+      target_ = cloudZone_;
+      break;
+    default:
+      if (bed_) target_ = bed_->transform().position();
+      break;
   }
   if (!havePath_ || FlatDistance(before, target_) > 0.01f) Replan();
+}
+
+void Autopilot::UsePanel() {
+  // The panel is open (input is off). Press what the player can pay, cheapest first, one button
+  // a moment, then close it and fly off.
+  panelTimer_ -= platform::Time::deltaTime();
+  if (panelTimer_ > 0) return;
+  auto* boot = Velbrook::Bootstrap::Instance;
+  int money = boot->PlayerData()->Money;
+  Upgrade* u = CheapestUpgrade(money);
+  bool cloudLevel = u && waterUpgrades_ && u == &waterUpgrades_->cloudSpaceUpgrade;
+  if (u && !cloudLevel) {
+    u->button->Press();
+    panelTimer_ = 0.4f;
+    return;
+  }
+  if (boot->GameData()->inputSystem) boot->GameData()->inputSystem->DisableWorkersUpgradePanel();
+  leaveZone_ = true;
+  goal_ = Goal::None;
+  panelTimer_ = 0;
 }
 
 void Autopilot::Replan() {
@@ -150,8 +266,19 @@ void Autopilot::Replan() {
   for (GardenBedComponent* bed : boot->GameData()->GardenBedComponents)
     if (bed != bed_ && bed->gameObject()->activeInHierarchy() && bed->boxCollider)
       planner_.AddObstacle(bed->boxCollider->WorldBounds());
-  for (platform::Collider* c : physics.colliders())
-    if (!c->isTrigger && !dynamic_cast<platform::CharacterMover*>(c)) planner_.AddObstacle(c->WorldBounds());
+  for (platform::Collider* c : physics.colliders()) {
+    if (dynamic_cast<platform::CharacterMover*>(c)) continue;
+    if (!c->isTrigger) {
+      planner_.AddObstacle(c->WorldBounds());
+      continue;
+    }
+    // Zones that act on their own when hovered are avoided unless they are where we go.
+    platform::GameObject* go = c->gameObject();
+    bool workersZone = go->GetComponent<WorkersZoneComponent>() != nullptr;
+    bool cloudZone = go->GetComponent<WaterFlaskUpgradeZone>() != nullptr;
+    if ((workersZone && goal_ != Goal::Upgrade) || (cloudZone && goal_ != Goal::CloudLevel))
+      planner_.AddObstacle(c->WorldBounds());
+  }
   havePath_ = planner_.Plan(cloud.transform().position(), target_);
   waypoint_ = 0;
   replanTimer_ = 0.5f;
@@ -185,6 +312,15 @@ void Autopilot::Steer() {
 }
 
 void Autopilot::Update() {
+  if (InputSystem::disabled) {
+    // An upgrades panel covers the screen: work its buttons.
+    if (goal_ != Goal::Upgrade) {
+      goal_ = Goal::Upgrade;
+      panelTimer_ = 0.5f;
+    }
+    UsePanel();
+    return;
+  }
   thinkTimer_ -= platform::Time::deltaTime();
   replanTimer_ -= platform::Time::deltaTime();
   if (replanTimer_ <= 0 && goal_ != Goal::None && Velbrook::Bootstrap::Instance &&
@@ -219,7 +355,7 @@ void Autopilot::LateUpdate() {
   if (!boot || !boot->GameData() || !boot->GameData()->PlayerComponent) return;
   PlayerComponent& cloud = *boot->GameData()->PlayerComponent;
   platform::Vector3 p = cloud.transform().position();
-  static const char* names[] = {"none", "refill", "water", "buy", "idle"};
+  static const char* names[] = {"none", "refill", "water", "buy", "collect", "upgrade", "cloud", "idle"};
   std::fprintf(stderr, "t=%.1f goal=%s at=(%.1f,%.1f) target=(%.1f,%.1f) water=%.2f money=%d\n", platform::Time::time(),
                names[static_cast<int>(goal_)], p.x, p.z, target_.x, target_.z, cloud.LoadFraction(),
                boot->PlayerData()->Money);

@@ -16,6 +16,10 @@ class Joystick;
 }
 
 class GardenBedComponent;
+class MoneyBarn;
+class Upgrade;
+class WorkerUpgradeSystem;
+class WaterFlaskUpgradeSystem;
 
 namespace app {
 
@@ -23,7 +27,7 @@ class Autopilot : public platform::Component {
  public:
   explicit Autopilot(platform::Joystick* stick) : stick_(stick) {}
 
-  enum class Goal { None, Refill, Water, Buy, Idle };
+  enum class Goal { None, Refill, Water, Buy, Collect, Upgrade, CloudLevel, Idle };
   Goal goal() const { return goal_; }
 
   void Start() override;
@@ -38,6 +42,11 @@ class Autopilot : public platform::Component {
   bool Blocked(const GardenBedComponent* bed) const;
   void GiveUp();
   void Replan();
+  // Buying in the upgrades panel: presses the cheapest button it can pay, then closes the panel.
+  void UsePanel();
+  // The cheapest upgrade the player can pay now (a pressable button), or null.
+  Upgrade* CheapestUpgrade(int money) const;
+  void FindScene();
 
   platform::Joystick* stick_;
   Goal goal_ = Goal::None;
@@ -57,6 +66,15 @@ class Autopilot : public platform::Component {
   std::size_t waypoint_ = 0;
   bool havePath_ = false;
   float replanTimer_ = 0;
+  MoneyBarn* barn_ = nullptr;
+  WorkerUpgradeSystem* workerUpgrades_ = nullptr;
+  WaterFlaskUpgradeSystem* waterUpgrades_ = nullptr;
+  platform::Vector3 barnPosition_{}, workersZone_{}, cloudZone_{};
+  bool sceneFound_ = false;
+  float panelTimer_ = 0;
+  bool leaveZone_ = false;  // after using a zone, get out of it before anything else
+  double collectUntil_ = 0;
+  double arrivedAt_ = -1;
 };
 
 }  // namespace app

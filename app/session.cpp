@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -80,13 +81,31 @@ void Session::BuildScene() {
   Velbrook::Bootstrap::Instance->SaveEvent.Subscribe([this] { ++saves_; });
 }
 
-void Session::Frame(float dt) { engine_->Frame(dt); }
+void Session::Frame(float dt) {
+  engine_->Frame(dt);
+  // Figures of the run: the lowest balance and the most scene objects alive at once.
+  if (auto* boot = Velbrook::Bootstrap::Instance; boot && boot->PlayerData()) {
+    int money = boot->PlayerData()->Money;
+    minMoney_ = started_ ? std::min(minMoney_, money) : money;
+    started_ = true;
+  }
+  maxObjects_ = std::max(maxObjects_, engine_->scene.ObjectCount());
+}
 
 std::string Session::SummaryJson(double seconds, long long frames) const {
   const Velbrook::PlayerData* p = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr;
-  char line[256];
-  std::snprintf(line, sizeof line, "{\"seconds\":%.2f,\"frames\":%lld,\"money\":%d,\"bedsBought\":%d,\"saves\":%d}",
-                seconds, frames, p ? p->Money : 0, p ? p->totalBoughtGardens : 0, saves_);
+  const Velbrook::GameData* g = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  auto level = [](const std::shared_ptr<UpgradeData>& u) { return u ? u->level : 0; };
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "{\"seconds\":%.2f,\"frames\":%lld,\"money\":%d,\"minMoney\":%d,\"bedsBought\":%d,\"workers\":%d,"
+                "\"upgrades\":{\"count\":%d,\"efficiency\":%d,\"capacity\":%d,\"cloud\":%d,\"flask\":%d,\"refill\":%d},"
+                "\"saves\":%d,\"objects\":%zu,\"maxObjects\":%zu}",
+                seconds, frames, p ? p->Money : 0, minMoney_, p ? p->totalBoughtGardens : 0,
+                g ? static_cast<int>(g->Workers.size()) : 0, p ? level(p->countUpgradeData) : 0,
+                p ? level(p->efficentUpgradeData) : 0, p ? level(p->stackUpgradeData) : 0,
+                p ? level(p->cloudSpaceUpgradeData) : 0, p ? level(p->waterAmountUpgradeData) : 0,
+                p ? level(p->waterGainUpgradeData) : 0, saves_, engine_->scene.ObjectCount(), maxObjects_);
   return line;
 }
 

@@ -49,6 +49,9 @@ class Session {
   level::LevelData data_;
   level::Farm farm_;
   int saves_ = 0;
+  int minMoney_ = 0;
+  std::size_t maxObjects_ = 0;
+  bool started_ = false;
 };
 
 }  // namespace app

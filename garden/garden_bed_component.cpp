@@ -3,6 +3,7 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/signals/signals.h"
 #include "framework/utils/collision_listener.h"
+#include "garden/plant_block.h"
 #include "platform/physics/collider.h"
 #include "platform/render/image.h"
 #include "platform/render/material.h"
@@ -10,7 +11,10 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
+#include "platform/tweens/tweens.h"
 #include "player/player_component.h"
+#include "workers/worker_component.h"
+#include "workers/worker_scythe.h"
 
 namespace {
 
@@ -115,8 +119,13 @@ void GardenBedComponent::UpdatePriceText() {
 }
 
 void GardenBedComponent::OnTriggerEntered(platform::Transform* other) {
-  if (!other || !other->gameObject()->GetComponent<PlayerComponent>()) return;
-  // Harvest workers' scythes are routed here too once workers exist.
+  if (!other) return;
+  if (!other->gameObject()->GetComponent<PlayerComponent>()) {
+    // A harvest worker's blade counts a hit while the crop still needs hits.
+    if (auto* scythe = other->gameObject()->GetComponent<WorkerScythe>())
+      if (cultureHitsToCollect >= 1 && scythe->Worker) HitCulture(scythe->Worker);
+    return;
+  }
   const ::GardenBedData& r = *GardenBedData;
   if (r.Watered) return;
   if (r.IsBought) {
@@ -132,4 +141,63 @@ void GardenBedComponent::OnTriggerExited(platform::Transform* other) {
   if (!other || !other->gameObject()->GetComponent<PlayerComponent>()) return;
   platform::Signals::Get<StopBuyingGardenBedSignal>().Dispatch();
   if (GardenBedData->IsBought) platform::Signals::Get<StopWateringSignal>().Dispatch(this);
+}
+
+void GardenBedComponent::HitCulture(WorkerComponent* worker) {
+  cultureHitsToCollect -= 1;
+  worker->DisableScythe();
+  if (hitPs) hitPs->Play();
+  for (platform::GameObject* plant : cultureObjects) {
+    if (!plant) continue;
+    platform::Tweens::Rewind(*plant);
+    platform::Tweens::PunchScale(plant->transform(), {0.25f, 0.25f, 0.25f}, 0.25f, 10, 1);
+  }
+  if (cultureHitsToCollect > 0) return;
+
+  // The crop is collected.
+  ::GardenBedData& r = *GardenBedData;
+  r.IsGrowth = false;
+  if (::GardenBedData* saved = SavedGardenBedData()) {
+    saved->IsGrowth = false;
+    saved->Watered = false;
+  }
+  Velbrook::Bootstrap::SaveGame();
+  r.WaterTime = 0;
+  r.Watered = false;
+  r.Harvesting = false;
+  platform::Signals::Get<CultureCollectedSignal>().Dispatch();
+
+  if (r.PlantData) {
+    for (std::size_t i = 0; i < 4; ++i) {
+      const platform::Vector3 spot = GardenBedMeshRenderers.at(i)->transform().position();
+      platform::GameObject* block =
+          scene().Instantiate(r.PlantData->blockPrefab, spot, platform::Quaternion::Identity(), nullptr);
+      worker->CollectCulture(block ? block->GetComponentInChildren<PlantBlock>(true) : nullptr, r.PlantData->cost);
+    }
+  }
+
+  for (platform::GameObject* plant : cultureObjects) {
+    if (!plant) continue;
+    platform::Transform& t = plant->transform();
+    platform::Tweens::Scale(t, 0.7f, 0.4f);
+    platform::Tweens::LocalMoveY(t, -2.0f, 0.8f).OnComplete([this] { DestroyCulture(); });
+    harvestedCultures_.push_back(plant);
+  }
+
+  worker->runningToCulture = false;
+  worker->SetClosestGardenBed();
+}
+
+void GardenBedComponent::DestroyCulture() {
+  for (platform::GameObject* plant : harvestedCultures_) {
+    platform::Tweens::Kill(*plant);
+    scene().Destroy(plant);
+    // The plant leaves the crop list too, unless a new crop has replaced the list meanwhile.
+    for (std::size_t i = 0; i < cultureObjects.size(); ++i)
+      if (cultureObjects[i] == plant) {
+        cultureObjects.erase(cultureObjects.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
+  }
+  harvestedCultures_.clear();
 }

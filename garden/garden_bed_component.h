@@ -32,6 +32,8 @@ namespace Velbrook {
 class CollisionListener;
 }
 
+class WorkerComponent;
+
 class GardenBedComponent : public platform::Component {
  public:
   // Tint of a fully watered bed.
@@ -103,7 +105,17 @@ class GardenBedComponent : public platform::Component {
   // Id of the tint property "_HColor".
   static int HColorId();
 
+  // Removes the harvested plants: their tweens are killed without completing and they are
+  // destroyed. The completion callback of the plants' sinking move.
+  void DestroyCulture();
+
  private:
   void OnTriggerEntered(platform::Transform* other);
   void OnTriggerExited(platform::Transform* other);
+  // One scythe hit by `worker`; the last hit collects the crop into four blocks for the worker.
+  void HitCulture(WorkerComponent* worker);
+
+  // The plants of collected crops, sinking until DestroyCulture removes them. Kept apart from
+  // cultureObjects so that a crop planted meanwhile is never removed with them.
+  std::vector<platform::GameObject*> harvestedCultures_;
 };

@@ -13,6 +13,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/scene/game_object.h"
 #include "platform/tweens/tweens.h"
+#include "workers/worker_component.h"
 
 void GardenBenCultureGrowthSystem::OnInit() {
   platform::Signals::Get<CultureGrowthSignal>().Subscribe([this](GardenBedComponent* b) { Spawn(b); }, 0, this);
@@ -78,6 +79,6 @@ void GardenBenCultureGrowthSystem::CompleteGrowing(GardenBedComponent* bed) {
 void GardenBenCultureGrowthSystem::RetargetWorkers() {
   for (const auto& worker : game->Workers) {
     if (!worker) continue;
-    // Harvest workers plug in here: an idle one (not harvesting) calls SetClosestGardenBed().
+    if (!worker->harvesting) worker->SetClosestGardenBed();
   }
 }

@@ -14,6 +14,7 @@
 #include "garden/garden_beds_holder_component.h"
 #include "garden/garden_ben_culture_growth_system.h"
 #include "garden/initialize_index_garden_bed_system.h"
+#include "level/economy_builder.h"
 #include "level/props.h"
 #include "money/coin.h"
 #include "money/coin_transition_system.h"
@@ -47,15 +48,6 @@ using props::Mat;
 using props::Part;
 
 namespace {
-
-// Systems go under the game state in the order their start-up needs: the garden start-up first
-// (it publishes the cloud and the beds), the money system before the game UI (which shows the
-// loaded balance through it).
-template <class S>
-S& AddSystem(GameObject* state, const char* name) {
-  GameObject* go = state->scene().CreateObject(name, state);
-  return go->AddComponent<S>();
-}
 
 platform::Template EffectTemplate(const char* name, Color color, int count) {
   return platform::Template{name, [color, count](GameObject& root) {
@@ -380,6 +372,7 @@ Farm BuildFarm(platform::Scene& scene, Level& assets, const LevelData& data) {
   buy.timeToBuy = data.timeToBuy;
   AddSystem<GardenBedWateringSystem>(state, "GardenBedWateringSystem");
   AddSystem<GardenBenCultureGrowthSystem>(state, "GardenBenCultureGrowthSystem");
+  if (data.hasEconomy) BuildEconomy(scene, world, farm.spine, assets, data);
   return farm;
 }
 

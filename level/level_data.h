@@ -52,6 +52,41 @@ struct MoneyDef {
   platform::Ease coinEase = platform::Ease::OutQuad;
 };
 
+// The starting record of one upgrade.
+struct UpgradeStart {
+  int upgradeCost = 50;
+  int level = 1;
+  int maxLevel = 10;
+  float upgradeIncreaseRate = 1.5f;
+};
+
+struct BarnDef {
+  platform::Vector3 position;            // the barn building
+  platform::Vector3 stack;               // the middle of the money stack, where the cloud collects
+  platform::Vector3 zoneSize{3.4f, 8, 3.2f};
+  int columns = 3, rows = 2;             // slots of one layer of the stack
+  int maxHeight = 10;
+  int pieces = 4;                        // notes in one money block
+};
+
+struct WorkersDef {
+  platform::Vector3 zone;        // the workers zone: hiring and the upgrades panel
+  platform::Vector3 sellPoint;   // where workers sell their crops
+  bool firstWorker = true;       // one worker already works on the farm at the start
+  float moveSpeed = 3.2f;
+  float swingSeconds = 0.7f;     // one scythe swing at attack speed 1
+  UpgradeStart count{60, 1, 8, 1.6f};
+  UpgradeStart efficiency{50, 1, 10, 1.45f};
+  UpgradeStart capacity{45, 1, 10, 1.5f};
+};
+
+struct FlaskUpgradesDef {
+  platform::Vector3 zone;  // beside the flask: hovering buys a cloud level
+  UpgradeStart cloud{30, 1, 10, 1.5f};
+  UpgradeStart amount{35, 1, 10, 1.4f};
+  UpgradeStart gain{35, 1, 10, 1.4f};
+};
+
 struct LevelData {
   std::string file;
   // GameConfig
@@ -64,6 +99,10 @@ struct LevelData {
   CloudDef cloud;
   FlaskDef flask;
   MoneyDef money;
+  BarnDef barn;
+  WorkersDef workers;
+  FlaskUpgradesDef flaskUpgrades;
+  bool hasEconomy = false;  // the barn, the workers and the upgrades are in the level file
   std::vector<CropDef> crops;
   std::vector<FieldDef> fields;
   platform::Vector2 boundsMin{-12, -12}, boundsMax{12, 12};  // fenced play area (x, z)

@@ -75,6 +75,17 @@ void CheckLayout(const LevelData& d, const JsonReader& top) {
   (void)top;
 }
 
+UpgradeStart ReadUpgrade(const JsonReader& parent, const char* key, UpgradeStart fallback) {
+  if (!parent.Has(key)) return fallback;
+  JsonReader r = parent.Child(key);
+  UpgradeStart u;
+  u.upgradeCost = r.Int("upgradeCost", 0, 1000000000);
+  u.level = r.Int("level", 0, 1000);
+  u.maxLevel = r.Int("maxLevel", 0, 1000);
+  u.upgradeIncreaseRate = r.Number("upgradeIncreaseRate", 0, 100);
+  return u;
+}
+
 }  // namespace
 
 LevelData ParseLevel(const std::string& text, const std::string& fileName) {
@@ -118,6 +129,36 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
       std::string e = money->String("coinEase");
       if (!platform::ParseEase(e, d.money.coinEase)) money->Fail("coinEase", "an ease name such as OutQuad");
     }
+  }
+
+  if (top.Has("barn") || top.Has("workers") || top.Has("flaskUpgrades")) {
+    d.hasEconomy = true;
+    JsonReader barn = top.Child("barn");
+    d.barn.position = barn.Vec3("position");
+    d.barn.stack = barn.Vec3("stack");
+    d.barn.zoneSize = barn.Vec3("zoneSize", d.barn.zoneSize);
+    d.barn.columns = barn.Int("columns", 1, 10, d.barn.columns);
+    d.barn.rows = barn.Int("rows", 1, 10, d.barn.rows);
+    d.barn.maxHeight = barn.Int("maxHeight", 0, 100, d.barn.maxHeight);
+    d.barn.pieces = barn.Int("pieces", 1, 20, d.barn.pieces);
+    JsonReader w = top.Child("workers");
+    d.workers.zone = w.Vec3("zone");
+    d.workers.sellPoint = w.Vec3("sellPoint");
+    d.workers.firstWorker = w.Bool("firstWorker", d.workers.firstWorker);
+    d.workers.moveSpeed = w.Number("moveSpeed", 0.1f, 50, d.workers.moveSpeed);
+    d.workers.swingSeconds = w.Number("swingSeconds", 0.05f, 10, d.workers.swingSeconds);
+    d.workers.count = ReadUpgrade(w, "count", d.workers.count);
+    d.workers.efficiency = ReadUpgrade(w, "efficiency", d.workers.efficiency);
+    d.workers.capacity = ReadUpgrade(w, "capacity", d.workers.capacity);
+    // A worker carries four blocks per capacity level; its backpack holds 100, and one purchase
+    // past the maximum is possible.
+    if ((d.workers.capacity.maxLevel + 1) * 4 > 100)
+      w.Child("capacity").Fail("maxLevel", "a maximum level of 24 or less (a backpack holds 100 blocks)");
+    JsonReader f = top.Child("flaskUpgrades");
+    d.flaskUpgrades.zone = f.Vec3("zone");
+    d.flaskUpgrades.cloud = ReadUpgrade(f, "cloud", d.flaskUpgrades.cloud);
+    d.flaskUpgrades.amount = ReadUpgrade(f, "amount", d.flaskUpgrades.amount);
+    d.flaskUpgrades.gain = ReadUpgrade(f, "gain", d.flaskUpgrades.gain);
   }
 
   JsonReader bounds = top.Child("bounds");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "level/level.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
 namespace platform {
@@ -30,5 +31,12 @@ struct Spine {
 
 // Call inside an open build of the scene.
 Spine BuildSpine(platform::Scene& scene, Level& level);
+
+// Adds a system on an object of its own under the game state. The order of these calls is the
+// order of the state's phase calls, so systems go in after the systems their start-up needs.
+template <class S>
+S& AddSystem(platform::GameObject* state, const char* name) {
+  return state->scene().CreateObject(name, state)->template AddComponent<S>();
+}
 
 }  // namespace level

@@ -4,7 +4,7 @@ list(APPEND GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/money/money_block.cpp
   ${CMAKE_SOURCE_DIR}/money/money_block_element.cpp
 )
-list(APPEND GAME_TESTS_LATER
+list(APPEND GAME_TESTS
   ${CMAKE_SOURCE_DIR}/tests/game/barn_stack_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/game/barn_collect_test.cpp
 )

@@ -16,7 +16,8 @@ bool IsCloud(platform::Transform* other) {
 void MoneyBarn::Start() {
   moneyBlocks.clear();
   moneyBlocks.reserve(kPoolSize);
-  collisionListener = gameObject()->GetComponent<Velbrook::CollisionListener>();
+  // The relay of the object's own collider; an editor-set one serves when the object has none.
+  if (auto* own = gameObject()->GetComponent<Velbrook::CollisionListener>()) collisionListener = own;
   listener_ = collisionListener;
   if (collisionListener) {
     collisionListener->TriggerEnterEvent.Subscribe(
@@ -41,8 +42,7 @@ void MoneyBarn::SpawnMoney(int blockCost) {
   MoneyBlock* block = moneyBlocksPool->GetPooledObject();
   platform::Transform& slot = spawnPositions[static_cast<std::size_t>(currentSpawnPos)]->transform();
   block->transform().SetRotation(slot.rotation());
-  block->transform().SetPosition(slot.position() +
-                                 platform::Vector3(0, static_cast<float>(height) * kLayerHeight, 0));
+  block->transform().SetPosition(slot.position() + platform::Vector3(0, static_cast<float>(height) * kLayerHeight, 0));
   block->ResetPositions();
   block->SetCost(blockCost);
 

@@ -33,11 +33,13 @@ bool OpenUpgradesSystem::CanPayCloudUpgrade() const {
 }
 
 void OpenUpgradesSystem::OpenWorkers() {
+  if (!game->WorkersZoneComponent) return;
   // No money condition: the panel opens whatever the balance.
   openWorkers = FillOpenUpgrades(WorkersUpgradePanel, game->WorkersZoneComponent->fillImage, closeWorkers);
 }
 
 void OpenUpgradesSystem::CloseWorkers() {
+  if (!game->WorkersZoneComponent) return;
   closeWorkers = StopFilling(game->WorkersZoneComponent->fillImage, openWorkers);
 }
 
@@ -47,7 +49,10 @@ void OpenUpgradesSystem::OpenWater() {
   openWater = FillOpenUpgrades(nullptr, game->WaterFlaskUpgradeZone->fillImage, closeWater);
 }
 
-void OpenUpgradesSystem::CloseWater() { closeWater = StopFilling(game->WaterFlaskUpgradeZone->fillImage, openWater); }
+void OpenUpgradesSystem::CloseWater() {
+  if (!game->WaterFlaskUpgradeZone) return;
+  closeWater = StopFilling(game->WaterFlaskUpgradeZone->fillImage, openWater);
+}
 
 platform::RoutineHandle OpenUpgradesSystem::FillOpenUpgrades(platform::GameObject* panel, platform::Image* image,
                                                              platform::RoutineHandle fillBack) {

@@ -39,6 +39,11 @@ std::string_view Upgrade::AnalyticsId(std::string_view prefix, int level, char (
   return {buffer, static_cast<std::size_t>(end - buffer)};
 }
 
+void Upgrade::UseSavedRecord(std::shared_ptr<UpgradeData>& saved) {
+  if (!saved) saved = upgradeData;
+  upgradeData = saved;
+}
+
 void Upgrade::HideTutorialFinger() const {
   if (!upgradeUiRefs) return;
   if (TutorialFinger* finger = upgradeUiRefs->tutorialFinger.Get()) finger->gameObject()->SetActive(false);

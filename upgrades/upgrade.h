@@ -43,6 +43,9 @@ class Upgrade {
   // Buys one level; `upgradeSystem` is the owning system.
   virtual void LevelUp(Velbrook::GameSystem* upgradeSystem);
 
+  // Shares the player record's `saved` record from now on. A record that is missing although the
+  // player record says it was stored (a damaged save) is replaced by this upgrade's own record.
+  void UseSavedRecord(std::shared_ptr<UpgradeData>& saved);
   // Hides the tutorial finger of the controls, when there is one.
   void HideTutorialFinger() const;
   // Shows "MAX" as the level and the current price.

@@ -8,3 +8,9 @@ list(APPEND GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/upgrades/water_flask_upgrade_system.cpp
   ${CMAKE_SOURCE_DIR}/upgrades/open_upgrades_system.cpp
 )
+list(APPEND GAME_TESTS
+  ${CMAKE_SOURCE_DIR}/tests/game/upgrade_model_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/game/upgrade_water_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/game/upgrade_panels_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/game/economy_steady_frame_test.cpp
+)

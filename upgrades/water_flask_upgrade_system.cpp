@@ -17,13 +17,6 @@ namespace {
 
 constexpr char kCloudAnalytics[] = "upgrade_cloud_capacity_lvl";
 
-// A saved record that is missing although the flag says it was stored: the editor's record takes
-// its place, so a damaged save does not stop the start.
-void Adopt(std::shared_ptr<UpgradeData>& saved, Upgrade& upgrade) {
-  if (!saved) saved = upgrade.upgradeData;
-  upgrade.upgradeData = saved;
-}
-
 }  // namespace
 
 void WaterFlaskUpgradeSystem::OnInit() {
@@ -48,9 +41,9 @@ void WaterFlaskUpgradeSystem::InitFirstTime() {
 }
 
 void WaterFlaskUpgradeSystem::LoadSavedValues() {
-  Adopt(player->waterGainUpgradeData, waterGainUpgrade);
-  Adopt(player->cloudSpaceUpgradeData, cloudSpaceUpgrade);
-  Adopt(player->waterAmountUpgradeData, waterAmountUpgrade);
+  waterGainUpgrade.UseSavedRecord(player->waterGainUpgradeData);
+  cloudSpaceUpgrade.UseSavedRecord(player->cloudSpaceUpgradeData);
+  waterAmountUpgrade.UseSavedRecord(player->waterAmountUpgradeData);
   ShowZonePrice();
 }
 

@@ -14,7 +14,8 @@ bool IsCloud(platform::Transform* other) {
 }  // namespace
 
 void WorkersZoneComponent::Awake() {
-  collisionListener = gameObject()->GetComponent<Velbrook::CollisionListener>();
+  // The relay of the object's own collider; an editor-set one serves when the object has none.
+  if (auto* own = gameObject()->GetComponent<Velbrook::CollisionListener>()) collisionListener = own;
   listener_ = collisionListener;
   if (!collisionListener) return;
   collisionListener->TriggerEnterEvent.Subscribe([this](platform::Transform* t) { TriggerEnter(t); }, this);

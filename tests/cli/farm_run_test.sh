@@ -26,10 +26,10 @@ d = json.load(open(sys.argv[1]))
 assert d["totalBoughtGardens"] >= 2, d["totalBoughtGardens"]
 bought = [b for b in d["GardenBedDatas"] if b["IsBought"]]
 assert len(bought) >= 2, bought
-# a bed that has been bought was watered: it is growing or grown (nothing harvests yet)
-assert sum(1 for b in bought if b["IsGrowth"]) >= 2, bought
+# bought beds get watered: some are watered (growing) or grown right now, the rest were harvested
+assert sum(1 for b in bought if b["Watered"] or b["IsGrowth"]) >= 1, bought
 assert sum(d["boughtGardens"]) - len(d["boughtGardens"]) == d["totalBoughtGardens"]
-assert 0 <= d["Money"] <= 25
+assert d["Money"] >= 0
 for key in ("GardenBedDatas", "boughtGardens", "totalBoughtGardens", "Money"):
     assert key in d, key
 PY
@@ -37,6 +37,7 @@ check "analytics show the first two purchases" python3 - "$work/a/analytics.json
 import json, sys
 ids = [json.loads(l)["id"] for l in open(sys.argv[1])]
 assert "buy_gardenbed_1" in ids and "buy_gardenbed_2" in ids, ids
+assert ids.index("buy_gardenbed_1") < ids.index("buy_gardenbed_2")
 assert ids[0] == "session_0", ids[0]
 PY
 

@@ -60,15 +60,33 @@ TEST(FarmTest, TheSystemsStartInTheOrderTheirInitNeeds) {
 
 TEST(FarmTest, ASteadyStateFrameOfTheWholeFarmAllocatesNothing) {
   FarmRun run;
-  run.Seconds(40);  // beds bought, watered and growing; every pool and buffer warmed up
+  run.Seconds(60);  // beds bought, workers harvesting, money flying; every pool and buffer warmed up
   ASSERT_GE(run.player().totalBoughtGardens, 1);
-  long allocations = 0;
-  {
-    test_support::AllocationCounter counter;
-    run.Seconds(10);
-    allocations = counter.count();
+  int saves = 0;
+  Velbrook::Bootstrap::Instance->SaveEvent.Subscribe([&] { ++saves; });
+  // Objects are made and destroyed where the game says so (a crop's plants and blocks, a hired
+  // worker), and a save or an analytics event writes out; every other frame, with the cloud
+  // flying, workers walking and swinging, blocks and money in flight, allocates nothing.
+  int plainFrames = 0, allocatingFrames = 0;
+  long firstAllocations = 0;
+  for (int i = 0; i < 1200; ++i) {
+    std::size_t objects = run.engine->scene.ObjectCount();
+    int savesBefore = saves;
+    std::size_t events = run.analytics.Events().size();
+    long allocations = 0;
+    {
+      test_support::AllocationCounter counter;
+      run.engine->Frame(1.0f / 60);
+      allocations = counter.count();
+    }
+    bool plain = objects == run.engine->scene.ObjectCount() && saves == savesBefore &&
+                 events == run.analytics.Events().size();
+    if (!plain) continue;
+    ++plainFrames;
+    if (allocations > 0 && allocatingFrames++ == 0) firstAllocations = allocations;
   }
-  EXPECT_EQ(allocations, 0) << "heap allocations in 600 frames of play";
+  EXPECT_EQ(allocatingFrames, 0) << "frames that allocated (the first one " << firstAllocations << " times)";
+  EXPECT_GT(plainFrames, 600) << "most frames are plain play";
 }
 
 TEST(FarmTest, WithoutTheTutorialDoneTheCloudBuysButCannotWater) {

@@ -1,0 +1,185 @@
+#include "workers/worker_component.h"
+
+#include "framework/bootstrap/bootstrap.h"
+#include "framework/signals/signals.h"
+#include "garden/garden_bed_component.h"
+#include "garden/plant_block.h"
+#include "platform/physics/collider.h"
+#include "platform/random/random.h"
+#include "platform/render/animator.h"
+#include "platform/render/particle_system.h"
+#include "platform/scene/game_object.h"
+#include "workers/worker_backpack.h"
+#include "workers/worker_scythe.h"
+
+namespace {
+
+Velbrook::GameData* Game() {
+  return Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+}
+
+void PlayEffect(platform::ParticleSystem* ps) {
+  if (ps) ps->Play();
+}
+
+// The scythe's box, looked up if the scythe has not started yet.
+platform::BoxCollider* Blade(WorkerScythe* scythe) {
+  if (!scythe) return nullptr;
+  if (!scythe->boxCollider) scythe->boxCollider = scythe->gameObject()->GetComponent<platform::BoxCollider>();
+  return scythe->boxCollider;
+}
+
+}  // namespace
+
+void WorkerComponent::Awake() {
+  if (Velbrook::GameData* game = Game()) gardenBeds = &game->GardenBedComponents;
+  baseAttackSpeed = 1;
+  // References a template may leave to be found: the parts on the worker's own objects.
+  if (!workerBackpack) workerBackpack = gameObject()->GetComponentInChildren<WorkerBackpack>(true);
+  if (!scythe) scythe = gameObject()->GetComponentInChildren<WorkerScythe>(true);
+  if (scythe && !scythe->Worker) scythe->Worker = this;
+  if (!animations.animator) animations.animator = gameObject()->GetComponentInChildren<platform::Animator>(true);
+  animations.Bind();
+}
+
+void WorkerComponent::Start() {
+  spawnPos = transform().position();
+  PlayEffect(upgradePs);
+  SetClosestGardenBed();
+}
+
+void WorkerComponent::Update() {
+  if (!harvesting) movement.Move(*this, targetMovePos);
+}
+
+void WorkerComponent::LateUpdate() { animations.FireSwingEvents(*this); }
+
+void WorkerComponent::EnableScythe() {
+  if (platform::BoxCollider* box = Blade(scythe)) box->SetEnabled(true);
+}
+
+void WorkerComponent::DisableScythe() {
+  if (platform::BoxCollider* box = Blade(scythe)) box->SetEnabled(false);
+}
+
+void WorkerComponent::SetSellPosition(platform::GameObject* point) {
+  sellPoint = point;
+  if (!point) return;
+  platform::Transform& t = point->transform();
+  platform::Vector3 p = t.position();
+  const float dx = platform::Random::Range(-0.6f, 0.6f);
+  const float dz = platform::Random::Range(-0.6f, 0.6f);
+  t.SetPosition({p.x + dx, p.y, p.z + dz});
+}
+
+void WorkerComponent::IncreaseAttackSpeed(int percent) {
+  PlayEffect(upgradePs);
+  attackSpeedPercent = percent;
+  animations.SetAttackAnimationSpeed(baseAttackSpeed * static_cast<float>(percent) / 100.0f);
+}
+
+void WorkerComponent::SetMaxStack(int value) {
+  PlayEffect(upgradePs);
+  maxStack = value * 4;
+}
+
+void WorkerComponent::Run() { animations.EnableRunning(); }
+
+void WorkerComponent::StartHarvesting() {
+  harvesting = true;
+  animations.SetAttackAnimationSpeed(baseAttackSpeed * static_cast<float>(attackSpeedPercent) / 100.0f);
+  animations.DisableRunning();
+  animations.EnableHarvesting();
+}
+
+void WorkerComponent::CollectCulture(PlantBlock* block, int cost) {
+  currentStack += 1;
+  animations.DisableHarvesting();
+  targetMovePos = SellPointPosition();
+  moneyFromBlocks += cost;
+  if (block) block->backpack = workerBackpack;
+}
+
+void WorkerComponent::TargetPositionReached() {
+  using platform::Vector3;
+  if (atSpawn) {
+    animations.DisableRunning();
+    return;
+  }
+  if (Vector3::Distance(targetMovePos, spawnPos) < 1.0f) {
+    atSpawn = true;
+    animations.DisableRunning();
+    return;
+  }
+  if (Vector3::Distance(targetMovePos, SellPointPosition()) < 2.0f) {
+    SellCulture();
+    return;
+  }
+  if (Vector3::Distance(targetMovePos, spawnPos) > 2.0f && !startedHarvestingAtThisPoint) {
+    StartHarvesting();
+    startedHarvestingAtThisPoint = true;
+  }
+}
+
+void WorkerComponent::SellCulture() {
+  currentStack = 0;
+  targetMovePos = spawnPos;
+  Velbrook::GameData* game = Game();
+  if (!game || game->completedTutorial) {
+    platform::Signals::Get<SpawnMoneySignal>().Dispatch(moneyFromBlocks);
+  } else {
+    onCultureSell.Invoke();
+    platform::Signals::Get<SpawnMoneySignal>().Dispatch(50);
+  }
+  moneyFromBlocks = 0;
+  if (workerBackpack) workerBackpack->SellBlocks(sellPoint);
+  SetClosestGardenBed();
+}
+
+void WorkerComponent::DisableHarvesting() {
+  harvesting = false;
+  animations.DisableHarvesting();
+}
+
+void WorkerComponent::SetClosestGardenBed() {
+  if (runningToCulture) return;
+  DisableHarvesting();
+  targetMovePos = GetClosestGardenPos();
+  startedHarvestingAtThisPoint = false;
+}
+
+platform::Vector3 WorkerComponent::GetClosestGardenPos() {
+  using platform::Vector3;
+  // A worker that woke before the game data existed binds the shared bed list now.
+  if (!gardenBeds)
+    if (Velbrook::GameData* game = Game()) gardenBeds = &game->GardenBedComponents;
+
+  const Vector3 self = transform().position();
+  Vector3 best{100, 100, 100};
+  GardenBedComponent* found = nullptr;
+  if (gardenBeds) {
+    for (GardenBedComponent* bed : *gardenBeds) {
+      if (!bed) continue;
+      const GardenBedData& r = *bed->GardenBedData;
+      if (!r.IsGrowth || r.Harvesting || currentStack >= maxStack) continue;
+      const Vector3 p = bed->transform().position();
+      if (Vector3::Distance(p, self) < Vector3::Distance(best, self)) {
+        best = p;
+        found = bed;
+      }
+    }
+  }
+  if (found) {
+    found->GardenBedData->Harvesting = true;
+    runningToCulture = true;
+    atSpawn = false;
+    const float dx = platform::Random::Range(-0.3f, 0.3f);
+    const float dz = platform::Random::Range(-0.3f, 0.3f);
+    return best + Vector3{dx, 0, dz};
+  }
+  return currentStack > 0 ? SellPointPosition() : spawnPos;
+}
+
+platform::Vector3 WorkerComponent::SellPointPosition() const {
+  return sellPoint ? sellPoint->transform().position() : spawnPos;
+}

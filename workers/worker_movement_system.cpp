@@ -1,0 +1,1 @@
+#include "workers/worker_movement_system.h"

@@ -1,0 +1,9 @@
+#include "workers/worker_scythe.h"
+
+#include "platform/physics/collider.h"
+#include "platform/scene/game_object.h"
+
+void WorkerScythe::Start() {
+  boxCollider = gameObject()->GetComponent<platform::BoxCollider>();
+  if (boxCollider) boxCollider->SetEnabled(false);
+}

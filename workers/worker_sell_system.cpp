@@ -1,0 +1,1 @@
+#include "workers/worker_sell_system.h"

@@ -1,0 +1,119 @@
+#include "workers/worker_upgrade_system.h"
+
+#include "framework/bootstrap/bootstrap.h"
+#include "framework/data/game_data.h"
+#include "framework/data/player_data.h"
+#include "platform/random/random.h"
+#include "platform/render/button.h"
+#include "platform/scene/game_object.h"
+#include "player/input_system.h"
+#include "workers/worker_component.h"
+#include "workers/workers_zone_component.h"
+
+void WorkerUpgradeSystem::OnInit() {
+  if (player->WorkersAttackSpeedPercent < 100) player->WorkersAttackSpeedPercent = 100;
+  InitWorkers();
+  InitUpgrades();
+  game->WorkersZoneComponent = workersZoneComponent;
+}
+
+void WorkerUpgradeSystem::InitWorkers() {
+  game->Workers.clear();
+  if (WorkerComponent* present = scene().FindObjectOfType<WorkerComponent>()) game->Workers.push_back(present);
+  countUpgrade.workersCount = static_cast<int>(game->Workers.size());
+  // The upgrades' values as they stand now, before their Init derives them from the levels.
+  for (const platform::Ref<WorkerComponent>& ref : game->Workers) {
+    WorkerComponent* worker = ref.Get();
+    if (!worker || !worker->gameObject()->activeInHierarchy()) continue;
+    worker->IncreaseAttackSpeed(efficentUpgrade.attackSpeedPercent);
+    worker->SetMaxStack(stackUpgrade.maxStack);
+  }
+}
+
+void WorkerUpgradeSystem::InitFirstTime() {
+  if (player->InitWorkerUpgrades) return;
+  player->InitWorkerUpgrades = true;
+  player->countUpgradeData = countUpgrade.upgradeData;
+  player->efficentUpgradeData = efficentUpgrade.upgradeData;
+  player->stackUpgradeData = stackUpgrade.upgradeData;
+  Velbrook::Bootstrap::SaveGame();
+}
+
+void WorkerUpgradeSystem::LoadSavedValues() {
+  countUpgrade.UseSavedRecord(player->countUpgradeData);
+  stackUpgrade.UseSavedRecord(player->stackUpgradeData);
+  efficentUpgrade.UseSavedRecord(player->efficentUpgradeData);
+}
+
+void WorkerUpgradeSystem::InitUpgrades() {
+  InitFirstTime();
+  LoadSavedValues();
+
+  upgrades.clear();
+  upgrades.push_back(&countUpgrade);
+  upgrades.push_back(&efficentUpgrade);
+  upgrades.push_back(&stackUpgrade);
+  for (::Upgrade* u : upgrades) u->Init();
+
+  // The workers adopted above were given the values the upgrades held before Init (the editor's
+  // defaults). Give them the values of the saved levels too, as every hired worker gets them;
+  // otherwise an adopted worker ignores every bought level until the next purchase (and, with a
+  // capacity of 0, never harvests at all).
+  for (const platform::Ref<WorkerComponent>& ref : game->Workers) {
+    WorkerComponent* worker = ref.Get();
+    if (!worker || !worker->gameObject()->activeInHierarchy()) continue;
+    worker->IncreaseAttackSpeed(efficentUpgrade.attackSpeedPercent);
+    worker->SetMaxStack(stackUpgrade.maxStack);
+  }
+
+  // Hire the workers the saved level asks for beyond those already there.
+  const int present = static_cast<int>(game->Workers.size());
+  for (int i = present; i < countUpgrade.workersCount; ++i) SpawnWorker();
+
+  if (countUpgrade.button) countUpgrade.button->onClick.Subscribe([this] { Upgrade(&countUpgrade, this); }, this);
+  if (efficentUpgrade.button)
+    efficentUpgrade.button->onClick.Subscribe([this] { Upgrade(&efficentUpgrade, this); }, this);
+  if (stackUpgrade.button) stackUpgrade.button->onClick.Subscribe([this] { Upgrade(&stackUpgrade, this); }, this);
+}
+
+void WorkerUpgradeSystem::SpawnWorker() {
+  const float dx = platform::Random::Range(-kSpawnSpread, kSpawnSpread);
+  const float dz = platform::Random::Range(-kSpawnSpread, kSpawnSpread);
+  const platform::Vector3 at = workersZoneComponent->transform().position() + platform::Vector3(dx, 0, dz);
+  platform::GameObject* go = scene().Instantiate(workerPrefab, at, platform::Quaternion::Euler(0, -180, 0));
+  WorkerComponent* worker = go->GetComponentInChildren<WorkerComponent>(true);
+  worker->IncreaseAttackSpeed(efficentUpgrade.attackSpeedPercent);
+  worker->SetMaxStack(stackUpgrade.maxStack);
+  worker->SetSellPosition(sellPosition);
+  game->Workers.push_back(worker);
+  onWorkerBought.Invoke();
+}
+
+void WorkerUpgradeSystem::OnUpdate() {
+  const bool tutorialDone = game->completedTutorial;
+  // Once the tutorial is over the count upgrade's finger stays hidden (when it has one).
+  if (tutorialDone) upgrades[0]->HideTutorialFinger();
+
+  for (::Upgrade* u : upgrades) {
+    if (!u->button) continue;
+    u->button->interactable = player->Money >= u->upgradeData->upgradeCost;
+    if (u->maxLevel) u->button->interactable = false;
+  }
+
+  // During the tutorial only the hiring button works, and only while nobody has been hired.
+  if (!tutorialDone) {
+    if (countUpgrade.button && countUpgrade.upgradeData->level >= 1) countUpgrade.button->interactable = false;
+    if (efficentUpgrade.button) efficentUpgrade.button->interactable = false;
+    if (stackUpgrade.button) stackUpgrade.button->interactable = false;
+  }
+}
+
+void WorkerUpgradeSystem::Upgrade(::Upgrade* upgrade, WorkerUpgradeSystem* upgradeSystem) {
+  upgrade->LevelUp(upgradeSystem);
+  if (game->completedTutorial) {
+    char id[96];
+    game->Event(::Upgrade::AnalyticsId(upgrade->analyticsName, upgrade->upgradeData->level, id));
+  } else if (game->inputSystem) {
+    game->inputSystem->DisableWorkersUpgradePanel();
+  }
+}

@@ -1,0 +1,17 @@
+# Harvest workers: behaviour, movement, animations, scythe, backpack and selling; crop blocks.
+list(APPEND GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/workers/worker_component.cpp
+  ${CMAKE_SOURCE_DIR}/workers/worker_movement.cpp
+  ${CMAKE_SOURCE_DIR}/workers/worker_animations.cpp
+  ${CMAKE_SOURCE_DIR}/workers/worker_scythe.cpp
+  ${CMAKE_SOURCE_DIR}/workers/worker_backpack.cpp
+  ${CMAKE_SOURCE_DIR}/workers/worker_movement_system.cpp
+  ${CMAKE_SOURCE_DIR}/workers/worker_sell_system.cpp
+  ${CMAKE_SOURCE_DIR}/garden/plant_block.cpp
+)
+list(APPEND GAME_TESTS
+  ${CMAKE_SOURCE_DIR}/tests/game/harvest_hit_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/game/worker_behaviour_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/game/worker_backpack_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/game/worker_steady_frame_test.cpp
+)
