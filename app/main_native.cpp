@@ -1,6 +1,7 @@
 // The native program: a window, or headless runs for tests, bots and benchmarks.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
@@ -18,6 +19,8 @@ int RunHeadless(const app::Options& o) {
   const long long frames = std::llround(*o.seconds * 60.0);
   for (long long i = 0; i < frames; ++i) session.Frame(1.0f / 60.0f);
   std::cout << session.SummaryJson(static_cast<double>(frames) / 60.0, frames) << std::endl;
+  // CLOUDACRE_DUMP_OBJECTS=1 lists the live scene objects by name, most common first (a leak hunt).
+  if (std::getenv("CLOUDACRE_DUMP_OBJECTS")) session.DumpObjects(std::cerr);
   return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <map>
+#include <ostream>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -107,6 +109,25 @@ std::string Session::SummaryJson(double seconds, long long frames) const {
                 p ? level(p->cloudSpaceUpgradeData) : 0, p ? level(p->waterAmountUpgradeData) : 0,
                 p ? level(p->waterGainUpgradeData) : 0, saves_, engine_->scene.ObjectCount(), maxObjects_);
   return line;
+}
+
+}  // namespace app
+
+namespace app {
+
+void Session::DumpObjects(std::ostream& out) const {
+  std::map<std::string, int> counts;
+  std::vector<const platform::GameObject*> stack(engine_->scene.roots().begin(), engine_->scene.roots().end());
+  while (!stack.empty()) {
+    const platform::GameObject* go = stack.back();
+    stack.pop_back();
+    ++counts[go->name + (go->activeInHierarchy() ? "" : " (hidden)")];
+    for (auto* c : go->children()) stack.push_back(c);
+  }
+  std::vector<std::pair<int, std::string>> sorted;
+  for (auto& [name, n] : counts) sorted.push_back({n, name});
+  std::sort(sorted.rbegin(), sorted.rend());
+  for (auto& [n, name] : sorted) out << n << " " << name << "\n";
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <iosfwd>
 #include <string>
 
 #include "app/data_dir.h"
@@ -35,6 +36,8 @@ class Session {
   int saves() const { return saves_; }
   // The one-line JSON figures of the run so far.
   std::string SummaryJson(double seconds, long long frames) const;
+  // Writes how many live scene objects carry each name, most common first.
+  void DumpObjects(std::ostream& out) const;
 
  private:
   void BuildScene();

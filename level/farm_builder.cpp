@@ -14,6 +14,7 @@
 #include "garden/garden_beds_holder_component.h"
 #include "garden/garden_ben_culture_growth_system.h"
 #include "garden/initialize_index_garden_bed_system.h"
+#include "garden/plant_block.h"
 #include "level/economy_builder.h"
 #include "level/props.h"
 #include "money/coin.h"
@@ -115,8 +116,12 @@ PlayerComponent* BuildCloud(platform::Scene& scene, GameObject* parent, const Le
   // The follow camera: above and behind the cloud.
   GameObject* rigObject = scene.CreateObject("FollowCamera", parent);
   auto& follow = rigObject->AddComponent<platform::FollowCamera>();
+  // The camera looks a little ahead of the cloud, so the cloud flies in the lower half of the screen
+  // with the farm in front of it.
+  GameObject* lookPoint = scene.CreateObject("LookAhead", root);
+  lookPoint->transform().SetLocalPosition({0, -1.5f, 3.0f});
   follow.follow = &root->transform();
-  follow.lookAt = &root->transform();
+  follow.lookAt = &lookPoint->transform();
   follow.followOffset = data.cloud.cameraOffset;
   follow.damping = 5;
   cloud.followCamera = &follow;
@@ -312,6 +317,10 @@ Farm BuildFarm(platform::Scene& scene, Level& assets, const LevelData& data) {
     p.name = c.name;
     p.cost = c.cost;
     p.plantPrefab = props::PlantTemplate(c);
+    p.blockPrefab = platform::Template{c.name + "Block", [c](GameObject& root) {
+                                         root.AddComponent<PlantBlock>();
+                                         props::CropBlockModel(root, c);
+                                       }};
   }
 
   Farm farm;
