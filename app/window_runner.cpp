@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <iostream>
 
 #include "app/session.h"
@@ -25,7 +27,10 @@ int RunWindow(const Options& o) {
     return 2;
   }
   platform::gl::GlRenderer renderer;
-  if (!renderer.Init(platform::gl::RendererOptions{}, &error)) {
+  platform::gl::RendererOptions ro;
+  // CLOUDACRE_SHADOWS=0 turns the shadow map off (slow software renderers).
+  if (const char* sh = std::getenv("CLOUDACRE_SHADOWS"); sh && std::string(sh) == "0") ro.shadowMapSize = 0;
+  if (!renderer.Init(ro, &error)) {
     std::cerr << "cloudacre: cannot draw in the window: " << error << "\n";
     return 2;
   }

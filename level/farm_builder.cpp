@@ -212,7 +212,10 @@ GameObject* BuildBed(platform::Scene& scene, GameObject* field, Vector3 local, c
   fill.fillMethod = platform::Image::FillMethod::Horizontal;
   fill.SetFillAmount(0);
   component.wateringFillImage = &fill;
+  // The bed's watering slider rides on the bar; the bar's images draw the progress, so the slider
+  // itself takes no room (a slider's size is in screen units, far too big in the world).
   auto& slider = bar->AddComponent<platform::Slider>();
+  slider.size = {0, 0};
   component.wateringSlider = &slider;
   bar->SetActive(false);
   component.fillWaterBar = bar;

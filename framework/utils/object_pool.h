@@ -11,7 +11,7 @@ template <class T>
 class ObjectPool {
  public:
   ObjectPool(platform::Scene& scene, const platform::Template& prefab, int defaultSize, platform::GameObject* parent)
-      : scene_(scene), prefab_(prefab) {
+      : scene_(scene), prefab_(prefab), parent_(parent) {
     pooledObjects.reserve(static_cast<std::size_t>(defaultSize > 0 ? defaultSize : 0));
     // The container: a copy of the template without its T component, parked out of sight.
     container_ = scene_.Instantiate(prefab_, parent);
@@ -25,14 +25,16 @@ class ObjectPool {
     }
   }
 
-  // A shown copy: the first hidden one, or a new copy at the scene root when all are in use.
+  // A shown copy: the first hidden one, or a new copy when all are in use. New copies go under the
+  // pool's parent, beside the container, not at the scene root: a pool of screen labels must stay
+  // on its canvas (at the root a label would turn into a giant label in the world).
   T* GetPooledObject() {
     for (T* t : pooledObjects)
       if (!t->gameObject()->activeInHierarchy()) {
         t->gameObject()->SetActive(true);
         return t;
       }
-    platform::GameObject* copy = scene_.Instantiate(prefab_, nullptr);
+    platform::GameObject* copy = scene_.Instantiate(prefab_, parent_);
     copy->SetActive(true);
     T* t = copy->GetComponent<T>();
     pooledObjects.push_back(t);
@@ -45,5 +47,6 @@ class ObjectPool {
  private:
   platform::Scene& scene_;
   platform::Template prefab_;
+  platform::GameObject* parent_ = nullptr;
   platform::GameObject* container_ = nullptr;
 };

@@ -91,7 +91,17 @@ TEST(ObjectPoolTest, ASizeZeroPoolMakesOnlyItsContainerUntilAsked) {
   EXPECT_EQ(engine.scene.ObjectCount(), 1u);
   Effect* e = pool.GetPooledObject();
   EXPECT_TRUE(e->gameObject()->activeInHierarchy());
-  EXPECT_EQ(e->gameObject()->parent(), nullptr) << "grown copies go to the scene root";
+  EXPECT_EQ(e->gameObject()->parent(), nullptr) << "grown copies go under the pool's parent (here the root)";
+}
+
+TEST(ObjectPoolTest, GrownCopiesStayUnderThePoolsParent) {
+  platform::Engine engine;
+  auto* canvas = engine.scene.CreateObject("Canvas");
+  platform::Template t{"Label", [](platform::GameObject& go) { go.AddComponent<Effect>(); }};
+  ObjectPool<Effect> pool(engine.scene, t, 1, canvas);
+  pool.GetPooledObject();
+  Effect* grown = pool.GetPooledObject();
+  EXPECT_EQ(grown->gameObject()->parent(), canvas) << "a pool of screen labels keeps new ones on its canvas";
 }
 
 TEST(ObjectPoolTest, AHiddenCopyIsHandedOutAgainBeforeANewOneIsMade) {
