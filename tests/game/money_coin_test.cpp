@@ -73,7 +73,8 @@ TEST_F(CoinTest, CoinsInFlightAreNotReusedAndThePoolGrowsWhenAllAreBusy) {
   for (int i = 0; i < 101; ++i) platform::Signals::Get<CoinTransitionSignal>().Dispatch({0, 0, 10});
   EXPECT_EQ(scene.coins->coinPool->pooledObjects.size(), 101u);
   EXPECT_EQ(scene.ActiveCoins(), 101);
-  EXPECT_EQ(scene.coins->coinPool->pooledObjects.back()->gameObject()->parent(), nullptr) << "made at the root";
+  EXPECT_EQ(scene.coins->coinPool->pooledObjects.back()->gameObject()->parent(), scene.coins->gameObject())
+      << "made beside the container, under the pool's parent";
   scene.Seconds(0.6f);
   EXPECT_EQ(scene.ActiveCoins(), 0);
 }
