@@ -50,26 +50,6 @@ using props::Part;
 
 namespace {
 
-platform::Template EffectTemplate(const char* name, Color color, int count) {
-  return platform::Template{name, [color, count](GameObject& root) {
-                              auto& ps = root.AddComponent<platform::ParticleSystem>();
-                              auto& s = ps.settings;
-                              s.rate = 0;
-                              s.burst = count;
-                              s.loop = false;
-                              s.duration = 0.5f;
-                              s.lifetime = 0.8f;
-                              s.speed = 2.8f;
-                              s.direction = {0, 1, 0};
-                              s.spread = 70;
-                              s.gravity = 4;
-                              s.startColor = color;
-                              s.endColor = {color.r, color.g, color.b, 0};
-                              s.startSize = 0.2f;
-                              s.endSize = 0.04f;
-                              s.maxParticles = count * 3;
-                            }};
-}
 
 PlayerComponent* BuildCloud(platform::Scene& scene, GameObject* parent, const LevelData& data, platform::Camera* camera) {
   GameObject* root = scene.CreateObject("Cloud", parent);
@@ -272,8 +252,8 @@ void BuildFields(platform::Scene& scene, GameObject* parent, Level& assets, cons
     garden.growthTime = def.growthTime;
     garden.cultureHitsToCollect = def.cultureHitsToCollect;
     garden.plantData = plant;
-    garden.hitParticles = EffectTemplate("HitEffect", {0.85f, 0.95f, 0.45f, 1}, 10);
-    garden.growParticles = EffectTemplate("GrownEffect", {1.0f, 0.95f, 0.55f, 1}, 18);
+    garden.hitParticles = props::EffectTemplate("HitEffect", {0.85f, 0.95f, 0.45f, 1}, 10);
+    garden.growParticles = props::EffectTemplate("GrownEffect", {1.0f, 0.95f, 0.55f, 1}, 18);
     garden.buyGardensToOpen = def.buyGardensToOpen;
     garden.closeCover = coverObject;
     garden.cultureIcon = "crop_" + crop->look;

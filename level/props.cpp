@@ -135,6 +135,27 @@ platform::ParticleSystem& Sparkles(GameObject* parent, const std::string& name, 
   return ps;
 }
 
+platform::Template EffectTemplate(const char* name, Color color, int count) {
+  return platform::Template{name, [color, count](GameObject& root) {
+                              auto& ps = root.AddComponent<platform::ParticleSystem>();
+                              auto& s = ps.settings;
+                              s.rate = 0;
+                              s.burst = count;
+                              s.loop = false;
+                              s.duration = 0.5f;
+                              s.lifetime = 0.8f;
+                              s.speed = 2.8f;
+                              s.direction = {0, 1, 0};
+                              s.spread = 70;
+                              s.gravity = 4;
+                              s.startColor = color;
+                              s.endColor = {color.r, color.g, color.b, 0};
+                              s.startSize = 0.2f;
+                              s.endSize = 0.04f;
+                              s.maxParticles = count * 3;
+                            }};
+}
+
 namespace {
 
 void Tree(GameObject* parent, Vector3 at, float size, int variant) {

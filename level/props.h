@@ -38,6 +38,8 @@ platform::Image& WorldImage(platform::GameObject* parent, const std::string& nam
 platform::ParticleSystem& Rain(platform::GameObject* parent);
 platform::ParticleSystem& Burst(platform::GameObject* parent, const std::string& name, platform::Color color, int count);
 platform::ParticleSystem& Glow(platform::GameObject* parent, const std::string& name, platform::Color color);
+// A template of a one-shot burst rising from where it is copied (a bed's hit and grown effects).
+platform::Template EffectTemplate(const char* name, platform::Color color, int count);
 platform::ParticleSystem& Sparkles(platform::GameObject* parent, const std::string& name, platform::Color color);
 
 // Ground, paths, fences (solid: the cloud cannot leave the farm) and trees around the edge.
