@@ -12,6 +12,7 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "platform/input/joystick.h"
 #include "platform/random/random.h"
+#include "player/player_component.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/storage/web_preferences.h"
 #else
@@ -92,22 +93,25 @@ void Session::Frame(float dt) {
     started_ = true;
   }
   maxObjects_ = std::max(maxObjects_, engine_->scene.ObjectCount());
+  if (startObjects_ == 0) startObjects_ = engine_->scene.ObjectCount();
 }
 
 std::string Session::SummaryJson(double seconds, long long frames) const {
   const Velbrook::PlayerData* p = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr;
   const Velbrook::GameData* g = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
   auto level = [](const std::shared_ptr<UpgradeData>& u) { return u ? u->level : 0; };
+  const platform::Vector3 cloud = farm_.cloud ? farm_.cloud->transform().position() : platform::Vector3{};
   char line[512];
   std::snprintf(line, sizeof line,
                 "{\"seconds\":%.2f,\"frames\":%lld,\"money\":%d,\"minMoney\":%d,\"bedsBought\":%d,\"workers\":%d,"
                 "\"upgrades\":{\"count\":%d,\"efficiency\":%d,\"capacity\":%d,\"cloud\":%d,\"flask\":%d,\"refill\":%d},"
-                "\"saves\":%d,\"objects\":%zu,\"maxObjects\":%zu}",
+                "\"saves\":%d,\"objects\":%zu,\"maxObjects\":%zu,\"startObjects\":%zu,\"cloud\":[%.3f,%.3f,%.3f]}",
                 seconds, frames, p ? p->Money : 0, minMoney_, p ? p->totalBoughtGardens : 0,
                 g ? static_cast<int>(g->Workers.size()) : 0, p ? level(p->countUpgradeData) : 0,
                 p ? level(p->efficentUpgradeData) : 0, p ? level(p->stackUpgradeData) : 0,
                 p ? level(p->cloudSpaceUpgradeData) : 0, p ? level(p->waterAmountUpgradeData) : 0,
-                p ? level(p->waterGainUpgradeData) : 0, saves_, engine_->scene.ObjectCount(), maxObjects_);
+                p ? level(p->waterGainUpgradeData) : 0, saves_, engine_->scene.ObjectCount(), maxObjects_, startObjects_,
+                cloud.x, cloud.y, cloud.z);
   return line;
 }
 

@@ -34,7 +34,8 @@ class Session {
   static std::string DefaultLevelPath();
   const std::filesystem::path& dataDir() const { return dataDir_; }
   int saves() const { return saves_; }
-  // The one-line JSON figures of the run so far.
+  // The one-line JSON figures of the run so far: money, beds, workers, upgrade levels, saves, the
+  // live scene objects (now, at most, after the first frame) and where the cloud is.
   std::string SummaryJson(double seconds, long long frames) const;
   // Writes how many live scene objects carry each name, most common first.
   void DumpObjects(std::ostream& out) const;
@@ -54,6 +55,7 @@ class Session {
   int saves_ = 0;
   int minMoney_ = 0;
   std::size_t maxObjects_ = 0;
+  std::size_t startObjects_ = 0;  // the scene the level builds, after its first frame
   bool started_ = false;
 };
 
