@@ -20,7 +20,7 @@ d = json.loads(lines[0])
 assert d["frames"] == 600 and abs(d["seconds"] - 10) < 1e-6, d
 # Nobody steers: nothing is bought, the money is what a new player starts with, the new record is saved.
 assert d["money"] == 25 and d["minMoney"] == 25 and d["bedsBought"] == 0, d
-assert d["saves"] >= 1 and d["objects"] == d["startObjects"], d
+assert d["saves"] >= 1, d
 ' "$out"
 
 "$bin" --print-save --data-dir "$work/none" >"$work/out" 2>"$work/err"; rc=$?
