@@ -48,10 +48,10 @@ class RecordingStep : public TutorialStep {
   std::vector<std::string>* trace_;
 };
 
-#define RECORDING_STEP(Name)                      \
-  class Name : public RecordingStep {             \
-   public:                                        \
-    using RecordingStep::RecordingStep;           \
+#define RECORDING_STEP(Name)            \
+  class Name : public RecordingStep {   \
+   public:                              \
+    using RecordingStep::RecordingStep; \
   };
 RECORDING_STEP(StepOne)
 RECORDING_STEP(StepTwo)
@@ -159,7 +159,8 @@ TEST_F(TutorialEngineTest, OneNodeOfSixStepsRunsEachInTurnThenSavesTheNodeAndPas
   const char* names[] = {"StepOne", "StepTwo", "StepThree", "StepFour", "StepFive", "StepSix"};
   // While the runner announces a completed step it no longer listens to that step.
   std::vector<std::size_t> listenersAtComplete;
-  runner->OnStepComplete.Subscribe([&](TutorialStep* s) { listenersAtComplete.push_back(s->CompleteEvent.ListenerCount()); });
+  runner->OnStepComplete.Subscribe(
+      [&](TutorialStep* s) { listenersAtComplete.push_back(s->CompleteEvent.ListenerCount()); });
 
   runner->Begin();
   for (int i = 0; i < 6; ++i) {
@@ -197,12 +198,12 @@ TEST_F(TutorialEngineTest, AStepCompletingInItsOwnOnBeginBeginsTheNextWithinThat
   StepOf(farm, 0).completeInBegin = true;
   runner->nodes = {farm};
   runner->Begin();
-  EXPECT_EQ(trace, (std::vector<std::string>{
-                       "info: Tutorial step StepOne begins", "StepOne.OnBegin", "info: Tutorial step StepOne completed",
-                       "StepOne.OnComplete", "OnStepComplete StepOne", "info: Tutorial step StepTwo begins",
-                       "StepTwo.OnBegin", "OnStepBegin StepTwo",
-                       // back in the first step's begin: the step that is current by then
-                       "OnStepBegin StepTwo"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"info: Tutorial step StepOne begins", "StepOne.OnBegin",
+                                             "info: Tutorial step StepOne completed", "StepOne.OnComplete",
+                                             "OnStepComplete StepOne", "info: Tutorial step StepTwo begins",
+                                             "StepTwo.OnBegin", "OnStepBegin StepTwo",
+                                             // back in the first step's begin: the step that is current by then
+                                             "OnStepBegin StepTwo"}));
   EXPECT_TRUE(runner->ShouldUpdate());
   EXPECT_EQ(runner->StepIndex(), 1);
   Frames(1);
@@ -222,11 +223,11 @@ TEST_F(TutorialEngineTest, ALastStepCompletingInItsOwnOnBeginEndsTheTutorialWith
   StepOf(intro, 0).Finish();
   trace.clear();
   StepOf(farm, 0).Finish();
-  EXPECT_EQ(trace, (std::vector<std::string>{
-                       "info: Tutorial step StepTwo completed", "StepTwo.OnComplete", "OnStepComplete StepTwo",
-                       "info: Tutorial step StepThree begins", "StepThree.OnBegin",
-                       "info: Tutorial step StepThree completed", "StepThree.OnComplete", "OnStepComplete StepThree",
-                       "info: Node with key: farm completed", "info: Tutorial passed"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"info: Tutorial step StepTwo completed", "StepTwo.OnComplete",
+                                             "OnStepComplete StepTwo", "info: Tutorial step StepThree begins",
+                                             "StepThree.OnBegin", "info: Tutorial step StepThree completed",
+                                             "StepThree.OnComplete", "OnStepComplete StepThree",
+                                             "info: Node with key: farm completed", "info: Tutorial passed"}));
   EXPECT_FALSE(runner->ShouldUpdate());
   Frames(3);
   EXPECT_EQ(StepOf(intro, 0).updates, 0) << "the first step of the finished node is not updated again";

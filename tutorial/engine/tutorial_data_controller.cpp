@@ -38,7 +38,8 @@ TutorialDataController::TutorialDataController() {
       data = TutorialData{};
       std::string backup = Velbrook::SaveExtension::KeepDamaged(saveKey);
       platform::Log::Error(std::string("The saved tutorial progress could not be read (") + why +
-                           "). It was kept under the key \"" + backup + "\" and the tutorial starts from its first node.");
+                           "). It was kept under the key \"" + backup +
+                           "\" and the tutorial starts from its first node.");
     }
   }
   nodesMap.insert(data.CompletedNodes.begin(), data.CompletedNodes.end());
