@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.h"
@@ -121,7 +120,8 @@ std::vector<std::shared_ptr<ItemConfig>> LoadItemConfigs(std::string_view resour
     std::string where = (std::filesystem::path(resourcePath) / file.filename()).string();
     std::string text, error;
     std::shared_ptr<ItemConfig> config;
-    if (platform::Resources::ReadText(file, text, error, 64 * 1024)) config = ReadItemConfig(file.stem().string(), text, error);
+    if (platform::Resources::ReadText(file, text, error, 64 * 1024))
+      config = ReadItemConfig(file.stem().string(), text, error);
     if (!config) {
       platform::Log::Error("The item definition " + where + " is left out: " + error +
                            ". Saved amounts of this item are kept.");

@@ -217,8 +217,11 @@ TEST_F(InventoryTest, IsEnoughChecksEveryItemAndListsTheMissingOnes) {
     bool enough;
     std::vector<std::string> missing;
   } cases[] = {
-      {0, 0, false, {"stone", "wood"}}, {3, 1, false, {"wood"}}, {2, 2, false, {"stone"}},
-      {3, 2, true, {}},                 {10, 9, true, {}},
+      {0, 0, false, {"stone", "wood"}},
+      {3, 1, false, {"wood"}},
+      {2, 2, false, {"stone"}},
+      {3, 2, true, {}},
+      {10, 9, true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.stone << " stone, " << c.wood << " wood");
@@ -275,7 +278,8 @@ TEST_F(DefinitionFilesTest, ADefinitionFileReadsItsCapAndIconLayers) {
   std::string error;
   auto c = ReadItemConfig("stone", R"({"hasMaxValue": true, "maxValue": 10,
       "icon": [{"sprite": "circle", "color": [0.5, 0.25, 1], "offset": [-10, 20], "size": [60, 40]},
-               {"sprite": "star"}]})", error);
+               {"sprite": "star"}]})",
+                          error);
   ASSERT_NE(c, nullptr) << error;
   EXPECT_EQ(c->Id(), "stone");
   EXPECT_TRUE(c->HasMaxValue());
@@ -355,7 +359,8 @@ TEST_F(DefinitionFilesTest, TheLoadingSystemReadsItsFolderAtInit) {
   EXPECT_EQ(system.OverriddenHooks(), static_cast<unsigned>(Velbrook::kOnInit));
   platform::LogCapture log;
   s.Start();
-  EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "The item definition Defs/broken.json is left out: not valid JSON"));
+  EXPECT_TRUE(
+      log.Contains(platform::LogLevel::Error, "The item definition Defs/broken.json is left out: not valid JSON"));
 }
 
 }  // namespace

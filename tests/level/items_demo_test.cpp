@@ -1,6 +1,8 @@
 // The items demonstration screen, built as the program builds it, on the shipped item
 // definitions: buttons pressed through the pointer, the craft button's state, the saved inventory,
 // damaged saves and broken definition files.
+#include "items/items_demo.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "framework/data/save_extension.h"
-#include "items/items_demo.h"
 #include "level/items_demo_builder.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
