@@ -10,8 +10,10 @@
 #include "app/autopilot.h"
 #include "app/input_script.h"
 #include "framework/bootstrap/bootstrap.h"
+#include "level/items_demo_builder.h"
 #include "platform/input/joystick.h"
 #include "platform/random/random.h"
+#include "platform/resources/resources.h"
 #include "player/player_component.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/storage/web_preferences.h"
@@ -23,7 +25,7 @@ namespace app {
 
 Session::Session(const Options& options) : options_(options), dataDir_(ResolveDataDir(options.dataDir)) {
   // Read everything the run needs before anything is opened, so a bad file stops it cleanly.
-  data_ = level::LoadLevelFile(options_.level ? *options_.level : DefaultLevelPath());
+  if (!options_.itemsDemo) data_ = level::LoadLevelFile(options_.level ? *options_.level : DefaultLevelPath());
   std::vector<InputStep> script;
   if (options_.inputFile) script = LoadInputScript(*options_.inputFile);
 #ifdef __EMSCRIPTEN__
@@ -43,6 +45,7 @@ Session::Session(const Options& options) : options_(options), dataDir_(ResolveDa
   platform::Analytics::SetCurrent(analytics_.get());
   platform::Haptics::SetCurrent(haptics_.get());
   platform::Random::Seed(options_.seed);
+  platform::Resources::SetRoot(DefaultAssetsDir());
   if (options_.skipTutorial) prefs_->SetInt("Tutorial", 1);
 
   engine_ = std::make_unique<platform::Engine>();
@@ -55,19 +58,23 @@ Session::Session(const Options& options) : options_(options), dataDir_(ResolveDa
     engine_->scene.CreateObject("InputScript")->AddComponent<ScriptedJoystick>(stick, std::move(script));
 }
 
-std::string Session::DefaultLevelPath() {
+std::string Session::DefaultAssetsDir() {
   namespace fs = std::filesystem;
-  if (const char* dir = std::getenv("CLOUDACRE_ASSETS"); dir && *dir) return (fs::path(dir) / "levels" / "farm.json").string();
+  if (const char* dir = std::getenv("CLOUDACRE_ASSETS"); dir && *dir) return dir;
 #ifdef __EMSCRIPTEN__
-  return "/assets/levels/farm.json";  // preloaded into the page's file system
+  return "/assets";  // preloaded into the page's file system
 #endif
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     for (fs::path base : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
-      if (fs::exists(base / "levels" / "farm.json")) return (base / "levels" / "farm.json").string();
+      if (fs::exists(base / "levels" / "farm.json")) return base.string();
   }
-  return std::string(CLOUDACRE_SOURCE_ASSETS) + "/levels/farm.json";
+  return CLOUDACRE_SOURCE_ASSETS;
+}
+
+std::string Session::DefaultLevelPath() {
+  return (std::filesystem::path(DefaultAssetsDir()) / "levels" / "farm.json").string();
 }
 
 Session::~Session() {
@@ -79,6 +86,10 @@ Session::~Session() {
 
 void Session::BuildScene() {
   platform::Scene& scene = engine_->scene;
+  if (options_.itemsDemo) {
+    level::BuildItemsDemo(scene);
+    return;
+  }
   farm_ = level::BuildFarm(scene, level_, data_);
   // Count the saves of the run (Bootstrap has woken, its events exist).
   Velbrook::Bootstrap::Instance->SaveEvent.Subscribe([this] { ++saves_; });

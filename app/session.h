@@ -30,7 +30,8 @@ class Session {
 
   platform::Engine& engine() { return *engine_; }
   const level::Farm& farm() const { return farm_; }
-  // The level file a run uses when none is given.
+  // The program's assets folder, and the level file a run uses when none is given.
+  static std::string DefaultAssetsDir();
   static std::string DefaultLevelPath();
   const std::filesystem::path& dataDir() const { return dataDir_; }
   int saves() const { return saves_; }
