@@ -1,5 +1,6 @@
-// Sound output: mono 16-bit sounds handed over at start, played once on a small fixed pool of
-// voices or looped on a couple of channels, and one switch that mutes everything at once.
+// Sound output: mono 16-bit sounds handed over at start, each with a few voices of its own made
+// with it (so a sound never waits for another, and playing never rebinds a voice), played once or
+// looped on a couple of channels, and one switch that mutes everything at once.
 //
 // Backends: NullAudio (headless runs and tests; the built-in default), which plays into nothing
 // and counts what it was asked to play, and OpenAlAudio (platform/audio/openal_audio.h) for the
@@ -17,8 +18,8 @@ constexpr SoundId kNoSound = -1;
 
 class Audio {
  public:
-  static constexpr int kVoices = 12;       // one-shot sounds playing at once
-  static constexpr int kLoopChannels = 2;  // looped sounds playing at once
+  static constexpr int kVoicesPerSound = 3;  // copies of one sound playing at once
+  static constexpr int kLoopChannels = 2;    // looped sounds playing at once
   static constexpr int kMaxSounds = 32;
 
   virtual ~Audio() = default;
@@ -28,8 +29,8 @@ class Audio {
   // Takes a sound (mono, 16-bit, `sampleRate` samples a second); returns its id, or kNoSound when
   // the backend holds kMaxSounds already or cannot take it. Meant for start-up.
   virtual SoundId AddSound(const std::int16_t* samples, std::size_t count, int sampleRate) = 0;
-  // Plays a sound once at `gain` (0..1) and `pitch` (playback speed, 1 = as made) on a free
-  // voice; with every voice busy, the one that started first gives way.
+  // Plays a sound once at `gain` (0..1) and `pitch` (playback speed, 1 = as made) on one of its
+  // free voices; with all of them busy, the one that started first starts over.
   virtual void Play(SoundId sound, float gain, float pitch) = 0;
   // Loop channel `channel` plays `sound` over and over at `gain`; asking again for the sound it
   // plays only changes the gain; kNoSound stops the channel.

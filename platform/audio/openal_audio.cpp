@@ -72,14 +72,14 @@ ALCdevice* OpenDefaultDevice() {
 #endif
 }
 
-ALuint MakeSource(bool looping) {
+ALuint MakeVoice(ALuint buffer) {
   ALuint s = 0;
   alGenSources(1, &s);
   if (alGetError() != AL_NO_ERROR) return 0;
   alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
   alSource3f(s, AL_POSITION, 0, 0, 0);
   alSourcef(s, AL_ROLLOFF_FACTOR, 0);
-  alSourcei(s, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+  alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer));
   return s;
 }
 
@@ -88,7 +88,7 @@ ALuint MakeSource(bool looping) {
 OpenAlAudio::OpenAlAudio() {
   loopSound_.fill(kNoSound);
   loopGain_.fill(-1);
-  buffers_.reserve(kMaxSounds);
+  sounds_.reserve(kMaxSounds);
   ALCdevice* device = OpenDefaultDevice();
   if (!device) {
     Log::Warning("sound: no audio device, the game plays silently");
@@ -104,8 +104,6 @@ OpenAlAudio::OpenAlAudio() {
   device_ = device;
   context_ = context;
   alGetError();
-  for (auto& v : voices_) v = MakeSource(false);
-  for (auto& l : loops_) l = MakeSource(true);
   alListenerf(AL_GAIN, 1.0f);
 #ifdef __EMSCRIPTEN__
   cloudacre_audio_watch_gestures();
@@ -115,10 +113,6 @@ OpenAlAudio::OpenAlAudio() {
 OpenAlAudio::~OpenAlAudio() {
   if (!context_) return;
   Reset();
-  for (auto v : voices_)
-    if (v) alDeleteSources(1, &v);
-  for (auto l : loops_)
-    if (l) alDeleteSources(1, &l);
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(Context(context_));
   alcCloseDevice(Device(device_));
@@ -134,73 +128,88 @@ int OpenAlAudio::ContextState() const {
 }
 
 SoundId OpenAlAudio::AddSound(const std::int16_t* samples, std::size_t count, int sampleRate) {
-  if (static_cast<int>(buffers_.size()) >= kMaxSounds || sampleRate <= 0) return kNoSound;
-  ALuint buffer = 0;
+  if (static_cast<int>(sounds_.size()) >= kMaxSounds || sampleRate <= 0) return kNoSound;
+  Sound sound;
   if (context_) {
     alGetError();
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_MONO16, samples, static_cast<ALsizei>(count * sizeof(std::int16_t)), sampleRate);
+    alGenBuffers(1, &sound.buffer);
+    alBufferData(sound.buffer, AL_FORMAT_MONO16, samples, static_cast<ALsizei>(count * sizeof(std::int16_t)),
+                 sampleRate);
     if (alGetError() != AL_NO_ERROR) {
-      if (buffer) alDeleteBuffers(1, &buffer);
+      if (sound.buffer) alDeleteBuffers(1, &sound.buffer);
       return kNoSound;
     }
+    for (auto& v : sound.voices) v = MakeVoice(sound.buffer);
   }
-  buffers_.push_back(buffer);  // without a device the id still counts, so callers need no special case
-  return static_cast<SoundId>(buffers_.size() - 1);
+  sounds_.push_back(sound);  // without a device the id still counts, so callers need no special case
+  return static_cast<SoundId>(sounds_.size() - 1);
 }
 
-void OpenAlAudio::Play(SoundId sound, float gain, float pitch) {
-  if (!context_ || sound < 0 || sound >= static_cast<SoundId>(buffers_.size())) return;
+void OpenAlAudio::Play(SoundId id, float gain, float pitch) {
+  if (!context_ || id < 0 || id >= static_cast<SoundId>(sounds_.size())) return;
   // A browser context still waiting for a gesture would keep every one-shot for later and play
   // them all at once at the first touch.
   if (ContextState() != 2) return;
+  Sound& sound = sounds_[static_cast<std::size_t>(id)];
   int pick = -1;
-  for (int i = 0; i < kVoices; ++i) {
-    if (!voices_[static_cast<std::size_t>(i)]) continue;
+  for (int i = sound.loopChannel >= 0 ? 1 : 0; i < kVoicesPerSound; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (!sound.voices[k]) continue;
     ALint state = AL_STOPPED;
-    alGetSourcei(voices_[static_cast<std::size_t>(i)], AL_SOURCE_STATE, &state);
+    alGetSourcei(sound.voices[k], AL_SOURCE_STATE, &state);
     if (state != AL_PLAYING) {
       pick = i;
       break;
     }
-    if (pick < 0 || startedAt_[static_cast<std::size_t>(i)] < startedAt_[static_cast<std::size_t>(pick)]) pick = i;
+    if (pick < 0 || sound.startedAt[k] < sound.startedAt[static_cast<std::size_t>(pick)]) pick = i;
   }
   if (pick < 0) return;
-  const ALuint v = voices_[static_cast<std::size_t>(pick)];
+  const ALuint v = sound.voices[static_cast<std::size_t>(pick)];
   alSourceStop(v);
-  alSourcei(v, AL_BUFFER, static_cast<ALint>(buffers_[static_cast<std::size_t>(sound)]));
   alSourcef(v, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
   alSourcef(v, AL_PITCH, std::clamp(pitch, 0.5f, 2.0f));
   alSourcePlay(v);
-  startedAt_[static_cast<std::size_t>(pick)] = ++plays_;
+  sound.startedAt[static_cast<std::size_t>(pick)] = ++plays_;
 }
 
-void OpenAlAudio::SetLoop(int channel, SoundId sound, float gain) {
+void OpenAlAudio::StopLoop(int channel) {
+  const auto c = static_cast<std::size_t>(channel);
+  if (loopSound_[c] != kNoSound) {
+    Sound& sound = sounds_[static_cast<std::size_t>(loopSound_[c])];
+    if (sound.voices[0]) {
+      alSourceStop(sound.voices[0]);
+      alSourcei(sound.voices[0], AL_LOOPING, AL_FALSE);
+    }
+    sound.loopChannel = -1;
+  }
+  loopSound_[c] = kNoSound;
+  loopGain_[c] = -1;
+}
+
+void OpenAlAudio::SetLoop(int channel, SoundId id, float gain) {
   if (!context_ || channel < 0 || channel >= kLoopChannels) return;
   const auto c = static_cast<std::size_t>(channel);
-  const ALuint s = loops_[c];
-  if (!s) return;
-  if (sound < 0 || sound >= static_cast<SoundId>(buffers_.size())) {
-    if (loopSound_[c] != kNoSound) {
-      alSourceStop(s);
-      alSourcei(s, AL_BUFFER, 0);
-    }
-    loopSound_[c] = kNoSound;
-    loopGain_[c] = -1;
-    return;
-  }
+  const bool known = id >= 0 && id < static_cast<SoundId>(sounds_.size());
+  if (!known || loopSound_[c] != id) StopLoop(channel);
+  if (!known) return;
+  Sound& sound = sounds_[static_cast<std::size_t>(id)];
+  const ALuint v = sound.voices[0];
+  if (!v) return;
   gain = std::clamp(gain, 0.0f, 1.0f);
-  if (loopSound_[c] != sound) {
-    alSourceStop(s);
-    alSourcei(s, AL_BUFFER, static_cast<ALint>(buffers_[static_cast<std::size_t>(sound)]));
-    alSourcef(s, AL_GAIN, gain);
-    alSourcePlay(s);
-    loopSound_[c] = sound;
+  if (loopSound_[c] != id) {
+    if (sound.loopChannel >= 0) StopLoop(sound.loopChannel);  // one loop of a sound at a time
+    alSourceStop(v);
+    alSourcei(v, AL_LOOPING, AL_TRUE);
+    alSourcef(v, AL_PITCH, 1.0f);
+    alSourcef(v, AL_GAIN, gain);
+    alSourcePlay(v);
+    sound.loopChannel = channel;
+    loopSound_[c] = id;
     loopGain_[c] = gain;
     return;
   }
   if (gain != loopGain_[c]) {
-    alSourcef(s, AL_GAIN, gain);
+    alSourcef(v, AL_GAIN, gain);
     loopGain_[c] = gain;
   }
 }
@@ -212,23 +221,18 @@ void OpenAlAudio::SetMuted(bool muted) {
 
 void OpenAlAudio::Reset() {
   if (context_) {
-    for (auto v : voices_)
-      if (v) {
-        alSourceStop(v);
-        alSourcei(v, AL_BUFFER, 0);
-      }
-    for (auto l : loops_)
-      if (l) {
-        alSourceStop(l);
-        alSourcei(l, AL_BUFFER, 0);
-      }
-    for (auto b : buffers_)
-      if (b) alDeleteBuffers(1, &b);
+    for (Sound& sound : sounds_) {
+      for (auto v : sound.voices)
+        if (v) {
+          alSourceStop(v);
+          alDeleteSources(1, &v);
+        }
+      if (sound.buffer) alDeleteBuffers(1, &sound.buffer);
+    }
   }
-  buffers_.clear();
+  sounds_.clear();
   loopSound_.fill(kNoSound);
   loopGain_.fill(-1);
-  startedAt_.fill(0);
 }
 
 }  // namespace platform

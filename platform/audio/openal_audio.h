@@ -1,6 +1,8 @@
 // OpenAlAudio: sound through OpenAL (OpenAL Soft on the desktop, emscripten's Web Audio OpenAL in
-// the browser). The sources are made once: kVoices for one-shots and kLoopChannels for loops, all
-// relative to the listener (no 3D placing); muting sets the listener's gain to 0.
+// the browser). Each sound gets its buffer and kVoicesPerSound sources when it is added, bound once
+// (OpenAL Soft allocates whenever a source is given another buffer); a loop channel plays on the
+// first voice of its sound. Sources sit on the listener (no 3D placing); muting sets the
+// listener's gain to 0.
 //
 // Without a sound device (no audio hardware, as on CI) it logs one line and plays silently: every
 // call still works and does nothing. In the browser the audio context may only start after a
@@ -36,12 +38,17 @@ class OpenAlAudio final : public Audio {
   int ContextState() const;
 
  private:
+  struct Sound {
+    unsigned buffer = 0;
+    std::array<unsigned, kVoicesPerSound> voices{};
+    std::array<std::uint64_t, kVoicesPerSound> startedAt{};
+    int loopChannel = -1;  // the channel looping it on voice 0, or -1
+  };
+  void StopLoop(int channel);
+
   void* device_ = nullptr;   // ALCdevice
   void* context_ = nullptr;  // ALCcontext
-  std::vector<unsigned> buffers_;
-  std::array<unsigned, kVoices> voices_{};
-  std::array<std::uint64_t, kVoices> startedAt_{};
-  std::array<unsigned, kLoopChannels> loops_{};
+  std::vector<Sound> sounds_;
   std::array<SoundId, kLoopChannels> loopSound_{};
   std::array<float, kLoopChannels> loopGain_{};
   std::uint64_t plays_ = 0;

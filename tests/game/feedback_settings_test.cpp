@@ -160,7 +160,9 @@ TEST(OpenURLButtonComponentTest, APressOpensItsWebLinkAndNothingElse) {
     engine.Frame(feedback_test::kFrame);
     button.Press();
     EXPECT_EQ(links.Opened().size(), c.opens ? 1u : 0u);
-    if (c.opens) EXPECT_EQ(links.Opened()[0], c.url);
+    if (c.opens) {
+      EXPECT_EQ(links.Opened()[0], c.url);
+    }
     EXPECT_EQ(log.Contains(platform::LogLevel::Warning, "not a web link"), !c.opens);
     engine.UnloadScene();
     platform::WebLinks::SetCurrent(nullptr);
