@@ -13,15 +13,13 @@ namespace {
 constexpr int kRate = SoundBank::kSampleRate;
 
 // Note frequencies (equal temperament, A4 = 440 Hz).
-constexpr float C5 = 523.25f, E5 = 659.26f, G5 = 783.99f, A5 = 880.0f, C6 = 1046.5f, E6 = 1318.5f, G6 = 1568.0f,
+constexpr float C5 = 523.25f, E5 = 659.26f, G5 = 783.99f, C6 = 1046.5f, E6 = 1318.5f, G6 = 1568.0f,
                 C7 = 2093.0f, G7 = 3136.0f;
 
 // A short bright pluck: quick attack, fast fall.
 constexpr Envelope kPluck{0.002f, 0.04f, 0.35f, 0.06f};
 // A bell: instant attack, long fall.
 constexpr Envelope kBell{0.001f, 0.12f, 0.25f, 0.12f};
-// A soft pad for loops and swells.
-constexpr Envelope kSoft{0.02f, 0.05f, 0.8f, 0.05f};
 
 Track CoinPaid() {
   Track t(kRate, 0.09f);

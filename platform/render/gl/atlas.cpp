@@ -257,7 +257,7 @@ void PaintSprite(const char* name, Painter& p) {
       p.Layer([](float x, float y) { return Arc(x, y, -0.05f, 0, 0.6f, 0.11f, 0, 0.8f); }, {0.2f, 0.62f, 0.95f, 1});
     } else {
       auto cross = [](float x, float y) {
-        return Union(TurnedBox(x, y, 0.45f, 0, 0.26f, 0.065f, 45, 0.05f), TurnedBox(x, y, 0.45f, 0, 0.26f, 0.065f, -45, 0.05f));
+        return Union(TurnedBox(x, y, 0.5f, 0, 0.36f, 0.1f, 45, 0.08f), TurnedBox(x, y, 0.5f, 0, 0.36f, 0.1f, -45, 0.08f));
       };
       p.Layer(cross, {0.9f, 0.25f, 0.22f, 1});
     }
@@ -272,8 +272,8 @@ void PaintSprite(const char* name, Painter& p) {
         p.Layer([side](float x, float y) { return Arc(x, y, 0, 0, 0.72f, 0.09f, side, 0.42f); }, {0.2f, 0.62f, 0.95f, 1});
       }
     } else {
-      p.Layer([](float x, float y) { return TurnedBox(x, y, 0, 0, 0.78f, 0.11f, 45, 0.06f); }, kWhite);
-      p.Layer([](float x, float y) { return TurnedBox(x, y, 0, 0, 0.74f, 0.065f, 45, 0.05f); }, {0.9f, 0.25f, 0.22f, 1});
+      p.Layer([](float x, float y) { return TurnedBox(x, y, 0, 0, 0.8f, 0.17f, 45, 0.1f); }, kWhite);
+      p.Layer([](float x, float y) { return TurnedBox(x, y, 0, 0, 0.75f, 0.1f, 45, 0.08f); }, {0.9f, 0.25f, 0.22f, 1});
     }
   }
 }
