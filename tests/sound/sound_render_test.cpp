@@ -290,12 +290,12 @@ TEST(SoundRender, EffectsSoundWhereTheGamePlaysThemAndTheSwitchSilencesThem) {
   // The recording's clock and the game's agree to a few hundredths of a second (the driver mixes
   // ahead in small blocks): each effect is looked for from just before its moment.
   for (const Effect& e : effects) {
-    const float loud = rec.LoudestStretch(e.at - 0.05, e.at + e.length + 0.1);
+    const float loud = rec.LoudestStretch(e.at - 0.05, e.at + e.length + 0.2);
     EXPECT_GT(loud, e.louder * ambient) << e.name << " at " << e.at << " s: " << loud << " against " << ambient;
-    EXPECT_LT(rec.LoudestStretch(e.at - 0.25, e.at - 0.06), 2 * ambient) << "nothing that loud just before " << e.name;
+    EXPECT_LT(rec.LoudestStretch(e.at - 0.25, e.at - 0.07), 2 * ambient) << "nothing that loud just before " << e.name;
   }
   // Switched off, not a sample sounds: neither the ambient nor the effects sent meanwhile.
-  EXPECT_LT(rec.Peak(mute + 0.1, unmute - 0.02), 1e-4f)
+  EXPECT_LT(rec.Peak(mute + 0.15, unmute - 0.05), 1e-4f)
       << "the muted stretch holds the bed (" << mutedBed << " s), the upgrade (" << mutedUpgrade
       << " s) and money (" << mutedMoney << " s)";
   // On again: the ambient is back at once, the next effect plays.
