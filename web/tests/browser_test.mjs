@@ -108,6 +108,22 @@ async function waitReady(page, what) {
   return check(ok && !err, what, err || (ok ? '' : 'no first frame within 120 s'));
 }
 
+// The same wait, without a user gesture.
+async function waitReadyUntouched(cdp, what) {
+  const end = Date.now() + 120000;
+  let state = null;
+  while (Date.now() < end) {
+    const r = await cdp.send('Runtime.evaluate', {
+      expression: 'window.cloudacreError ? String(window.cloudacreError) : (window.cloudacreReady === true ? "ready" : "")',
+      returnByValue: true, userGesture: false,
+    });
+    state = r.result.value;
+    if (state) break;
+    await sleep(100);
+  }
+  return check(state === 'ready', what, state === 'ready' ? '' : state || 'no first frame within 120 s');
+}
+
 // One finger on the screen, through the DevTools protocol: real touchstart/touchmove/touchend
 // events on the canvas, as a phone sends them.
 function finger(cdp) {
@@ -228,8 +244,11 @@ async function main() {
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
     page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
 
+    // Playwright runs its page.evaluate calls as user gestures, which would let the page start its
+    // audio untouched: until the game runs, it is watched through the DevTools protocol instead.
+    const cdp = await page.context().newCDPSession(page);
     await page.goto(`${base}/index.html?skipTutorial=1`);
-    if (!(await waitReady(page, 'the game starts and draws its first frame'))) return;
+    if (!(await waitReadyUntouched(cdp, 'the game starts and draws its first frame'))) return;
 
     // The page: a full-screen canvas that cannot scroll or zoom.
     const layout = await page.evaluate(() => {
@@ -266,7 +285,6 @@ async function main() {
     await sleep(500);
     const still = await game(page);
     check(dist(still, start) < 0.01, 'the cloud stays put while nobody steers', `moved ${dist(still, start).toFixed(3)}`);
-    const cdp = await page.context().newCDPSession(page);
     const from = { x: VIEWPORT.width / 2, y: VIEWPORT.height * 0.7 };
     const allBeds = await beds(page);
     const onSale = allBeds.filter((b) => b.price >= 0 && b.price <= start.money);
