@@ -191,7 +191,7 @@ TEST(SoundRender, EffectsSoundWhereTheGamePlaysThemAndTheSwitchSilencesThem) {
   if (!wav || !std::getenv("ALSOFT_CONF")) GTEST_SKIP() << "run through ctest: it sets the wave driver up";
   std::remove(wav);
 
-  long framesCounted = 0, mallocs = -1, mainMallocs = -1;
+  long framesCounted = 0, mallocs = -1, mainMallocs = -1, rainMallocs = -1;
   double bed = 0, upgrade = 0, coins = 0, gear = 0, mute = 0, mutedBed = 0, mutedUpgrade = 0, mutedMoney = 0,
          unmute = 0, bedAgain = 0, rain = 0, rainEnd = 0;
   {
@@ -257,12 +257,15 @@ TEST(SoundRender, EffectsSoundWhereTheGamePlaysThemAndTheSwitchSilencesThem) {
       // Rain: the cloud rains (with water in it) for a second.
       farm.cloud().WaterCapacityAmount = 100;
       farm.cloud().SetWaterAmount(100);
+      // The rain comes and goes on frames counted for allocations too (the loop starts and stops).
+      test_support::MallocCounter rainCounter;
       rain = play.Now();
       farm.cloud().EnableRain();
       play.Until(10.0);
       rainEnd = play.Now();
       farm.cloud().DisableRain();
       play.Until(11.0);
+      rainMallocs = rainCounter.count();
     }
   }  // the device closes: the driver finishes the file
 
@@ -311,7 +314,9 @@ TEST(SoundRender, EffectsSoundWhereTheGamePlaysThemAndTheSwitchSilencesThem) {
               rec.LoudestStretch(gear - 0.05, gear + 0.15), raining);
   std::printf("allocations (malloc) in %ld frames of payment with sound on: %ld in all threads, %ld on the game's\n",
               framesCounted, mallocs, mainMallocs);
+  std::printf("allocations (malloc, all threads) in the two seconds of rain starting and stopping: %ld\n", rainMallocs);
   EXPECT_GT(framesCounted, 35);
+  EXPECT_EQ(rainMallocs, 0);
   EXPECT_EQ(mallocs, 0) << "allocations in " << framesCounted << " frames with effects playing";
 }
 
