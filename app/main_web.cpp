@@ -6,7 +6,9 @@
 //   ?skipTutorial=1   mark the first-run tutorial done before the start (the default)
 //   ?autopilot=1      let the built-in player play
 // The save lives in localStorage (WebPreferences). A few functions are exported for the page and
-// its browser test: the cloud's position, the money, the garden beds, the frame count, a save.
+// its browser test: the cloud's position and water, the flask, the money, the garden beds, the
+// frame count, a save, the settings buttons on the screen, the sound and haptics switches and the
+// state of the page's audio.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -18,14 +20,20 @@
 
 #include "app/options.h"
 #include "app/session.h"
+#include "feedback/settings_screen.h"
+#include "feedback/sound_system.h"
+#include "feedback/vibration_system.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_data.h"
 #include "garden/garden_bed_component.h"
+#include "platform/audio/openal_audio.h"
 #include "platform/render/button.h"
+#include "platform/render/canvas.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/window.h"
 #include "platform/scene/game_object.h"
 #include "player/player_component.h"
+#include "player/water_flask_component.h"
 
 namespace {
 
@@ -133,6 +141,31 @@ GardenBedComponent* Bed(int i) {
   return game->GardenBedComponents[static_cast<std::size_t>(i)];
 }
 
+// The settings buttons: 0 the gear, 1 the sound switch, 2 the haptics switch, 3 the close button.
+const platform::Button* SettingsButton(int which) {
+  if (!g_game) return nullptr;
+  const level::SettingsParts& s = g_game->session->farm().settings;
+  switch (which) {
+    case 0: return s.gear;
+    case 1: return s.soundButton;
+    case 2: return s.hapticButton;
+    case 3: return s.closeButton;
+    default: return nullptr;
+  }
+}
+
+// A button's centre in drawing-buffer pixels from the top left of the canvas (divide by the
+// device pixel ratio for CSS pixels); -1 when it is not shown.
+float ButtonScreen(int which, int axis) {
+  const platform::Button* b = SettingsButton(which);
+  if (!b || !b->isActiveAndEnabled()) return -1;
+  const auto* canvas = b->gameObject()->GetComponentInParent<platform::Canvas>();
+  const platform::Vector2 screen = g_game->session->engine().input.screenSize();
+  const float k = canvas ? canvas->ScaleFactor(screen) : 1.0f;
+  const platform::Vector3 c = b->transform().position();
+  return axis == 0 ? c.x * k : screen.y - c.y * k;
+}
+
 }  // namespace
 
 extern "C" {
@@ -172,6 +205,35 @@ EMSCRIPTEN_KEEPALIVE int cloudacre_save() {
   return 1;
 }
 EMSCRIPTEN_KEEPALIVE double cloudacre_frames() { return g_game ? static_cast<double>(g_game->frames) : 0.0; }
+EMSCRIPTEN_KEEPALIVE float cloudacre_cloud_water() {
+  return g_game && g_game->session->farm().cloud ? g_game->session->farm().cloud->WaterAmount() : 0.0f;
+}
+EMSCRIPTEN_KEEPALIVE float cloudacre_flask_x() {
+  const Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  return game && game->WaterFlaskComponent ? game->WaterFlaskComponent->transform().position().x : 0.0f;
+}
+EMSCRIPTEN_KEEPALIVE float cloudacre_flask_z() {
+  const Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  return game && game->WaterFlaskComponent ? game->WaterFlaskComponent->transform().position().z : 0.0f;
+}
+EMSCRIPTEN_KEEPALIVE float cloudacre_button_x(int which) { return ButtonScreen(which, 0); }
+EMSCRIPTEN_KEEPALIVE float cloudacre_button_y(int which) { return ButtonScreen(which, 1); }
+EMSCRIPTEN_KEEPALIVE int cloudacre_settings_open() {
+  return g_game && g_game->session->farm().settings.screen->IsOpen() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int cloudacre_sound_on() {
+  return g_game && g_game->session->farm().settings.sound->SoundOn() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int cloudacre_haptics_on() {
+  return g_game && g_game->session->farm().settings.vibration->vibrationsEnabled ? 1 : 0;
+}
+// The page's audio: 0 none, 1 waiting for the first touch, 2 running.
+EMSCRIPTEN_KEEPALIVE int cloudacre_audio_state() {
+  auto* audio = dynamic_cast<platform::OpenAlAudio*>(&platform::Audio::Current());
+  return audio ? audio->ContextState() : 0;
+}
+// 1 while the backend is muted (the sound switch is off).
+EMSCRIPTEN_KEEPALIVE int cloudacre_audio_muted() { return platform::Audio::Current().Muted() ? 1 : 0; }
 
 }  // extern "C"
 

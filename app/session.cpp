@@ -11,6 +11,7 @@
 #include "app/input_script.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "level/items_demo_builder.h"
+#include "platform/audio/openal_audio.h"
 #include "platform/input/joystick.h"
 #include "platform/random/random.h"
 #include "platform/resources/resources.h"
@@ -33,17 +34,29 @@ Session::Session(const Options& options) : options_(options), dataDir_(ResolveDa
   prefs_ = std::make_unique<platform::WebPreferences>();
   analytics_ = std::make_unique<platform::NullAnalytics>();
   haptics_ = std::make_unique<platform::WebHaptics>();
+  audio_ = std::make_unique<platform::OpenAlAudio>();
 #else
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
   if (ec) throw std::runtime_error("cannot create the data dir " + dataDir_.string() + ": " + ec.message());
   prefs_ = std::make_unique<platform::SqlitePreferences>(dataDir_ / platform::SqlitePreferences::kDefaultFileName);
   analytics_ = std::make_unique<platform::FileAnalytics>(dataDir_ / "analytics.jsonl");
-  haptics_ = std::make_unique<platform::RecordingHaptics>();
+  {
+    // The desktop has no vibration: a window run writes what a phone would play to the log.
+    auto haptics = std::make_unique<platform::RecordingHaptics>();
+    haptics->log = !options_.headless;
+    haptics_ = std::move(haptics);
+  }
+  // A window plays its sound; a headless run (tests, bots, benchmarks) plays into nothing.
+  if (options_.headless)
+    audio_ = std::make_unique<platform::NullAudio>();
+  else
+    audio_ = std::make_unique<platform::OpenAlAudio>();
 #endif
   platform::Preferences::SetCurrent(prefs_.get());
   platform::Analytics::SetCurrent(analytics_.get());
   platform::Haptics::SetCurrent(haptics_.get());
+  platform::Audio::SetCurrent(audio_.get());
   platform::Random::Seed(options_.seed);
   platform::Resources::SetRoot(DefaultAssetsDir());
   if (options_.skipTutorial) prefs_->SetInt("Tutorial", 1);
@@ -79,6 +92,7 @@ std::string Session::DefaultLevelPath() {
 
 Session::~Session() {
   engine_.reset();
+  platform::Audio::SetCurrent(nullptr);
   platform::Haptics::SetCurrent(nullptr);
   platform::Analytics::SetCurrent(nullptr);
   platform::Preferences::SetCurrent(nullptr);

@@ -11,6 +11,7 @@
 #include "level/level.h"
 #include "level/farm_builder.h"
 #include "level/level_data.h"
+#include "platform/audio/audio.h"
 #include "platform/feedback/analytics.h"
 #include "platform/feedback/haptics.h"
 #include "platform/loop/engine.h"
@@ -49,6 +50,7 @@ class Session {
   std::unique_ptr<platform::Preferences> prefs_;
   std::unique_ptr<platform::AnalyticsSink> analytics_;
   std::unique_ptr<platform::Haptics> haptics_;
+  std::unique_ptr<platform::Audio> audio_;
   std::unique_ptr<platform::Engine> engine_;
   level::Level level_;
   level::LevelData data_;

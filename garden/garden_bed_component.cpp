@@ -147,6 +147,7 @@ void GardenBedComponent::HitCulture(WorkerComponent* worker) {
   cultureHitsToCollect -= 1;
   worker->DisableScythe();
   if (hitPs) hitPs->Play();
+  platform::Signals::Get<CultureHitSignal>().Dispatch(this);
   for (platform::GameObject* plant : cultureObjects) {
     if (!plant) continue;
     platform::Tweens::Rewind(*plant);

@@ -64,6 +64,7 @@ platform::Routine GardenBenCultureGrowthSystem::ChangeMaterialToDry(GardenBedCom
       Velbrook::Bootstrap::SaveGame();
       r.Harvesting = false;
       if (bed->growPs) bed->growPs->Play();
+      platform::Signals::Get<CultureGrownSignal>().Dispatch(bed);
       CompleteGrowing(bed);
       co_return;
     }

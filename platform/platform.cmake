@@ -15,6 +15,10 @@ set(PLATFORM_CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/loop/engine.cpp
   ${CMAKE_SOURCE_DIR}/platform/storage/preferences_current.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/camera.cpp
+  ${CMAKE_SOURCE_DIR}/platform/audio/audio.cpp
+  ${CMAKE_SOURCE_DIR}/platform/audio/synth.cpp
+  ${CMAKE_SOURCE_DIR}/platform/audio/openal_audio.cpp
+  ${CMAKE_SOURCE_DIR}/platform/links/web_link.cpp
 )
 set(PLATFORM_CORE_TESTS
   ${CMAKE_SOURCE_DIR}/tests/platform/scene_test.cpp
@@ -31,8 +35,11 @@ include(${CMAKE_SOURCE_DIR}/platform/render/render.cmake OPTIONAL)
 add_library(cloudacre_platform STATIC
   ${PLATFORM_CORE_SOURCES} ${PLATFORM_A_SOURCES} ${PLATFORM_TWEENS_SOURCES} ${PLATFORM_RENDER_SOURCES})
 target_include_directories(cloudacre_platform PUBLIC ${CMAKE_SOURCE_DIR})
+# Sound: OpenAL Soft natively, emscripten's own OpenAL (on Web Audio) in the browser.
 if(EMSCRIPTEN)
   target_include_directories(cloudacre_platform SYSTEM PUBLIC ${CLOUDACRE_THIRD_PARTY_INCLUDE})
+  target_link_options(cloudacre_platform PUBLIC -lopenal)
 else()
-  target_link_libraries(cloudacre_platform PUBLIC SQLite::SQLite3 nlohmann_json::nlohmann_json)
+  find_package(OpenAL REQUIRED)
+  target_link_libraries(cloudacre_platform PUBLIC SQLite::SQLite3 nlohmann_json::nlohmann_json ${OPENAL_LIBRARY})
 endif()

@@ -100,6 +100,66 @@ check $(( ! (width == 540 && height == 960) )) "the screenshot has the window's 
 check $(( ! (colours >= 500 && topshare < 60) )) "the screenshot shows a drawn scene, not one flat colour" \
   "$colours colours, the most common covers ${topshare}%"
 
+# The settings: the gear at the top left of the game screen, and (in a second run with the panel
+# open from the start) the panel's light sheet over the middle of the farm.
+CLOUDACRE_SETTINGS_OPEN=1 xvfb-run -a -s "-screen 0 1080x1920x24" "$bin" --screenshot "$tmp/settings.png" --seconds 1 \
+  --skip-tutorial --data-dir "$tmp/data2" >"$tmp/stdout2" 2>"$tmp/stderr2"
+rc2=$?
+check $((rc2 != 0)) "a window run with the settings panel open exits 0" "exit $rc2"
+settings=$(python3 - "$out" "$tmp/settings.png" <<'EOF2'
+import struct, sys, zlib
+
+def read(path):
+    data = open(path, 'rb').read()
+    pos, idat = 8, b''
+    while pos < len(data):
+        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b'IHDR':
+            w, h, depth, ctype = struct.unpack('>IIBB', body[:10])
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + n
+    bpp = 4 if ctype == 6 else 3
+    raw, stride, rows, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line)); prev = line
+    return w, h, bpp, rows
+
+def share(path, x0, y0, x1, y1, test):  # fractions of the picture, from the top left
+    try:
+        w, h, bpp, rows = read(path)
+    except Exception:
+        return 0
+    hits = total = 0
+    for y in range(int(y0 * h), int(y1 * h)):
+        for x in range(int(x0 * w), int(x1 * w)):
+            px = rows[y][x * bpp:x * bpp + 3]
+            total += 1
+            hits += 1 if test(*px) else 0
+    return hits * 100 // max(1, total)
+
+white = lambda r, g, b: r > 230 and g > 230 and b > 230
+sheet = lambda r, g, b: abs(r - 237) < 12 and abs(g - 245) < 12 and b > 240
+gear = (0.02, 0.02, 0.16, 0.10)
+print(share(sys.argv[1], *gear, white), share(sys.argv[2], *gear, white), share(sys.argv[2], 0.3, 0.55, 0.7, 0.68, sheet))
+EOF2
+)
+read -r gearwhite hiddenwhite sheetshare <<<"$settings"
+check $(( ! (gearwhite >= 6 && hiddenwhite < 2) )) "the gear button is drawn at the top left, and hides while the panel is open" \
+  "${gearwhite}% white there, ${hiddenwhite}% with the panel open"
+check $(( ! (sheetshare >= 40) )) "the open settings panel is drawn over the farm" "${sheetshare}% of its middle is the panel's sheet"
+
 # The run saved the game into its data dir.
 "$bin" --print-save --data-dir "$tmp/data" >"$tmp/save.json" 2>"$tmp/save.err"
 src=$?

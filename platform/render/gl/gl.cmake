@@ -54,7 +54,8 @@ endif()
 # they skip). Defined once the test setup of the top-level file has run.
 function(cloudacre_add_render_gl_tests)
   if(CLOUDACRE_TESTS AND NOT EMSCRIPTEN AND TARGET GTest::gtest_main)
-    add_executable(render_gl_tests ${CMAKE_SOURCE_DIR}/tests/platform/render_gl_test.cpp)
+    add_executable(render_gl_tests ${CMAKE_SOURCE_DIR}/tests/platform/render_gl_test.cpp
+      ${CMAKE_SOURCE_DIR}/tests/platform/render_atlas_test.cpp)
     target_link_libraries(render_gl_tests PRIVATE cloudacre_gl GTest::gtest_main)
     # Without a display of its own, the tests draw on a virtual one.
     find_program(CLOUDACRE_XVFB_RUN xvfb-run)
