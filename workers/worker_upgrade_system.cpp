@@ -97,7 +97,7 @@ void WorkerUpgradeSystem::OnUpdate() {
   for (::Upgrade* u : upgrades) {
     if (!u->button) continue;
     u->button->interactable = player->Money >= u->upgradeData->upgradeCost;
-    if (u->maxLevel) u->button->interactable = false;
+    if (u->AtMaximum()) u->button->interactable = false;
   }
 
   // During the tutorial only the hiring button works, and only while nobody has been hired.

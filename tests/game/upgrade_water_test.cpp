@@ -210,36 +210,27 @@ TEST_F(WaterUpgradeTest, ACloudUpgradeWithoutAFingerIsFineAfterTheTutorial) {
   EXPECT_EQ(Water().cloudSpaceUpgrade.upgradeData->level, 2);
 }
 
-TEST_F(WaterUpgradeTest, AtMaxTheButtonWorksOnceMoreThenStaysDisabled) {
+TEST_F(WaterUpgradeTest, AtMaxTheButtonsStayDisabledWhateverTheBalance) {
   Start({.cloud = {100, 10, 10, 1.2f}, .gain = {50, 10, 10, 1.5f}, .amount = {60, 10, 10, 1.5f}});
   EXPECT_EQ(scene->cloudRow.level->text(), "MAX");
   EXPECT_FALSE(scene->cloudRow.Pressable()) << "Init disables a button at the maximum";
-  scene->Frames(1);
-  ASSERT_TRUE(scene->cloudRow.Pressable()) << "the frame's rules allow one more purchase";
-  ASSERT_TRUE(scene->gainRow.Pressable());
-  ASSERT_TRUE(scene->amountRow.Pressable());
-
   const float capacity = scene->Cloud()->WaterCapacityAmount;
   const float flask = scene->Flask()->maximumCapacity;
   const float perTick = scene->Flask()->amountInOneRefill;
-  Press(scene->cloudRow);
-  Press(scene->gainRow);
-  Press(scene->amountRow);
-  EXPECT_EQ(scene->Player().Money, 1000 - 100 - 50 - 60) << "each paid";
-  EXPECT_FLOAT_EQ(scene->Cloud()->WaterCapacityAmount, capacity + 2.5f) << "and applied its effect";
-  EXPECT_FLOAT_EQ(scene->Flask()->maximumCapacity, flask + 3);
-  EXPECT_NEAR(scene->Flask()->amountInOneRefill, perTick + 0.15f, 1e-6f);
-  for (Upgrade* u : Water().upgrades) {
-    EXPECT_EQ(u->upgradeData->level, 10);
-    EXPECT_TRUE(u->maxLevel);
+  for (int frame = 0; frame < 3; ++frame) {
+    scene->Frames(1);
+    EXPECT_FALSE(scene->cloudRow.Pressable()) << "and the frame's rules keep it so";
+    EXPECT_FALSE(scene->gainRow.Pressable());
+    EXPECT_FALSE(scene->amountRow.Pressable());
+    Press(scene->cloudRow);
+    Press(scene->gainRow);
+    Press(scene->amountRow);
   }
-  EXPECT_EQ(scene->cloudRow.cost->text(), "120");
-  scene->Frames(3);
-  EXPECT_FALSE(scene->cloudRow.Pressable());
-  EXPECT_FALSE(scene->gainRow.Pressable());
-  EXPECT_FALSE(scene->amountRow.Pressable());
-  Press(scene->cloudRow);
-  EXPECT_FLOAT_EQ(scene->Cloud()->WaterCapacityAmount, capacity + 2.5f) << "a disabled button does nothing";
+  EXPECT_EQ(scene->Player().Money, 1000) << "nothing paid";
+  EXPECT_FLOAT_EQ(scene->Cloud()->WaterCapacityAmount, capacity);
+  EXPECT_FLOAT_EQ(scene->Flask()->maximumCapacity, flask);
+  EXPECT_FLOAT_EQ(scene->Flask()->amountInOneRefill, perTick);
+  for (Upgrade* u : Water().upgrades) EXPECT_EQ(u->upgradeData->level, 10);
 }
 
 TEST_F(WaterUpgradeTest, BuyingThroughTheZoneReportsTheLevelPlaysTheBurstAndShowsTheNewPrice) {
