@@ -11,6 +11,8 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "garden/garden_bed_component.h"
 #include "platform/log/log.h"
+#include "platform/scene/ref.h"
+#include "player/player_component.h"
 #include "workers/worker_component.h"
 
 namespace {
@@ -84,6 +86,78 @@ TEST(SessionTest, AWindowStartsPastTheNotYetBuiltTutorialUnlessAskedForTheFirstR
   const char* argv[] = {"cloudacre", "--tutorial", "--skip-tutorial"};
   EXPECT_FALSE(app::ParseOptions(3, argv, both, error));
   EXPECT_NE(error.find("--tutorial"), std::string::npos) << error;
+}
+
+
+// The relaunch: twenty seconds of play, then a second launch on the same data dir. The
+// first run ends with beds grown or growing and little money; the second must harvest them.
+TEST(SessionTest, GrownBedsRestoredAtALaunchAreHarvestedAndTheFarmGrowsOn) {
+  QuietLog quiet;
+  DataDir dir("relaunch");
+  const app::Options o = Parse({"--headless", "--seconds", "1", "--autopilot", "--skip-tutorial", "--data-dir",
+                                dir.path.string()});
+  int boughtBefore = 0;
+  {
+    app::Session first(o);
+    Play(first, 20);
+    boughtBefore = Player().totalBoughtGardens;
+  }
+  app::Session second(o);
+  Play(second, 0.1);
+  std::vector<GardenBedComponent*> grown;
+  for (GardenBedComponent* bed : Game().GardenBedComponents)
+    if (bed->GardenBedData->IsGrowth) grown.push_back(bed);
+  ASSERT_FALSE(grown.empty()) << "the first run left a crop grown or growing, restored grown";
+  ASSERT_EQ(Player().totalBoughtGardens, boughtBefore);
+  const int money = Player().Money;
+  // A restored crop is cut like one that grew during play: within seconds a worker claims it.
+  bool claimed = false;
+  for (int frame = 0; frame < 5 * 60 && !claimed; ++frame) {
+    second.Frame(1.0f / 60);
+    for (GardenBedComponent* bed : grown) claimed = claimed || bed->GardenBedData->Harvesting;
+  }
+  EXPECT_TRUE(claimed) << "a worker went for a restored grown bed";
+  Play(second, 300);
+  EXPECT_GT(Player().Money + 0, money) << "crops were sold";
+  EXPECT_GE(Player().totalBoughtGardens, boughtBefore + 3) << "and the farm kept growing";
+}
+
+// Bootstrap.GameRestart in the program: the old farm goes, a new one is built from the level and
+// the saved record, and play goes on.
+TEST(SessionTest, AGameRestartRebuildsTheFarmFromTheSavedRecordAndPlayGoesOn) {
+  QuietLog quiet;
+  DataDir dir("restart");
+  const app::Options o = Parse({"--headless", "--seconds", "1", "--autopilot", "--skip-tutorial", "--data-dir",
+                                dir.path.string()});
+  app::Session s(o);
+  Play(s, 90);
+  const platform::Ref<Velbrook::Bootstrap> before(Velbrook::Bootstrap::Instance);
+  const platform::Ref<PlayerComponent> oldCloud(s.farm().cloud);
+  const int bought = Player().totalBoughtGardens;
+  const int workers = static_cast<int>(Game().Workers.size());
+  const std::size_t objects = s.engine().scene.ObjectCount();
+  std::vector<bool> boughtBeds;
+  for (GardenBedComponent* bed : Game().GardenBedComponents) boughtBeds.push_back(bed->GardenBedData->IsBought);
+  ASSERT_GE(bought, 2);
+
+  Velbrook::Bootstrap::Instance->GameRestart(0);
+  const int money = Player().Money;  // as saved by the restart
+  s.Frame(1.0f / 60);  // the scene is rebuilt after this frame's updates
+  s.Frame(1.0f / 60);  // and starts in the next
+  ASSERT_NE(Velbrook::Bootstrap::Instance, nullptr);
+  EXPECT_FALSE(before) << "the old Bootstrap is gone; a new one started the game again";
+  EXPECT_FALSE(oldCloud) << "and so is the old farm";
+  EXPECT_NE(s.farm().cloud, nullptr);
+  EXPECT_EQ(s.restarts(), 1);
+  EXPECT_EQ(Player().totalBoughtGardens, bought);
+  EXPECT_EQ(Player().Money, money);
+  EXPECT_EQ(static_cast<int>(Game().Workers.size()), workers);
+  std::vector<bool> boughtAfter;
+  for (GardenBedComponent* bed : Game().GardenBedComponents) boughtAfter.push_back(bed->GardenBedData->IsBought);
+  EXPECT_EQ(boughtAfter, boughtBeds);
+  EXPECT_LT(s.engine().scene.ObjectCount(), objects * 3 / 2) << "the old farm is gone, not doubled";
+  Play(s, 120);
+  EXPECT_GT(Player().totalBoughtGardens, bought) << "the restarted farm plays on";
 }
 
 }  // namespace
