@@ -26,6 +26,7 @@
 #include "platform/storage/preferences.h"
 #include "platform/tweens/tween_manager.h"
 #include "player/player_component.h"
+#include "workers/worker_component.h"
 
 namespace {
 
@@ -106,6 +107,10 @@ void InitializeIndexGardenBedSystem::OnInit() {
   for (CultureGarden* garden : gardens) garden->UpdateBoughtGardens(true);
 
   // 11. Each watering-worker zone's Init() runs here, in the order of waterWorkerZones.
+
+  // Restored grown beds are harvested like beds that grew during play: the workers listed so far
+  // look again (hiring, which inits after this system, does the same for the workers it lists).
+  WorkerComponent::RetargetIdle(game->Workers);
 }
 
 void InitializeIndexGardenBedSystem::InitFirstTime() {

@@ -148,6 +148,11 @@ void WorkerComponent::SetClosestGardenBed() {
   startedHarvestingAtThisPoint = false;
 }
 
+void WorkerComponent::RetargetIdle(const std::vector<platform::Ref<WorkerComponent>>& workers) {
+  for (const platform::Ref<WorkerComponent>& ref : workers)
+    if (WorkerComponent* worker = ref.Get(); worker && !worker->harvesting) worker->SetClosestGardenBed();
+}
+
 platform::Vector3 WorkerComponent::GetClosestGardenPos() {
   using platform::Vector3;
   // A worker that woke before the game data existed binds the shared bed list now.

@@ -12,6 +12,7 @@
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
+#include "platform/scene/ref.h"
 #include "workers/worker_animations.h"
 #include "workers/worker_movement.h"
 
@@ -90,6 +91,10 @@ class WorkerComponent : public platform::Component {
   void DisableHarvesting();
   // Re-targets the worker; does nothing while runningToCulture is set.
   void SetClosestGardenBed();
+  // Sends every listed worker that is not harvesting to look for the nearest grown bed: when a
+  // crop has grown, and once the farm has been restored at start-up (a worker that started
+  // before the restore chose while nothing was grown yet).
+  static void RetargetIdle(const std::vector<platform::Ref<WorkerComponent>>& workers);
 
   // --- life cycle -------------------------------------------------------------------------------
   // Binds gardenBeds to GameData.GardenBedComponents; baseAttackSpeed = 1.
