@@ -161,7 +161,6 @@ void GardenBedComponent::HitCulture(WorkerComponent* worker) {
     saved->IsGrowth = false;
     saved->Watered = false;
   }
-  Velbrook::Bootstrap::SaveGame();
   r.WaterTime = 0;
   r.Watered = false;
   r.Harvesting = false;
@@ -175,6 +174,9 @@ void GardenBedComponent::HitCulture(WorkerComponent* worker) {
       worker->CollectCulture(block ? block->GetComponentInChildren<PlantBlock>(true) : nullptr, r.PlantData->cost);
     }
   }
+  // Saved once the worker holds the crop: the save shows the bed cut and its crop carried, never
+  // one without the other.
+  Velbrook::Bootstrap::SaveGame();
 
   for (platform::GameObject* plant : cultureObjects) {
     if (!plant) continue;

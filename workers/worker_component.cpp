@@ -1,6 +1,7 @@
 #include "workers/worker_component.h"
 
 #include "framework/bootstrap/bootstrap.h"
+#include "framework/data/player_data.h"
 #include "framework/signals/signals.h"
 #include "garden/garden_bed_component.h"
 #include "garden/plant_block.h"
@@ -16,6 +17,12 @@ namespace {
 
 Velbrook::GameData* Game() {
   return Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+}
+
+// The player record's count of money not collected yet (crops carried, money at the barn).
+void AddUncollected(int amount) {
+  if (Velbrook::PlayerData* p = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr)
+    p->UncollectedMoney += amount;
 }
 
 void PlayEffect(platform::ParticleSystem* ps) {
@@ -97,6 +104,7 @@ void WorkerComponent::CollectCulture(PlantBlock* block, int cost) {
   animations.DisableHarvesting();
   targetMovePos = SellPointPosition();
   moneyFromBlocks += cost;
+  AddUncollected(cost);
   if (block) block->backpack = workerBackpack;
 }
 
@@ -124,6 +132,8 @@ void WorkerComponent::TargetPositionReached() {
 void WorkerComponent::SellCulture() {
   currentStack = 0;
   targetMovePos = spawnPos;
+  // What the backpack held becomes what the sale puts on the barn's stack.
+  AddUncollected(-moneyFromBlocks);
   Velbrook::GameData* game = Game();
   if (!game || game->completedTutorial) {
     platform::Signals::Get<SpawnMoneySignal>().Dispatch(moneyFromBlocks);

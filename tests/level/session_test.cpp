@@ -10,6 +10,9 @@
 #include "app/session.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "garden/garden_bed_component.h"
+#include "money/money_barn.h"
+#include "money/money_block.h"
+#include "money/money_block_element.h"
 #include "platform/log/log.h"
 #include "platform/scene/ref.h"
 #include "player/player_component.h"
@@ -50,6 +53,26 @@ int WateredOrGrown() {
   for (GardenBedComponent* bed : Game().GardenBedComponents)
     n += bed->GardenBedData->Watered || bed->GardenBedData->IsGrowth ? 1 : 0;
   return n;
+}
+
+
+// Money earned and not in the balance yet: the crop blocks the workers carry, the money blocks on
+// the barn's stack and those whose crediting piece is still flying to the cloud.
+int CarriedMoney() {
+  int v = 0;
+  for (const auto& w : Game().Workers)
+    if (w) v += w->moneyFromBlocks;
+  return v;
+}
+int BarnMoney(bool stackOnly = false) {
+  auto* barn = Velbrook::Bootstrap::Instance->scene().FindObjectOfType<MoneyBarn>();
+  int v = 0;
+  for (const auto& ref : barn->moneyBlocks)
+    if (MoneyBlock* b = ref.Get()) v += b->moneyElements.back()->cost;
+  if (stackOnly) return v;
+  for (MoneyBlock* b : barn->moneyBlocksPool->pooledObjects)
+    if (b->gameObject()->activeInHierarchy() && b->moneyElements.back()->moving) v += b->moneyElements.back()->cost;
+  return v;
 }
 
 struct QuietLog {
@@ -158,6 +181,41 @@ TEST(SessionTest, AGameRestartRebuildsTheFarmFromTheSavedRecordAndPlayGoesOn) {
   EXPECT_LT(s.engine().scene.ObjectCount(), objects * 3 / 2) << "the old farm is gone, not doubled";
   Play(s, 120);
   EXPECT_GT(Player().totalBoughtGardens, bought) << "the restarted farm plays on";
+}
+
+// Crops in the workers' backpacks and money at the barn belong to the player: a relaunch keeps
+// their value, stacked at the barn again as one block.
+TEST(SessionTest, MoneyCarriedByWorkersOrLeftAtTheBarnIsStillThereAfterARelaunch) {
+  QuietLog quiet;
+  DataDir dir("uncollected");
+  const app::Options o = Parse({"--headless", "--seconds", "1", "--autopilot", "--skip-tutorial", "--data-dir",
+                                dir.path.string()});
+  int pending = 0, money = 0;
+  {
+    app::Session first(o);
+    // The record's count follows every harvest, sale, stacked block and credit.
+    for (int second = 0; second < 120; ++second) {
+      Play(first, 1);
+      ASSERT_EQ(Player().UncollectedMoney, CarriedMoney() + BarnMoney()) << "at " << second << " s";
+    }
+    // Play on until workers carry crops and the barn holds money at the same moment.
+    for (int second = 0; second < 600 && !(CarriedMoney() > 0 && BarnMoney() > 0); ++second) Play(first, 1);
+    pending = CarriedMoney() + BarnMoney();
+    money = Player().Money;
+    ASSERT_GT(CarriedMoney(), 0);
+    ASSERT_GT(BarnMoney(), 0);
+    Velbrook::Bootstrap::SaveGame();  // the moment the game is closed, as a page hidden on a phone
+  }
+  app::Session second(o);
+  Play(second, 1.0 / 60);
+  EXPECT_EQ(Player().Money, money);
+  EXPECT_EQ(CarriedMoney(), 0) << "the workers start with empty backpacks";
+  EXPECT_EQ(BarnMoney(true), pending) << "what they carried and what lay at the barn waits there";
+  EXPECT_EQ(Player().UncollectedMoney, pending);
+  for (int t = 0; t < 60; ++t) {
+    Play(second, 1);
+    ASSERT_EQ(Player().UncollectedMoney, CarriedMoney() + BarnMoney()) << "at " << t << " s after the relaunch";
+  }
 }
 
 }  // namespace
