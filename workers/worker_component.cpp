@@ -146,13 +146,24 @@ void WorkerComponent::SellCulture() {
   SetClosestGardenBed();
 }
 
+void WorkerComponent::NothingLeftToCut(GardenBedComponent* bed) {
+  DisableScythe();
+  if (claimedGardenBed.Get() != bed) return;
+  bed->GardenBedData->Harvesting = false;
+  runningToCulture = false;
+  SetClosestGardenBed();
+}
+
 void WorkerComponent::DisableHarvesting() {
   harvesting = false;
   animations.DisableHarvesting();
+  // A blade cuts only while its worker stands swinging at its bed, never on the way.
+  DisableScythe();
 }
 
 void WorkerComponent::SetClosestGardenBed() {
   if (runningToCulture) return;
+  claimedGardenBed = nullptr;  // a worker not going for a bed holds no claim
   DisableHarvesting();
   targetMovePos = GetClosestGardenPos();
   startedHarvestingAtThisPoint = false;
@@ -186,6 +197,7 @@ platform::Vector3 WorkerComponent::GetClosestGardenPos() {
   }
   if (found) {
     found->GardenBedData->Harvesting = true;
+    claimedGardenBed = found;
     runningToCulture = true;
     atSpawn = false;
     const float dx = platform::Random::Range(-0.3f, 0.3f);

@@ -67,6 +67,9 @@ class WorkerComponent : public platform::Component {
   bool atSpawn = true;
   // Invoked at a sale while the tutorial is not completed.
   platform::Event<> onCultureSell;
+  // The bed this worker claimed (its record's Harvesting), while runningToCulture is set. Its
+  // blade cuts that bed only: a neighbouring bed it sweeps through is not touched.
+  platform::Ref<GardenBedComponent> claimedGardenBed;
 
   // --- operations -------------------------------------------------------------------------------
   // Called by the harvesting animation at each swing: the scythe's collider on.
@@ -87,6 +90,9 @@ class WorkerComponent : public platform::Component {
   void CollectCulture(PlantBlock* block, int cost);
   // Decides what arriving within 0.6 of the target means.
   void TargetPositionReached();
+  // The blade entered the claimed bed and found nothing left to cut: the blade goes off, the
+  // claim is let go and the worker looks for other work instead of swinging on for ever.
+  void NothingLeftToCut(GardenBedComponent* bed);
   // harvesting = false; "Harvesting" off.
   void DisableHarvesting();
   // Re-targets the worker; does nothing while runningToCulture is set.
