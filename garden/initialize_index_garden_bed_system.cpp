@@ -199,12 +199,33 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
     }
   }
 
-  // 3. Pricing: the field's base price raised once per bed bought in that field.
+  // 3. Pricing: the field's base price raised once per bed bought in that field. The saved entry
+  // keeps the live price too (it is a loaded copy from the second launch on), so the record never
+  // shows a stale price below what was paid.
+  int refunded = 0, refundedBeds = 0;
   for (std::size_t i = 0; i < beds.size(); ++i) {
     GardenBedData& r = *beds[i]->GardenBedData;
     const int rises = bought.at(static_cast<std::size_t>(r.GardenIndex)) - 1;
     for (int k = 0; k < rises; ++k) r.Cost = static_cast<int>(config->costFactor * static_cast<float>(r.Cost));
+    GardenBedData& entry = *saved[i];
+    entry.Cost = r.Cost;
+    // An unbought bed never holds more than its price: what is beyond it (prices lowered in the
+    // level since, or a damaged save) goes back to the player, and the bed is paid in full.
+    if (!r.IsBought && r.Cost > 0 && r.CurrentSpendMoney > r.Cost) {
+      refunded += r.CurrentSpendMoney - r.Cost;
+      ++refundedBeds;
+      r.CurrentSpendMoney = r.Cost;
+      entry.CurrentSpendMoney = r.Cost;
+    }
     UpdatePriceText(static_cast<int>(i));
+  }
+  if (refundedBeds > 0) {
+    player->Money += refunded;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "%d garden bed(s) held %d money paid beyond their price; it was given back (the beds are paid)",
+                  refundedBeds, refunded);
+    platform::Log::Warning(text);
   }
 }
 
