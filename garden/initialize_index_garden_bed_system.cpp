@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -202,7 +203,8 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
   // 3. Pricing: the field's base price raised once per bed bought in that field. The saved entry
   // keeps the live price too (it is a loaded copy from the second launch on), so the record never
   // shows a stale price below what was paid.
-  int refunded = 0, refundedBeds = 0;
+  long long refunded = 0;
+  int refundedBeds = 0;
   for (std::size_t i = 0; i < beds.size(); ++i) {
     GardenBedData& r = *beds[i]->GardenBedData;
     const int rises = bought.at(static_cast<std::size_t>(r.GardenIndex)) - 1;
@@ -220,10 +222,11 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
     UpdatePriceText(static_cast<int>(i));
   }
   if (refundedBeds > 0) {
-    player->Money += refunded;
+    player->Money = static_cast<int>(
+        std::min<long long>(std::numeric_limits<int>::max(), static_cast<long long>(player->Money) + refunded));
     char text[160];
     std::snprintf(text, sizeof text,
-                  "%d garden bed(s) held %d money paid beyond their price; it was given back (the beds are paid)",
+                  "%d garden bed(s) held %lld money paid beyond their price; it was given back (the beds are paid)",
                   refundedBeds, refunded);
     platform::Log::Warning(text);
   }

@@ -41,7 +41,9 @@ void MoneyBarn::Start() {
 
 void MoneyBarn::RestoreUncollected() {
   Velbrook::PlayerData* player = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr;
-  if (!player || player->UncollectedMoney <= 0 || !moneyBlocksPool || spawnPositions.empty()) return;
+  if (!player) return;
+  if (player->UncollectedMoney < 0) player->UncollectedMoney = 0;  // a count, never below nothing
+  if (player->UncollectedMoney == 0 || !moneyBlocksPool || spawnPositions.empty()) return;
   const int value = player->UncollectedMoney;
   player->UncollectedMoney = 0;  // SpawnMoney counts it in again
   SpawnMoney(value);
