@@ -15,8 +15,6 @@
 #include "player/player_component.h"
 #include "workers/worker_component.h"
 #include "workers/worker_upgrade_system.h"
-#include "workers/worker_scythe.h"
-#include "platform/physics/collider.h"
 #include "support/alloc_counter.h"
 
 namespace {
