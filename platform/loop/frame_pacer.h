@@ -2,8 +2,9 @@
 // display's frames, whose rate is the display's (60, 90, 120, 144 Hz, or slower on a busy
 // machine); the pacer says at each display frame how many game frames are due, so the game runs
 // 60 frames per second of wall time, never more, whatever the display does: on a faster display
-// some display frames run none, on a slower one a display frame runs several (at most four;
-// time beyond that, such as a tab in the background, is dropped rather than caught up).
+// some display frames run none, on a slower one a display frame runs several (at most six, a
+// tenth of a second; time beyond that, such as a tab in the background, is dropped rather than
+// caught up).
 #pragma once
 
 namespace platform {
@@ -11,7 +12,7 @@ namespace platform {
 class FramePacer {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60;
-  static constexpr int kMaxFramesPerDisplayFrame = 4;
+  static constexpr int kMaxFramesPerDisplayFrame = 6;
   // A display frame may come this much early and still run its game frame, so that a 60 Hz
   // display whose frames jitter runs one game frame at each of them.
   static constexpr double kEarlySeconds = kFrameSeconds / 4;

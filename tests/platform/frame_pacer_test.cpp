@@ -71,7 +71,10 @@ TEST(FramePacerTest, FastDisplaysSpreadTheGameFramesEvenly) {
 }
 
 TEST(FramePacerTest, ASlowDisplayRunsAsManyAsItMayAndAStallIsNotRacedThrough) {
-  const PacedRun slow = Display(1.0 / 10, 5);  // a machine that draws ten frames a second
+  const PacedRun tenth = Display(1.0 / 10, 5);  // a machine that draws ten frames a second
+  for (std::size_t i = 1; i < tenth.perDisplayFrame.size(); ++i)
+    EXPECT_EQ(tenth.perDisplayFrame[i], 6) << "still sixty game frames a second, six at each";
+  const PacedRun slow = Display(1.0 / 5, 5);  // one that draws five
   for (std::size_t i = 1; i < slow.perDisplayFrame.size(); ++i)
     EXPECT_EQ(slow.perDisplayFrame[i], FramePacer::kMaxFramesPerDisplayFrame);
 
