@@ -1,5 +1,6 @@
 // The web program: the game on a WebGL 2 canvas that fills the page, driven by the browser's
-// animation frames. It takes its few options from the page's address:
+// animation frames at 60 game frames a second whatever the display's rate. It takes its few
+// options from the page's address:
 //   ?seed=N           seed of the one random generator (default 1, as natively)
 //   ?tutorial=1       play the first-run rules (the cloud waters only after the tutorial's water step);
 //                     by default the page starts with the tutorial marked done
@@ -27,6 +28,7 @@
 #include "framework/data/game_data.h"
 #include "garden/garden_bed_component.h"
 #include "platform/audio/openal_audio.h"
+#include "platform/loop/frame_pacer.h"
 #include "platform/render/button.h"
 #include "platform/render/canvas.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -95,29 +97,31 @@ app::Options OptionsFromAddress() {
   return o;
 }
 
-// Frames longer than this (a tab in the background, a debugger stop) count as this long.
-constexpr double kMaxFrameSeconds = 0.1;
-
 struct WebGame {
   std::unique_ptr<app::Session> session;
   platform::gl::Window window;
   platform::gl::GlRenderer renderer;
   platform::UiPointerRouter router;
-  double lastMs = 0;
+  // The browser's animation frames come at the display's rate (90 or 120 Hz on many phones); the
+  // game runs 1/60 s frames, 60 a second. A tab back from the background does not race.
+  platform::FramePacer pacer;
   long long frames = 0;
 
   void Step() {
     platform::Engine& engine = session->engine();
-    window.PollEvents(engine.input);
-    router.Process(engine.scene, engine.input);
-    double now = emscripten_get_now();
-    double dt = std::clamp((now - lastMs) / 1000.0, 0.0, kMaxFrameSeconds);
-    lastMs = now;
-    session->Frame(static_cast<float>(dt));
+    const int due = pacer.FramesDue(emscripten_get_now() / 1000.0);
+    // No game frame due at this animation frame: the canvas keeps showing the last one.
+    if (due == 0) return;
+    for (int i = 0; i < due; ++i) {
+      window.PollEvents(engine.input);
+      router.Process(engine.scene, engine.input);
+      session->Frame(platform::FramePacer::FrameSeconds());
+      ++frames;
+    }
     renderer.SetFramebufferSize(window.framebufferWidth(), window.framebufferHeight());
     renderer.Render(engine.scene);
     window.SwapBuffers();
-    if (++frames == 1) cloudacre_page_ready();
+    if (frames == due) cloudacre_page_ready();
   }
 };
 
@@ -250,7 +254,6 @@ int main() {
   }
   g_game = game;
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
-  game->lastMs = emscripten_get_now();
   // The browser's animation frames drive the game; this call does not return.
   emscripten_set_main_loop(StepGame, 0, 1);
   return 0;

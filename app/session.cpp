@@ -27,8 +27,7 @@ namespace app {
 Session::Session(const Options& options) : options_(options), dataDir_(ResolveDataDir(options.dataDir)) {
   // Read everything the run needs before anything is opened, so a bad file stops it cleanly.
   if (!options_.itemsDemo) data_ = level::LoadLevelFile(options_.level ? *options_.level : DefaultLevelPath());
-  std::vector<InputStep> script;
-  if (options_.inputFile) script = LoadInputScript(*options_.inputFile);
+  if (options_.inputFile) script_ = LoadInputScript(*options_.inputFile);
 #ifdef __EMSCRIPTEN__
   // In the browser the save lives in localStorage; haptics are the phone's vibration.
   prefs_ = std::make_unique<platform::WebPreferences>();
@@ -63,12 +62,7 @@ Session::Session(const Options& options) : options_(options), dataDir_(ResolveDa
 
   engine_ = std::make_unique<platform::Engine>();
   BuildScene();
-  // The drivers of the joystick come after the scene, and run before it in every frame.
-  platform::Joystick* stick = farm_.spine.joystick;
-  if (options_.autopilot)
-    engine_->scene.CreateObject("Autopilot")->AddComponent<Autopilot>(stick);
-  else if (options_.inputFile)
-    engine_->scene.CreateObject("InputScript")->AddComponent<ScriptedJoystick>(stick, std::move(script));
+  Velbrook::Bootstrap::SceneLoader() = [this](int) { ReloadScene(); };
 }
 
 std::string Session::DefaultAssetsDir() {
@@ -91,6 +85,7 @@ std::string Session::DefaultLevelPath() {
 }
 
 Session::~Session() {
+  Velbrook::Bootstrap::SceneLoader() = nullptr;
   engine_.reset();
   platform::Audio::SetCurrent(nullptr);
   platform::Haptics::SetCurrent(nullptr);
@@ -107,6 +102,20 @@ void Session::BuildScene() {
   farm_ = level::BuildFarm(scene, level_, data_);
   // Count the saves of the run (Bootstrap has woken, its events exist).
   Velbrook::Bootstrap::Instance->SaveEvent.Subscribe([this] { ++saves_; });
+  // The drivers of the joystick come after the scene, and run before it in every frame.
+  platform::Joystick* stick = farm_.spine.joystick;
+  if (options_.autopilot)
+    scene.CreateObject("Autopilot")->AddComponent<Autopilot>(stick);
+  else if (options_.inputFile)
+    scene.CreateObject("InputScript")->AddComponent<ScriptedJoystick>(stick, script_);
+}
+
+void Session::ReloadScene() {
+  // Runs after the frame's updates (Bootstrap hands it to RunLater), so nothing of the old scene
+  // is running. Its records were saved by GameRestart; the new start loads them as a launch does.
+  engine_->UnloadScene();
+  BuildScene();
+  ++restarts_;
 }
 
 void Session::Frame(float dt) {

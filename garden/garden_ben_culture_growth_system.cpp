@@ -77,9 +77,4 @@ void GardenBenCultureGrowthSystem::CompleteGrowing(GardenBedComponent* bed) {
   RetargetWorkers();
 }
 
-void GardenBenCultureGrowthSystem::RetargetWorkers() {
-  for (const auto& worker : game->Workers) {
-    if (!worker) continue;
-    if (!worker->harvesting) worker->SetClosestGardenBed();
-  }
-}
+void GardenBenCultureGrowthSystem::RetargetWorkers() { WorkerComponent::RetargetIdle(game->Workers); }

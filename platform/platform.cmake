@@ -13,6 +13,7 @@ set(PLATFORM_CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/input/input_state.cpp
   ${CMAKE_SOURCE_DIR}/platform/input/joystick.cpp
   ${CMAKE_SOURCE_DIR}/platform/loop/engine.cpp
+  ${CMAKE_SOURCE_DIR}/platform/loop/frame_pacer.cpp
   ${CMAKE_SOURCE_DIR}/platform/storage/preferences_current.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/camera.cpp
   ${CMAKE_SOURCE_DIR}/platform/audio/audio.cpp
@@ -27,6 +28,7 @@ set(PLATFORM_CORE_TESTS
   ${CMAKE_SOURCE_DIR}/tests/platform/physics_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/joystick_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/frame_loop_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/frame_pacer_test.cpp
 )
 include(${CMAKE_SOURCE_DIR}/platform/CMakeLists_part_a.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/platform/CMakeLists_part_tweens.cmake OPTIONAL)

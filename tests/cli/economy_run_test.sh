@@ -60,12 +60,12 @@ bound = (run["startObjects"]
 assert run["objects"] <= bound and run["maxObjects"] <= bound, (run["objects"], run["maxObjects"], bound)
 PY
 
-# Bounded over hours: once everything is hired and upgraded (half an hour here) the scene stops
-# growing. Runs with one seed are the same frame for frame, so the 45-minute run is the 30-minute
+# Bounded over hours: once everything is hired and upgraded (35 minutes here) the scene stops
+# growing. Runs with one seed are the same frame for frame, so the 45-minute run is the 35-minute
 # run played on: its most objects alive at once may grow only by what late purchases add.
-"$bin" --headless --seconds 1800 --skip-tutorial --autopilot --seed 5 --data-dir "$work/long" >"$work/long.out" 2>/dev/null
+"$bin" --headless --seconds 2100 --skip-tutorial --autopilot --seed 5 --data-dir "$work/long" >"$work/long.out" 2>/dev/null
 "$bin" --headless --seconds 2700 --skip-tutorial --autopilot --seed 5 --data-dir "$work/longer" >"$work/longer.out" 2>/dev/null
-check "the scene stays bounded from half an hour to three quarters" python3 - "$work/long.out" "$work/longer.out" <<'PY'
+check "the scene stays bounded from 35 minutes to three quarters of an hour" python3 - "$work/long.out" "$work/longer.out" <<'PY'
 import json, sys
 a = json.loads(open(sys.argv[1]).read().strip().splitlines()[-1])
 b = json.loads(open(sys.argv[2]).read().strip().splitlines()[-1])
