@@ -137,13 +137,15 @@ std::filesystem::path SqlitePreferences::MoveAsideCorruptFile() {
   return target;
 }
 
-void SqlitePreferences::Run(sqlite3_stmt* statement, const char* what) {
+bool SqlitePreferences::Run(sqlite3_stmt* statement, const char* what) {
   StatementScope scope{statement};
   int rc = sqlite3_step(statement);
   if (rc != SQLITE_DONE) {
     Log::Error(std::string("preferences '") + path_.string() + "': " + what + " failed: " +
                sqlite3_errmsg(db_));
+    return false;
   }
+  return true;
 }
 
 int SqlitePreferences::GetInt(const std::string& key, int def) {
@@ -153,10 +155,10 @@ int SqlitePreferences::GetInt(const std::string& key, int def) {
   return sqlite3_column_int(get_, 1);
 }
 
-void SqlitePreferences::SetInt(const std::string& key, int value) {
+bool SqlitePreferences::SetInt(const std::string& key, int value) {
   BindKey(setInt_, key);
   sqlite3_bind_int(setInt_, 2, value);
-  Run(setInt_, "writing an int");
+  return Run(setInt_, "writing an int");
 }
 
 bool SqlitePreferences::GetString(const std::string& key, std::string& out) {
@@ -170,12 +172,12 @@ bool SqlitePreferences::GetString(const std::string& key, std::string& out) {
   return true;
 }
 
-void SqlitePreferences::SetString(const std::string& key, std::string_view value) {
+bool SqlitePreferences::SetString(const std::string& key, std::string_view value) {
   BindKey(setString_, key);
   // An empty string_view may have a null data pointer, which SQLite would store as NULL.
   sqlite3_bind_text(setString_, 2, value.empty() ? "" : value.data(), static_cast<int>(value.size()),
                     SQLITE_STATIC);
-  Run(setString_, "writing a string");
+  return Run(setString_, "writing a string");
 }
 
 bool SqlitePreferences::HasKey(const std::string& key) {

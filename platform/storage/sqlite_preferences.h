@@ -32,9 +32,9 @@ class SqlitePreferences final : public Preferences {
   using Preferences::GetString;
 
   int GetInt(const std::string& key, int def = 0) override;
-  void SetInt(const std::string& key, int value) override;
+  bool SetInt(const std::string& key, int value) override;
   bool GetString(const std::string& key, std::string& out) override;
-  void SetString(const std::string& key, std::string_view value) override;
+  bool SetString(const std::string& key, std::string_view value) override;
   bool HasKey(const std::string& key) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
@@ -46,7 +46,7 @@ class SqlitePreferences final : public Preferences {
   bool TryOpen(int* code, std::string* message);
   void Close();
   std::filesystem::path MoveAsideCorruptFile();
-  void Run(sqlite3_stmt* statement, const char* what);
+  bool Run(sqlite3_stmt* statement, const char* what);
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
