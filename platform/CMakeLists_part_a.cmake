@@ -4,6 +4,7 @@ set(PLATFORM_A_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/random/random.cpp
   ${CMAKE_SOURCE_DIR}/platform/serialization/base64.cpp
   ${CMAKE_SOURCE_DIR}/platform/serialization/cbor_writer.cpp
+  ${CMAKE_SOURCE_DIR}/platform/serialization/cbor_shape.cpp
   ${CMAKE_SOURCE_DIR}/platform/storage/memory_preferences.cpp
   ${CMAKE_SOURCE_DIR}/platform/feedback/analytics.cpp
   ${CMAKE_SOURCE_DIR}/platform/feedback/haptics.cpp
