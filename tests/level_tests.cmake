@@ -2,6 +2,7 @@ add_executable(level_tests
   ${CMAKE_SOURCE_DIR}/tests/level/level_loader_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/level/farm_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/level/hostile_save_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/level/hostile_level_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/alloc_counter.cpp
 )
 target_link_libraries(level_tests PRIVATE cloudacre_app GTest::gtest_main)
