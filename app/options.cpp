@@ -48,8 +48,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
       const char* v = value("--seconds");
       double d = 0;
       if (!v) return false;
-      if (!ParseDouble(v, d) || d < 0) {
-        error = "--seconds takes a number of seconds (0 or more), not \"" + std::string(v) + "\"";
+      if (!ParseDouble(v, d) || d < 0 || d > kMaxSeconds) {
+        error = "--seconds takes a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxSeconds)) +
+                " (one day of game time), not \"" + std::string(v) + "\"";
         return false;
       }
       o.seconds = d;
@@ -120,7 +121,7 @@ Options:
                      same run, frame for frame (default 1)
   --headless         run without a window at a fixed 60 frames per second, then print one JSON
                      line of figures
-  --seconds S        how many seconds of game time to run
+  --seconds S        how many seconds of game time to run, at most 86400 (one day)
   --input FILE       joystick script: lines "T X Y" (from T seconds on the stick reads X, Y,
                      each in -1..1); '#' starts a comment
   --autopilot        a built-in player that plays through the joystick and the buttons only

@@ -32,6 +32,16 @@ check "an unknown option is named" grep -q -- "--bogus" "$work/err"
 check "--headless without --seconds exits 2" test $rc -eq 2
 "$bin" --headless --seconds abc >/dev/null 2>&1; rc=$?
 check "a bad number exits 2" test $rc -eq 2
+# Numbers outside what a run can use are refused, not wrapped or run for ever.
+for bad in "--seconds 1e300" "--seconds 1e13" "--seconds 86401" "--seconds -1" "--seconds nan" "--seconds inf" \
+           "--seed -1" "--seed 18446744073709551616" "--seed 1.5"; do
+  # shellcheck disable=SC2086
+  timeout 20 "$bin" --headless $bad --data-dir "$work/bad" >"$work/out" 2>"$work/err"; rc=$?
+  check "$bad exits 2" test $rc -eq 2
+  check "$bad is explained" grep -q -- "${bad%% *} takes" "$work/err"
+  check "$bad prints no figures" test ! -s "$work/out"
+done
+"$bin" --help | grep -q -- "at most 86400"; check "help gives the longest run" test $? -eq 0
 "$bin" --help | grep -q -- "--skip-tutorial"; check "help lists the options" test $? -eq 0
 "$bin" --version | grep -q "cloudacre"; check "version answers" test $? -eq 0
 
