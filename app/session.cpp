@@ -10,6 +10,7 @@
 #include "app/autopilot.h"
 #include "app/input_script.h"
 #include "framework/bootstrap/bootstrap.h"
+#include "framework/installers/player_data_installer.h"
 #include "platform/input/joystick.h"
 #include "platform/random/random.h"
 #ifdef __EMSCRIPTEN__
@@ -34,6 +35,7 @@ Session::Session(const Options& options) : options_(options), dataDir_(ResolveDa
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
   if (ec) throw std::runtime_error("cannot create the data dir " + dataDir_.string() + ": " + ec.message());
+  lock_ = std::make_unique<DataDirLock>(dataDir_);
   prefs_ = std::make_unique<platform::SqlitePreferences>(dataDir_ / platform::SqlitePreferences::kDefaultFileName);
   analytics_ = std::make_unique<platform::FileAnalytics>(dataDir_ / "analytics.jsonl");
   haptics_ = std::make_unique<platform::RecordingHaptics>();
@@ -79,9 +81,10 @@ Session::~Session() {
 void Session::BuildScene() {
   platform::Scene& scene = engine_->scene;
   farm_ = level::BuildFarm(scene, level_, data_);
-  // Count the saves of the run (Bootstrap has woken, its events exist).
-  Velbrook::Bootstrap::Instance->SaveEvent.Subscribe([this] { ++saves_; });
 }
+
+int Session::saves() const { return farm_.spine.playerData ? farm_.spine.playerData->savesWritten() : 0; }
+int Session::saveFailures() const { return farm_.spine.playerData ? farm_.spine.playerData->savesFailed() : 0; }
 
 void Session::Frame(float dt) {
   engine_->Frame(dt);
@@ -102,12 +105,12 @@ std::string Session::SummaryJson(double seconds, long long frames) const {
   std::snprintf(line, sizeof line,
                 "{\"seconds\":%.2f,\"frames\":%lld,\"money\":%d,\"minMoney\":%d,\"bedsBought\":%d,\"workers\":%d,"
                 "\"upgrades\":{\"count\":%d,\"efficiency\":%d,\"capacity\":%d,\"cloud\":%d,\"flask\":%d,\"refill\":%d},"
-                "\"saves\":%d,\"objects\":%zu,\"maxObjects\":%zu}",
+                "\"saves\":%d,\"saveFailures\":%d,\"objects\":%zu,\"maxObjects\":%zu}",
                 seconds, frames, p ? p->Money : 0, minMoney_, p ? p->totalBoughtGardens : 0,
                 g ? static_cast<int>(g->Workers.size()) : 0, p ? level(p->countUpgradeData) : 0,
                 p ? level(p->efficentUpgradeData) : 0, p ? level(p->stackUpgradeData) : 0,
                 p ? level(p->cloudSpaceUpgradeData) : 0, p ? level(p->waterAmountUpgradeData) : 0,
-                p ? level(p->waterGainUpgradeData) : 0, saves_, engine_->scene.ObjectCount(), maxObjects_);
+                p ? level(p->waterGainUpgradeData) : 0, saves(), saveFailures(), engine_->scene.ObjectCount(), maxObjects_);
   return line;
 }
 

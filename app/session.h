@@ -33,7 +33,9 @@ class Session {
   // The level file a run uses when none is given.
   static std::string DefaultLevelPath();
   const std::filesystem::path& dataDir() const { return dataDir_; }
-  int saves() const { return saves_; }
+  // Saves the store took, and saves it refused (each refusal is an error in the log).
+  int saves() const;
+  int saveFailures() const;
   // The one-line JSON figures of the run so far.
   std::string SummaryJson(double seconds, long long frames) const;
   // Writes how many live scene objects carry each name, most common first.
@@ -44,6 +46,7 @@ class Session {
 
   Options options_;
   std::filesystem::path dataDir_;
+  std::unique_ptr<DataDirLock> lock_;  // held until the store is closed
   std::unique_ptr<platform::Preferences> prefs_;
   std::unique_ptr<platform::AnalyticsSink> analytics_;
   std::unique_ptr<platform::Haptics> haptics_;
@@ -51,7 +54,6 @@ class Session {
   level::Level level_;
   level::LevelData data_;
   level::Farm farm_;
-  int saves_ = 0;
   int minMoney_ = 0;
   std::size_t maxObjects_ = 0;
   bool started_ = false;

@@ -21,6 +21,7 @@ set(PLATFORM_A_TESTS
   ${CMAKE_SOURCE_DIR}/tests/platform/record_io_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/serialization_alloc_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/preferences_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/preferences_readonly_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/log_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/random_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/feedback_test.cpp
