@@ -105,16 +105,13 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
   LevelData d;
   d.file = fileName;
 
-  // The fence first: every place on the farm must lie inside it.
-  JsonReader bounds = top.Child("bounds");
-  d.boundsMin = bounds.Vec2("min");
-  d.boundsMax = bounds.Vec2("max");
-  if (!(d.boundsMin.x < d.boundsMax.x && d.boundsMin.y < d.boundsMax.y))
-    bounds.Fail("max", "a corner above and to the right of min");
-  char fence[96];
-  std::snprintf(fence, sizeof fence, "a fenced area at most %g long on each side", kMaxFenceSide);
-  if (d.boundsMax.x - d.boundsMin.x > kMaxFenceSide || d.boundsMax.y - d.boundsMin.y > kMaxFenceSide)
-    bounds.Fail("max", fence);
+  // Places on the farm, checked against the fence once it has been read.
+  struct Place {
+    JsonReader reader;
+    const char* key;
+    platform::Vector3 at;
+  };
+  std::vector<Place> places;
 
   JsonReader cfg = top.Child("config");
   d.cloudMoveSpeed = cfg.Number("cloudMoveSpeed", 0.1f, 100);
@@ -127,7 +124,7 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
 
   JsonReader cloud = top.Child("cloud");
   d.cloud.position = cloud.Vec3("position");
-  CheckInside(d, cloud, "position", d.cloud.position);
+  places.push_back({cloud, "position", d.cloud.position});
   d.cloud.capacity = cloud.Number("capacity", 1, 100000);
   d.cloud.maximumAddScale = cloud.Number("maximumAddScale", 0, 10, d.cloud.maximumAddScale);
   d.cloud.durationMeshSize = cloud.Number("durationMeshSize", 0, 10, d.cloud.durationMeshSize);
@@ -136,7 +133,7 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
 
   JsonReader flask = top.Child("flask");
   d.flask.position = flask.Vec3("position");
-  CheckInside(d, flask, "position", d.flask.position);
+  places.push_back({flask, "position", d.flask.position});
   d.flask.zoneSize = flask.Size3("zoneSize", 0.1f, 50, d.flask.zoneSize);
 
   if (auto money = top.OptionalChild("money")) {
@@ -153,9 +150,9 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
     d.hasEconomy = true;
     JsonReader barn = top.Child("barn");
     d.barn.position = barn.Vec3("position");
-    CheckInside(d, barn, "position", d.barn.position);
+    places.push_back({barn, "position", d.barn.position});
     d.barn.stack = barn.Vec3("stack");
-    CheckInside(d, barn, "stack", d.barn.stack);
+    places.push_back({barn, "stack", d.barn.stack});
     d.barn.zoneSize = barn.Size3("zoneSize", 0.1f, 50, d.barn.zoneSize);
     d.barn.columns = barn.Int("columns", 1, 10, d.barn.columns);
     d.barn.rows = barn.Int("rows", 1, 10, d.barn.rows);
@@ -163,9 +160,9 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
     d.barn.pieces = barn.Int("pieces", 1, 20, d.barn.pieces);
     JsonReader w = top.Child("workers");
     d.workers.zone = w.Vec3("zone");
-    CheckInside(d, w, "zone", d.workers.zone);
+    places.push_back({w, "zone", d.workers.zone});
     d.workers.sellPoint = w.Vec3("sellPoint");
-    CheckInside(d, w, "sellPoint", d.workers.sellPoint);
+    places.push_back({w, "sellPoint", d.workers.sellPoint});
     d.workers.firstWorker = w.Bool("firstWorker", d.workers.firstWorker);
     d.workers.moveSpeed = w.Number("moveSpeed", 0.1f, 50, d.workers.moveSpeed);
     d.workers.swingSeconds = w.Number("swingSeconds", 0.05f, 10, d.workers.swingSeconds);
@@ -178,11 +175,22 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
       w.Child("capacity").Fail("maxLevel", "a maximum level of 24 or less (a backpack holds 100 blocks)");
     JsonReader f = top.Child("flaskUpgrades");
     d.flaskUpgrades.zone = f.Vec3("zone");
-    CheckInside(d, f, "zone", d.flaskUpgrades.zone);
+    places.push_back({f, "zone", d.flaskUpgrades.zone});
     d.flaskUpgrades.cloud = ReadUpgrade(f, "cloud", d.flaskUpgrades.cloud);
     d.flaskUpgrades.amount = ReadUpgrade(f, "amount", d.flaskUpgrades.amount);
     d.flaskUpgrades.gain = ReadUpgrade(f, "gain", d.flaskUpgrades.gain);
   }
+
+  JsonReader bounds = top.Child("bounds");
+  d.boundsMin = bounds.Vec2("min");
+  d.boundsMax = bounds.Vec2("max");
+  if (!(d.boundsMin.x < d.boundsMax.x && d.boundsMin.y < d.boundsMax.y))
+    bounds.Fail("max", "a corner above and to the right of min");
+  char fence[96];
+  std::snprintf(fence, sizeof fence, "a fenced area at most %g long on each side", kMaxFenceSide);
+  if (d.boundsMax.x - d.boundsMin.x > kMaxFenceSide || d.boundsMax.y - d.boundsMin.y > kMaxFenceSide)
+    bounds.Fail("max", fence);
+  for (const Place& p : places) CheckInside(d, p.reader, p.key, p.at);
 
   std::set<std::string> cropNames;
   auto crops = top.Array("crops");
