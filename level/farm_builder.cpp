@@ -262,13 +262,12 @@ void BuildFields(platform::Scene& scene, GameObject* parent, Level& assets, cons
   }
 }
 
-// What a saved record may hold on this farm: its beds and fields, and each upgrade's starting
-// record from the level file.
+// What a saved record may hold on this farm: its beds, and each upgrade's starting record from the
+// level file.
 Velbrook::SaveLimits SaveLimitsOf(const LevelData& data) {
   Velbrook::SaveLimits limits;
   limits.beds = 0;
   for (const FieldDef& f : data.fields) limits.beds += static_cast<int>(f.beds.size());
-  limits.fields = static_cast<int>(data.fields.size());
   auto limit = [](const UpgradeStart& u) {
     return Velbrook::SaveLimits::UpgradeLimit{u.upgradeCost, u.maxLevel, u.upgradeIncreaseRate};
   };

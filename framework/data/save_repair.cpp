@@ -13,6 +13,7 @@ namespace {
 
 // One kind of repair: how many values it changed, and which records, for the log line.
 struct Kind {
+  explicit Kind(const char* w) : what(w) {}
   const char* what;
   int count = 0;
   std::string names;
@@ -39,17 +40,17 @@ bool IsSeconds(float v) { return std::isfinite(v) && v >= 0; }
 }  // namespace
 
 std::vector<std::string> SaveRepair::Repair(PlayerData& p, const SaveLimits& limits) {
-  Kind emptyBeds{"empty garden bed entries were replaced by fresh beds that are not bought"};
-  Kind renumbered{"garden bed entries numbered out of their place in the bed list were renumbered"};
-  Kind payments{"negative payments towards beds were set to 0"};
-  Kind watering{"watering times that were not a number of seconds from 0 up were set to 0"};
-  Kind levels{"upgrade levels outside 0..maximum, or maximums beyond the farm's, were brought into range"};
-  Kind prices{"negative upgrade prices were set back to the farm's starting price"};
-  Kind factors{"upgrade price factors that were not a number from 0 to 100 were set back to the farm's"};
-  Kind money{"negative money was set to 0"};
-  Kind counts{"counts below 0 or beyond the farm were brought into range"};
-  Kind emptyZones{"empty watering-worker zone entries were replaced by fresh zones"};
-  Kind zones{"watering-worker zone values outside their range were brought into range"};
+  Kind emptyBeds("empty garden bed entries were replaced by fresh beds that are not bought");
+  Kind renumbered("garden bed entries numbered out of their place in the bed list were renumbered");
+  Kind payments("negative payments towards beds were set to 0");
+  Kind watering("watering times that were not a number of seconds from 0 up were set to 0");
+  Kind levels("upgrade levels outside 0..maximum, or maximums beyond the farm's, were brought into range");
+  Kind prices("negative upgrade prices were set back to the farm's starting price");
+  Kind factors("upgrade price factors that were not a number from 0 to 100 were set back to the farm's");
+  Kind money("negative money was set to 0");
+  Kind counts("counts below 0 or beyond the farm were brought into range");
+  Kind emptyZones("empty watering-worker zone entries were replaced by fresh zones");
+  Kind zones("watering-worker zone values outside their range were brought into range");
 
   // Garden beds: every entry exists and stands at its own index.
   if (p.GardenBedDatas) {
@@ -111,10 +112,10 @@ std::vector<std::string> SaveRepair::Repair(PlayerData& p, const SaveLimits& lim
     money.Count();
   }
 
-  // Counts of things on the farm: never below 0, never more than the farm holds.
-  const int fields = limits.fields >= 0 ? limits.fields : platform::kIntMax;
+  // Counts: never below 0, and the beds bought never more than the farm has. (The counters of
+  // launches and unlocked fields only name analytics events; they saturate rather than wrap.)
   if (Clamp(p.SessionCounter, 0, platform::kIntMax)) counts.Count("SessionCounter");
-  if (Clamp(p.cultureFieldsCount, 0, fields)) counts.Count("cultureFieldsCount");
+  if (Clamp(p.cultureFieldsCount, 0, platform::kIntMax)) counts.Count("cultureFieldsCount");
   if (Clamp(p.totalBoughtGardens, 0, limits.beds >= 0 ? limits.beds : platform::kIntMax))
     counts.Count("totalBoughtGardens");
   if (Clamp(p.waterWorkersCount, 0, limits.waterWorkerZones >= 0 ? limits.waterWorkerZones : platform::kIntMax))

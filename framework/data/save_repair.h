@@ -24,7 +24,6 @@ struct SaveLimits {
     float upgradeIncreaseRate = 1;
   };
   int beds = -1;
-  int fields = -1;
   int waterWorkerZones = -1;
   UpgradeLimit efficentUpgrade, stackUpgrade, countUpgrade;
   UpgradeLimit cloudSpaceUpgrade, waterAmountUpgrade, waterGainUpgrade;

@@ -132,7 +132,7 @@ TEST(HostileSaveTest, NegativeMoneyAndCountsAreRepairedOnceEach) {
   PlayerData p = Copy(Played());
   p.Money = -100;
   p.SessionCounter = -4;
-  p.cultureFieldsCount = 1000000;
+  p.cultureFieldsCount = -7;
   (*p.GardenBedDatas)[1]->CurrentSpendMoney = INT_MIN;
   (*p.GardenBedDatas)[2]->WaterTime = -std::numeric_limits<float>::infinity();
   platform::LogCapture log;
@@ -140,7 +140,7 @@ TEST(HostileSaveTest, NegativeMoneyAndCountsAreRepairedOnceEach) {
   run.Seconds(2);
   EXPECT_GE(run.player().Money, 0);
   EXPECT_GE(run.player().SessionCounter, 1);
-  EXPECT_LE(run.player().cultureFieldsCount, static_cast<int>(Shipped().fields.size()));
+  EXPECT_GE(run.player().cultureFieldsCount, 0);
   EXPECT_GE((*run.player().GardenBedDatas)[1]->CurrentSpendMoney, 0);
   EXPECT_TRUE(log.Contains("negative money"));
   EXPECT_TRUE(log.Contains("payments"));
