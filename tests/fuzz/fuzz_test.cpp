@@ -300,7 +300,21 @@ void MutateText(Gen& g, std::string& s) {
   const std::size_t n = 1 + g.Below(6);
   for (std::size_t i = 0; i < n && !s.empty(); ++i) {
     const std::size_t at = g.Below(s.size());
-    switch (g.Below(6)) {
+    switch (g.Below(7)) {
+      case 6: {  // a number wrapped in balanced nesting: still JSON, but thousands of levels deep
+        const std::size_t digit = s.find_first_of("0123456789", at);
+        if (digit == std::string::npos) break;
+        const std::size_t run = g.Chance(60) ? 5 + g.Below(60) : 5000 + g.Below(100000);
+        const bool object = g.Chance(50);
+        std::string open, close;
+        for (std::size_t r = 0; r < run; ++r) {
+          open += object ? "{\"a\":" : "[";
+          close += object ? "}" : "]";
+        }
+        s.insert(digit + 1, close);
+        s.insert(digit, open);
+        break;
+      }
       case 5: {  // deep nesting in the text itself
         const std::size_t run = g.Chance(70) ? 20 + g.Below(100) : 10000 + g.Below(100000);
         std::string open;
