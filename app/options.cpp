@@ -115,10 +115,11 @@ Usage:
 
 Options:
   --data-dir DIR     where the saved game (prefs.sqlite3), analytics.jsonl and screenshots live;
-                     default $XDG_DATA_HOME/cloudacre or ~/.local/share/cloudacre
+                     default $XDG_DATA_HOME/cloudacre or ~/.local/share/cloudacre. One game
+                     at a time: a second one on the same dir stops at the start
   --level FILE       the level file to build the farm from (default assets/levels/farm.json)
-  --seed N           seed of the one random generator: the same seed, level and input give the
-                     same run, frame for frame (default 1)
+  --seed N           seed of the one random generator, a whole number from 0 to 2^64 - 1: the
+                     same seed, level and input give the same run, frame for frame (default 1)
   --headless         run without a window at a fixed 60 frames per second, then print one JSON
                      line of figures
   --seconds S        how many seconds of game time to run, at most 86400 (one day)
@@ -129,7 +130,7 @@ Options:
                      game runs the tutorial rules: the cloud cannot water beds until the
                      tutorial's water step, so use it for designers' runs and tests
   --print-save       print the saved player record with its field names; exits 1 when there is
-                     no saved game
+                     no saved game, 2 when it cannot be read. It only reads the data dir
   --screenshot FILE  write a PNG of the window after --seconds S
 )";
 }
