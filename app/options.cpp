@@ -44,6 +44,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
       o.autopilot = true;
     } else if (a == "--skip-tutorial") {
       o.skipTutorial = true;
+    } else if (a == "--items-demo") {
+      o.itemsDemo = true;
     } else if (a == "--seconds") {
       const char* v = value("--seconds");
       double d = 0;
@@ -87,6 +89,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     error = "--autopilot and --input both drive the joystick; give one of them";
     return false;
   }
+  if (o.itemsDemo && (o.autopilot || o.inputFile || o.level)) {
+    error = "--items-demo opens the item screen instead of the farm; it takes no --autopilot, --input or --level";
+    return false;
+  }
   if (o.headless && !o.seconds) {
     error = "--headless needs --seconds S (how long to play)";
     return false;
@@ -111,6 +117,7 @@ Usage:
             [--seed N] [--data-dir DIR] [--level FILE]          play without a window
   cloudacre --print-save [--data-dir DIR]                       print the saved game as JSON
   cloudacre --screenshot FILE --seconds S [same options]        play S seconds in a window, save a PNG
+  cloudacre --items-demo [--data-dir DIR]                       the item and crafting demonstration
   cloudacre --help | --version
 
 Options:
@@ -132,6 +139,9 @@ Options:
   --print-save       print the saved player record with its field names; exits 1 when there is
                      no saved game, 2 when it cannot be read. It only reads the data dir
   --screenshot FILE  write a PNG of the window after --seconds S
+  --items-demo       open the item demonstration instead of the farm: collect stone and wood,
+                     craft a pickaxe; the inventory is kept in the data dir (works with
+                     --screenshot and --headless too)
 )";
 }
 

@@ -18,6 +18,7 @@ struct Options {
   bool printSave = false;
   bool autopilot = false;
   bool skipTutorial = false;
+  bool itemsDemo = false;  // the item demonstration screen instead of the farm
   std::optional<double> seconds;
   std::optional<std::string> dataDir;
   std::optional<std::string> level;

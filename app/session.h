@@ -30,13 +30,15 @@ class Session {
 
   platform::Engine& engine() { return *engine_; }
   const level::Farm& farm() const { return farm_; }
-  // The level file a run uses when none is given.
+  // The program's assets folder, and the level file a run uses when none is given.
+  static std::string DefaultAssetsDir();
   static std::string DefaultLevelPath();
   const std::filesystem::path& dataDir() const { return dataDir_; }
   // Saves the store took, and saves it refused (each refusal is an error in the log).
   int saves() const;
   int saveFailures() const;
-  // The one-line JSON figures of the run so far.
+  // The one-line JSON figures of the run so far: money, beds, workers, upgrade levels, saves, the
+  // live scene objects (now, at most, after the first frame) and where the cloud is.
   std::string SummaryJson(double seconds, long long frames) const;
   // Writes how many live scene objects carry each name, most common first.
   void DumpObjects(std::ostream& out) const;
@@ -56,6 +58,7 @@ class Session {
   level::Farm farm_;
   int minMoney_ = 0;
   std::size_t maxObjects_ = 0;
+  std::size_t startObjects_ = 0;  // the scene the level builds, after its first frame
   bool started_ = false;
 };
 

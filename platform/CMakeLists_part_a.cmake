@@ -1,4 +1,4 @@
-# Serialization, preferences, log, random numbers, analytics and haptics.
+# Serialization, preferences, resources, log, random numbers, analytics and haptics.
 set(PLATFORM_A_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/log/log.cpp
   ${CMAKE_SOURCE_DIR}/platform/random/random.cpp
@@ -6,6 +6,7 @@ set(PLATFORM_A_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/serialization/cbor_writer.cpp
   ${CMAKE_SOURCE_DIR}/platform/serialization/cbor_shape.cpp
   ${CMAKE_SOURCE_DIR}/platform/storage/memory_preferences.cpp
+  ${CMAKE_SOURCE_DIR}/platform/resources/resources.cpp
   ${CMAKE_SOURCE_DIR}/platform/feedback/analytics.cpp
   ${CMAKE_SOURCE_DIR}/platform/feedback/haptics.cpp
 )

@@ -24,12 +24,12 @@ struct FarmRun {
   level::Level assets;
   level::Farm farm;
 
-  explicit FarmRun(bool tutorialDone = true) {
+  explicit FarmRun(bool tutorialDone = true, std::uint64_t seed = 3) {
     platform::Preferences::SetCurrent(&prefs);
     platform::Analytics::SetCurrent(&analytics);
     platform::Haptics::SetCurrent(&haptics);
     if (tutorialDone) prefs.SetInt("Tutorial", 1);
-    platform::Random::Seed(3);
+    platform::Random::Seed(seed);
     engine = std::make_unique<platform::Engine>();
     farm = level::BuildFarm(engine->scene, assets,
                             level::LoadLevelFile(std::string(CLOUDACRE_SOURCE_DIR) + "/assets/levels/farm.json"));
@@ -58,8 +58,12 @@ TEST(FarmTest, TheSystemsStartInTheOrderTheirInitNeeds) {
   EXPECT_EQ(Velbrook::Bootstrap::Instance->GameData()->PlayerComponent, run.farm.cloud);
 }
 
-TEST(FarmTest, ASteadyStateFrameOfTheWholeFarmAllocatesNothing) {
-  FarmRun run;
+// Over many seeds: each plays a different farm (a large collection at the barn, many money pieces
+// flying at once, comes at a different moment of each).
+class FarmSteadyFrameTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(FarmSteadyFrameTest, ASteadyStateFrameOfTheWholeFarmAllocatesNothing) {
+  FarmRun run(true, static_cast<std::uint64_t>(GetParam()));
   run.Seconds(60);  // beds bought, workers harvesting, money flying; every pool and buffer warmed up
   ASSERT_GE(run.player().totalBoughtGardens, 1);
   int saves = 0;
@@ -88,6 +92,8 @@ TEST(FarmTest, ASteadyStateFrameOfTheWholeFarmAllocatesNothing) {
   EXPECT_EQ(allocatingFrames, 0) << "frames that allocated (the first one " << firstAllocations << " times)";
   EXPECT_GT(plainFrames, 600) << "most frames are plain play";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FarmSteadyFrameTest, ::testing::Range(1, 25));
 
 TEST(FarmTest, WithoutTheTutorialDoneTheCloudBuysButCannotWater) {
   FarmRun run(false);
