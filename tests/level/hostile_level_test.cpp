@@ -84,6 +84,8 @@ TEST(HostileLevelTest, BadValuesNameTheFileThePathAndWhatWasExpected) {
       {"\"position\": [0, 2.6, -8]", "\"position\": [0, 2.6, -800]", "farm.json: cloud.position: expected a place inside"},
       {"\"zoneSize\": [3.2, 8, 3.2]", "\"zoneSize\": [0, 8, 3.2]", "farm.json: flask.zoneSize: expected a size [x, y, z] with each part from 0.1 to 50"},
       {"\"zoneSize\": [3.4, 8, 3.2]", "\"zoneSize\": [3.4, -8, 3.2]", "farm.json: barn.zoneSize: expected a size"},
+      {"\"durationMeshSize\": 0.25,", "\"durationMeshSize\": 0.25, \"contactBox\": [0, 1, 0.5],",
+       "farm.json: cloud.contactBox: expected a size [x, y, z] with each part from 0.05 to 10"},
       {"\"cameraOffset\": [0, 13, -10.5]", "\"cameraOffset\": [0, 13, -1e6]", "farm.json: cloud.cameraOffset: expected an array of three numbers [x, y, z] from -100 to 100"},
       {"\"count\":      { \"upgradeCost\": 60, \"level\": 1, \"maxLevel\": 8,",
        "\"count\":      { \"upgradeCost\": 60, \"level\": 1, \"maxLevel\": 65535,", "farm.json: workers.count.maxLevel: expected a whole number from 0 to 100"},
