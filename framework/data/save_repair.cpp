@@ -111,6 +111,10 @@ std::vector<std::string> SaveRepair::Repair(PlayerData& p, const SaveLimits& lim
     p.Money = 0;
     money.Count();
   }
+  if (p.UncollectedMoney < 0) {
+    p.UncollectedMoney = 0;
+    money.Count();
+  }
 
   // Counts: never below 0, and the beds bought never more than the farm has. (The counters of
   // launches and unlocked fields only name analytics events; they saturate rather than wrap.)

@@ -81,4 +81,15 @@ TEST(SaveRepairTest, EachKindOfRepairIsOneLineNamingTheRecords) {
   EXPECT_FLOAT_EQ(p.cloudSpaceUpgradeData->upgradeIncreaseRate, 1.0f);
 }
 
+TEST(SaveRepairTest, NegativeMoneyOnHandOrLeftAtTheBarnIsOneRepair) {
+  PlayerData p = Playable();
+  p.Money = -5;
+  p.UncollectedMoney = -40;
+  const auto lines = SaveRepair::Repair(p, Farm());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("negative money was set to 0"), std::string::npos) << lines[0];
+  EXPECT_EQ(p.Money, 0);
+  EXPECT_EQ(p.UncollectedMoney, 0);
+}
+
 }  // namespace
