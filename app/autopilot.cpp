@@ -17,6 +17,7 @@
 #include "platform/render/button.h"
 #include "player/input_system.h"
 #include "player/water_flask_component.h"
+#include "tutorial/tutorial_arrow.h"
 #include "upgrades/upgrade.h"
 #include "upgrades/upgrade_ui_refs.h"
 #include "upgrades/water_flask_upgrade_system.h"
@@ -76,6 +77,68 @@ void Autopilot::FindScene() {
   if (barn_) barnPosition_ = barn_->transform().position();
   if (auto* zone = scene.FindObjectOfType<WorkersZoneComponent>()) workersZone_ = zone->transform().position();
   if (auto* zone = scene.FindObjectOfType<WaterFlaskUpgradeZone>()) cloudZone_ = zone->transform().position();
+  arrow_ = scene.FindObjectOfType<TutorialArrow>(true);
+}
+
+void Autopilot::SetGoal(Goal next, GardenBedComponent* bed) {
+  if (next == goal_ && bed == bed_) return;
+  arrivedAt_ = -1;
+  goal_ = next;
+  bed_ = bed;
+  bestDistance_ = 1e9f;
+  lastProgress_ = platform::Time::time();
+  if (goal_ == Goal::Collect) collectUntil_ = lastProgress_ + 2.5;
+}
+
+bool Autopilot::FollowTutorial() {
+  auto* boot = Velbrook::Bootstrap::Instance;
+  Velbrook::GameData& game = *boot->GameData();
+  if (game.completedTutorial || !arrow_) return false;
+  Velbrook::PlayerData& player = *boot->PlayerData();
+  PlayerComponent& cloud = *game.PlayerComponent;
+  // The arrow as the player sees it: shown at a place, or away for a moment between two steps
+  // (then the last place it showed still holds).
+  if (arrow_->gameObject()->activeInHierarchy() && arrow_->transform().localScale().y > 0.5f) {
+    tutorialPlace_ = arrow_->transform().position();
+    haveTutorialPlace_ = true;
+  }
+  if (!haveTutorialPlace_) {
+    SetGoal(Goal::None, nullptr);
+    return true;
+  }
+  const platform::Vector3 place = tutorialPlace_;
+  const float load = cloud.LoadFraction();
+  const bool canWater = game.completetedWaterGainStep;
+  platform::Vector3 target = place;
+  Goal next = Goal::Follow;
+  GardenBedComponent* bed = nullptr;
+  for (GardenBedComponent* b : game.GardenBedComponents)
+    if (b->gameObject()->activeInHierarchy() && FlatDistance(b->transform().position(), place) < 1.2f) bed = b;
+  if (game.WaterFlaskComponent && FlatDistance(game.WaterFlaskComponent->transform().position(), place) < 1.5f) {
+    next = Goal::Refill;
+    target = game.WaterFlaskComponent->transform().position();
+  } else if (workerUpgrades_ && FlatDistance(workersZone_, place) < 1.5f) {
+    next = Goal::Upgrade;
+    target = workersZone_;
+  } else if (barn_ && FlatDistance(barnPosition_, place) < 1.5f) {
+    next = Goal::Collect;
+    target = barnPosition_;
+  } else if (bed) {
+    const GardenBedData& r = *bed->GardenBedData;
+    target = bed->transform().position();
+    if (!r.IsBought && player.Money >= Remaining(bed)) {
+      next = Goal::Buy;
+    } else if (r.IsBought && !r.Watered && !r.IsGrowth && canWater) {
+      next = load > 0.12f ? Goal::Water : Goal::Refill;
+      if (next == Goal::Refill && game.WaterFlaskComponent) target = game.WaterFlaskComponent->transform().position();
+    }
+    if (next != Goal::Buy && next != Goal::Water) bed = nullptr;
+  }
+  SetGoal(next, bed);
+  const platform::Vector3 before = target_;
+  target_ = target;
+  if (!havePath_ || FlatDistance(before, target_) > 0.01f) Replan();
+  return true;
 }
 
 Upgrade* Autopilot::CheapestUpgrade(int money) const {
@@ -103,6 +166,7 @@ void Autopilot::Think() {
   float load = cloud.LoadFraction();
   bool canWater = game.completedTutorial || game.completetedWaterGainStep;
   double now = platform::Time::time();
+  if (FollowTutorial()) return;
 
   // Finish what we are doing first.
   switch (goal_) {
@@ -195,14 +259,7 @@ void Autopilot::Think() {
   } else if (load < 0.95f) {
     next = Goal::Refill;
   }
-  if (next != goal_ || bed != bed_) {
-    arrivedAt_ = -1;
-    goal_ = next;
-    bed_ = bed;
-    bestDistance_ = 1e9f;
-    lastProgress_ = now;
-    if (goal_ == Goal::Collect) collectUntil_ = now + 2.5;
-  }
+  SetGoal(next, bed);
   platform::Vector3 before = target_;
   switch (goal_) {
     case Goal::Refill:
@@ -360,7 +417,7 @@ void Autopilot::LateUpdate() {
   if (!boot || !boot->GameData() || !boot->GameData()->PlayerComponent) return;
   PlayerComponent& cloud = *boot->GameData()->PlayerComponent;
   platform::Vector3 p = cloud.transform().position();
-  static const char* names[] = {"none", "refill", "water", "buy", "collect", "upgrade", "cloud", "idle"};
+  static const char* names[] = {"none", "refill", "water", "buy", "collect", "upgrade", "cloud", "idle", "follow"};
   std::fprintf(stderr, "t=%.1f goal=%s at=(%.1f,%.1f) target=(%.1f,%.1f) water=%.2f money=%d\n", platform::Time::time(),
                names[static_cast<int>(goal_)], p.x, p.z, target_.x, target_.z, cloud.LoadFraction(),
                boot->PlayerData()->Money);

@@ -2,7 +2,8 @@
 // it (where things are, prices, the cloud's water) and plays only through the joystick and the
 // buttons: it flies to the flask when the cloud runs low, buys the cheapest bed it can afford,
 // waters dry beds, and keeps going. A target it cannot get closer to is given up for a while, so
-// it never keeps flying into a wall.
+// it never keeps flying into a wall. During the first-run tutorial it plays as a new player does:
+// it flies where the tutorial's arrow points and does what is to be done there.
 #pragma once
 
 #include <vector>
@@ -17,6 +18,7 @@ class Joystick;
 
 class GardenBedComponent;
 class MoneyBarn;
+class TutorialArrow;
 class Upgrade;
 class WorkerUpgradeSystem;
 class WaterFlaskUpgradeSystem;
@@ -27,7 +29,8 @@ class Autopilot : public platform::Component {
  public:
   explicit Autopilot(platform::Joystick* stick) : stick_(stick) {}
 
-  enum class Goal { None, Refill, Water, Buy, Collect, Upgrade, CloudLevel, Idle };
+  // Follow: hover where the tutorial's arrow points.
+  enum class Goal { None, Refill, Water, Buy, Collect, Upgrade, CloudLevel, Idle, Follow };
   Goal goal() const { return goal_; }
 
   void Start() override;
@@ -38,6 +41,10 @@ class Autopilot : public platform::Component {
 
  private:
   void Think();
+  // The tutorial's part of Think: the goal at the arrow's place. False once the tutorial is done.
+  bool FollowTutorial();
+  // Switches to a goal (and a bed); a new one starts the progress watch afresh.
+  void SetGoal(Goal next, GardenBedComponent* bed);
   void Steer();
   bool Blocked(const GardenBedComponent* bed) const;
   void GiveUp();
@@ -75,6 +82,9 @@ class Autopilot : public platform::Component {
   bool leaveZone_ = false;  // after using a zone, get out of it before anything else
   double collectUntil_ = 0;
   double arrivedAt_ = -1;
+  TutorialArrow* arrow_ = nullptr;
+  platform::Vector3 tutorialPlace_{};  // where the arrow pointed last
+  bool haveTutorialPlace_ = false;
 };
 
 }  // namespace app

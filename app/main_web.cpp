@@ -2,9 +2,8 @@
 // animation frames at 60 game frames a second whatever the display's rate. It takes its few
 // options from the page's address:
 //   ?seed=N           seed of the one random generator (default 1, as natively)
-//   ?tutorial=1       play the first-run rules (the cloud waters only after the tutorial's water step);
-//                     by default the page starts with the tutorial marked done
-//   ?skipTutorial=1   mark the first-run tutorial done before the start (the default)
+//   ?skipTutorial=1   mark the first-run tutorial done before the start (designers and tests; a
+//                     new player starts in the tutorial)
 //   ?autopilot=1      let the built-in player play
 // The save lives in localStorage (WebPreferences). A few functions are exported for the page and
 // its browser test: the cloud's position and water, the flask, the money, the garden beds, the
@@ -92,8 +91,7 @@ app::Options OptionsFromAddress() {
       std::fprintf(stderr, "cloudacre: ignoring ?seed=%s (not a whole number)\n", v.c_str());
     }
   }
-  // Until the guided tutorial is part of the game, a page without ?tutorial=1 starts past it.
-  o.skipTutorial = QueryFlag("skipTutorial") || !QueryFlag("tutorial");
+  o.skipTutorial = QueryFlag("skipTutorial");
   o.autopilot = QueryFlag("autopilot");
   return o;
 }

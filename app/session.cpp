@@ -143,13 +143,13 @@ std::string Session::SummaryJson(double seconds, long long frames) const {
                 "{\"seconds\":%.2f,\"frames\":%lld,\"money\":%d,\"minMoney\":%d,\"bedsBought\":%d,\"workers\":%d,"
                 "\"upgrades\":{\"count\":%d,\"efficiency\":%d,\"capacity\":%d,\"cloud\":%d,\"flask\":%d,\"refill\":%d},"
                 "\"saves\":%d,\"saveFailures\":%d,\"objects\":%zu,\"maxObjects\":%zu,\"startObjects\":%zu,"
-                "\"cloud\":[%.3f,%.3f,%.3f]}",
+                "\"cloud\":[%.3f,%.3f,%.3f],\"tutorial\":%d}",
                 seconds, frames, p ? p->Money : 0, minMoney_, p ? p->totalBoughtGardens : 0,
                 g ? static_cast<int>(g->Workers.size()) : 0, p ? level(p->countUpgradeData) : 0,
                 p ? level(p->efficentUpgradeData) : 0, p ? level(p->stackUpgradeData) : 0,
                 p ? level(p->cloudSpaceUpgradeData) : 0, p ? level(p->waterAmountUpgradeData) : 0,
                 p ? level(p->waterGainUpgradeData) : 0, saves(), saveFailures(), engine_->scene.ObjectCount(), maxObjects_,
-                startObjects_, cloud.x, cloud.y, cloud.z);
+                startObjects_, cloud.x, cloud.y, cloud.z, prefs_ ? prefs_->GetInt("Tutorial") : 0);
   return line;
 }
 

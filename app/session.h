@@ -45,7 +45,8 @@ class Session {
   // Restarts the game has had in this session.
   int restarts() const { return restarts_; }
   // The one-line JSON figures of the run so far: money, beds, workers, upgrade levels, saves, the
-  // live scene objects (now, at most, after the first frame) and where the cloud is.
+  // live scene objects (now, at most, after the first frame), where the cloud is, and the stored
+  // "Tutorial" key (1 once the first-run tutorial is done).
   std::string SummaryJson(double seconds, long long frames) const;
   // Writes how many live scene objects carry each name, most common first.
   void DumpObjects(std::ostream& out) const;

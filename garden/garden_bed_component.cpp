@@ -1,6 +1,7 @@
 #include "garden/garden_bed_component.h"
 
 #include "framework/bootstrap/bootstrap.h"
+#include "framework/data/game_data.h"
 #include "framework/signals/signals.h"
 #include "framework/utils/collision_listener.h"
 #include "garden/plant_block.h"
@@ -142,8 +143,12 @@ void GardenBedComponent::OnTriggerEntered(platform::Transform* other) {
     return;
   }
   Velbrook::PlayerData* player = Player();
-  if (player && player->Money >= platform::SubSaturated(r.Cost, r.CurrentSpendMoney))
-    platform::Signals::Get<BuyingGardenBedSignal>().Dispatch(this);
+  if (!player || player->Money < platform::SubSaturated(r.Cost, r.CurrentSpendMoney)) return;
+  // The tutorial sells one garden bed: the money a new player has left after it is the price of
+  // the first hire, which a second bed would take.
+  const Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  if (game && !game->completedTutorial && player->totalBoughtGardens >= 1) return;
+  platform::Signals::Get<BuyingGardenBedSignal>().Dispatch(this);
 }
 
 void GardenBedComponent::OnTriggerExited(platform::Transform* other) {

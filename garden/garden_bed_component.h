@@ -1,7 +1,8 @@
 // GardenBedComponent: one garden bed of the farm. It carries the bed's record, its look (bought or
 // not, the watering tint and progress bar), its effects and crop plants, and routes the trigger
-// contacts of its collider: the cloud entering an unbought bed starts the purchase, entering a
-// bought dry bed starts the rain, leaving stops both.
+// contacts of its collider: the cloud entering an unbought bed starts the purchase (during the
+// tutorial only while no bed has been bought), entering a bought dry bed starts the rain, leaving
+// stops both.
 //
 // The level builder sets the public scene references before the bed wakes; the bed's field
 // (CultureGarden) fills the record's settings when it wakes.

@@ -28,6 +28,7 @@
 #include "platform/storage/preferences.h"
 #include "platform/tweens/tween_manager.h"
 #include "player/player_component.h"
+#include "tutorial/engine/tutorial_system.h"
 #include "workers/worker_component.h"
 
 namespace {
@@ -64,19 +65,20 @@ void InitializeIndexGardenBedSystem::OnInit() {
   game->PlayerComponent = scene().FindObjectOfType<PlayerComponent>();
   if (!game->PlayerComponent) throw std::runtime_error("the farm scene has no cloud (PlayerComponent)");
 
-  // 2. Tutorial state.
-  if (platform::Preferences::Current().GetInt(kTutorialKey) == 1) {
-    game->completedTutorial = true;
-  } else {
-    // The tutorial runner (TutorialSystem::Begin) starts the first-run tutorial here.
-  }
-
-  // 3. The launch, reported before the counter moves on.
+  // 2. The launch, reported before the counter moves on, and before the tutorial's first events:
+  // what happens in a session is reported after the session's start.
   char session[32];
   const int n = std::snprintf(session, sizeof session, "session_%d", player->SessionCounter);
   platform::Analytics::Current().ProgressionEvent("start", std::string_view(session, static_cast<std::size_t>(n)),
                                                   platform::Time::time());
   player->SessionCounter = platform::AddSaturated(player->SessionCounter, 1);
+
+  // 3. Tutorial state: done, or the first-run tutorial starts (on a farm that has one).
+  if (platform::Preferences::Current().GetInt(kTutorialKey) == 1) {
+    game->completedTutorial = true;
+  } else if (auto* tutorial = scene().FindObjectOfType<Snippets::Tutorial::TutorialSystem>(true)) {
+    tutorial->Begin();
+  }
 
   // 4-5.
   wateredColor = platform::Color(0.5f, 0.2f, 0.0f, 1.0f);

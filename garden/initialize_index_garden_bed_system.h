@@ -3,7 +3,8 @@
 // the preferences store so that an unfinished first run starts over. At init it publishes the
 // cloud and the beds in the game data, numbers the beds, creates the saved bed entries on the very
 // first launch, restores bed progress from them on later launches, prices the beds and opens the
-// fields that have enough beds bought.
+// fields that have enough beds bought. It reports the launch ("session_" + the count of earlier
+// starts) and starts the first-run tutorial while it has not been completed.
 #pragma once
 
 #include <string_view>

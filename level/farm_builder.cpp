@@ -19,6 +19,7 @@
 #include "level/economy_builder.h"
 #include "level/props.h"
 #include "level/settings_builder.h"
+#include "level/tutorial_builder.h"
 #include "money/coin.h"
 #include "money/coin_transition_system.h"
 #include "money/money_system.h"
@@ -386,6 +387,7 @@ Farm BuildFarm(platform::Scene& scene, Level& assets, const LevelData& data) {
   AddSystem<GardenBedWateringSystem>(state, "GardenBedWateringSystem");
   AddSystem<GardenBenCultureGrowthSystem>(state, "GardenBenCultureGrowthSystem");
   if (data.hasEconomy) BuildEconomy(scene, world, farm.spine, assets, data);
+  if (data.hasTutorial) BuildTutorial(scene, world, data, &farm.cloud->transform());
   farm.settings = BuildSettings(scene, farm.spine);
   return farm;
 }

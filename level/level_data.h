@@ -87,6 +87,19 @@ struct FlaskUpgradesDef {
   UpgradeStart gain{35, 1, 10, 1.4f};
 };
 
+// The first-run tutorial: one node of steps, named by their step classes in the order they run, and
+// the arrow's places. Place i is where the arrow points during the i-th step that shows it (the
+// arrow's tip, in the world), with the caption at textPositions[i].
+struct TutorialDef {
+  std::string key;                          // the node's key, saved once the node is done
+  std::vector<std::string> steps;           // e.g. "BuyGardenBedStep", "GetWaterStep", ...
+  std::vector<platform::Vector3> arrowPath;
+  std::vector<platform::Vector3> textPositions;
+  // The camera that follows the hired worker to the barn: its offset from what it follows (by
+  // default the cloud camera's). A steeper view keeps the barn from hiding the point of sale.
+  platform::Vector3 cameraOffset{0, 13, -10};
+};
+
 struct LevelData {
   std::string file;
   // GameConfig
@@ -103,6 +116,9 @@ struct LevelData {
   WorkersDef workers;
   FlaskUpgradesDef flaskUpgrades;
   bool hasEconomy = false;  // the barn, the workers and the upgrades are in the level file
+  // The tutorial; a level with the economy has one, a level of beds only has none.
+  bool hasTutorial = false;
+  TutorialDef tutorial;
   std::vector<CropDef> crops;
   std::vector<FieldDef> fields;
   platform::Vector2 boundsMin{-12, -12}, boundsMax{12, 12};  // fenced play area (x, z)
@@ -116,6 +132,10 @@ constexpr std::size_t kMaxFields = 100;
 constexpr std::size_t kMaxBeds = 2000;
 constexpr int kMaxWorkers = 100;
 constexpr long long kMaxLevelFileBytes = 16ll << 20;
+// A tutorial node's steps, the arrow's places and the length of the node's key.
+constexpr std::size_t kMaxTutorialSteps = 32;
+constexpr std::size_t kMaxTutorialPlaces = 64;
+constexpr std::size_t kMaxTutorialKey = 64;
 
 // Bed footprint on the ground: a bought bed's trigger is this wide. Beds stand at least this far
 // apart plus the cloud's contact box, so the cloud never touches two beds at once.

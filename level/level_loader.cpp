@@ -1,12 +1,18 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
+#include <tuple>
 
+#include "framework/data/player_data.h"
 #include "level/json_reader.h"
 #include "level/level_data.h"
+#include "level/tutorial_builder.h"
+#include "platform/core/whole_numbers.h"
 
 namespace level {
 
@@ -94,6 +100,149 @@ UpgradeStart ReadUpgrade(const JsonReader& parent, const char* key, UpgradeStart
 void CheckInside(const LevelData& d, const JsonReader& r, const char* key, platform::Vector3 at) {
   if (at.x < d.boundsMin.x || at.x > d.boundsMax.x || at.z < d.boundsMin.y || at.z > d.boundsMax.y)
     r.Fail(key, "a place inside the fenced area (bounds)");
+}
+
+bool Has(const std::vector<std::string>& steps, const char* name) {
+  return std::find(steps.begin(), steps.end(), name) != steps.end();
+}
+
+// A new player's money must carry them through the tutorial's purchases whatever order they make
+// them in: the one garden bed the tutorial sells (any bed of a field open from the start), the one
+// hire, and as many cloud levels as they like (the only upgrade the tutorial leaves on sale). No
+// money comes in before the hire: the first crop is sold by the hired worker. Every way of
+// spending is tried (money only goes down, so there are few); the first that leaves the player
+// unable to buy what a step asks for is named.
+void CheckTutorialPlayable(const LevelData& d, const JsonReader& tutorial) {
+  const std::vector<std::string>& steps = d.tutorial.steps;
+  const bool needBed = Has(steps, "BuyGardenBedStep") || Has(steps, "WaterGardebBedStep") ||
+                       Has(steps, "WorkerSellStep") || Has(steps, "GetMoneyStep");
+  const bool needHire = Has(steps, "BuyWorkerStep");
+  if (!needBed && !needHire) return;
+  const int start = Velbrook::PlayerData{}.Money;
+  std::vector<int> beds;  // the prices of the beds on sale from the start
+  for (const FieldDef& f : d.fields)
+    if (f.buyGardensToOpen == 0 && !f.beds.empty() && std::find(beds.begin(), beds.end(), f.cost) == beds.end())
+      beds.push_back(f.cost);
+  std::sort(beds.begin(), beds.end());
+  const int hire = d.workers.count.upgradeCost;
+  const UpgradeStart& cloud = d.flaskUpgrades.cloud;
+
+  struct State {
+    int money;
+    bool bed, hired;
+    int cloudLevels;
+    bool operator<(const State& o) const {
+      return std::tie(money, bed, hired, cloudLevels) < std::tie(o.money, o.bed, o.hired, o.cloudLevels);
+    }
+  };
+  std::set<State> seen;
+  std::vector<std::string> bought;  // the purchases on the way to the state being looked at
+  auto describe = [&](int money) {
+    std::string text = "with the " + std::to_string(start) + " money a new player starts with";
+    if (!bought.empty()) {
+      text += ", after buying ";
+      for (std::size_t i = 0; i < bought.size(); ++i) text += (i ? ", " : "") + bought[i];
+      text += " (" + std::to_string(money) + " left)";
+    }
+    return text;
+  };
+  auto fail = [&](const std::string& why) {
+    tutorial.Fail(nullptr, "a tutorial a new player can finish, but " + why);
+  };
+  std::function<void(State, int)> visit = [&](State s, int cloudCost) {
+    if (!seen.insert(s).second) return;
+    if (needBed && !s.bed && (beds.empty() || beds.front() > s.money))
+      fail(describe(s.money) + " no garden bed on sale from the start can be paid for" +
+           (beds.empty() ? std::string(" (there is none)") : " (the cheapest costs " + std::to_string(beds.front()) + ")"));
+    if (needHire && !s.hired && hire > s.money)
+      fail(describe(s.money) + " the first hire (workers.count.upgradeCost " + std::to_string(hire) + ") cannot be paid for");
+    if (!s.bed && needBed)
+      for (int c : beds) {
+        if (c > s.money) break;
+        bought.push_back("a garden bed for " + std::to_string(c));
+        visit({s.money - c, true, s.hired, s.cloudLevels}, cloudCost);
+        bought.pop_back();
+      }
+    if (!s.hired && needHire) {
+      bought.push_back("the first hire for " + std::to_string(hire));
+      visit({s.money - hire, s.bed, true, s.cloudLevels}, cloudCost);
+      bought.pop_back();
+    }
+    // A free cloud level changes nothing the money can buy.
+    if (cloudCost > 0 && cloudCost <= s.money) {
+      bought.push_back("a cloud level for " + std::to_string(cloudCost));
+      visit({s.money - cloudCost, s.bed, s.hired, s.cloudLevels + 1},
+            platform::ScaleTruncated(cloudCost, cloud.upgradeIncreaseRate));
+      bought.pop_back();
+    }
+  };
+  visit({start, false, false, 0}, cloud.upgradeCost);
+}
+
+// The tutorial's node and the arrow's places. A level with the economy must have one; its steps
+// must make a tutorial that can be played through and that ends by storing the finished tutorial.
+void ReadTutorial(LevelData& d, const JsonReader& top) {
+  if (!top.Has("tutorial")) {
+    if (d.hasEconomy) top.Fail("tutorial", "the first-run tutorial (a level with the barn and the workers has one)");
+    return;
+  }
+  if (!d.hasEconomy) top.Fail("tutorial", "no tutorial on a level without the barn, the workers and the upgrades (its steps need them)");
+  JsonReader t = top.Child("tutorial");
+  d.hasTutorial = true;
+  TutorialDef& def = d.tutorial;
+  def.key = t.String("key");
+  if (def.key.empty() || def.key.size() > kMaxTutorialKey)
+    t.Fail("key", "a node key of 1 to " + std::to_string(kMaxTutorialKey) + " characters");
+
+  def.steps = t.Strings("steps", kMaxTutorialSteps);
+  if (def.steps.empty()) t.Fail("steps", "at least one step");
+  std::string names;
+  for (std::string_view n : TutorialStepNames()) names += (names.empty() ? "" : ", ") + std::string(n);
+  auto before = [&](std::size_t i, const char* name) {
+    return std::find(def.steps.begin(), def.steps.begin() + static_cast<std::ptrdiff_t>(i), name) !=
+           def.steps.begin() + static_cast<std::ptrdiff_t>(i);
+  };
+  for (std::size_t i = 0; i < def.steps.size(); ++i) {
+    const std::string& s = def.steps[i];
+    const auto& known = TutorialStepNames();
+    if (std::find(known.begin(), known.end(), s) == known.end()) t.FailEntry("steps", i, "one of the steps " + names);
+    const bool last = i + 1 == def.steps.size();
+    const bool ends = s == "GetMoneyStep" || s == "UpdateCloudStep";
+    if (ends && !last)
+      t.FailEntry("steps", i, "GetMoneyStep and UpdateCloudStep last only: they end the tutorial");
+    if (last && !ends)
+      t.FailEntry("steps", i, "GetMoneyStep or UpdateCloudStep as the last step (it stores the finished tutorial)");
+    if ((s == "BuyGardenBedStep" || s == "BuyWorkerStep") && before(i, s.c_str()))
+      t.FailEntry("steps", i, s + " once only: the tutorial sells one garden bed and one hire");
+    const bool needsWater = s == "WaterGardebBedStep" || s == "WorkerSellStep" || s == "GetMoneyStep";
+    if (needsWater && !before(i, "GetWaterStep"))
+      t.FailEntry("steps", i, "GetWaterStep before " + s + " (the cloud waters beds in the tutorial only once that step is done)");
+    if ((s == "WorkerSellStep" || s == "GetMoneyStep") && !before(i, "BuyWorkerStep"))
+      t.FailEntry("steps", i, "BuyWorkerStep before " + s + " (a hired worker sells the first crop)");
+  }
+
+  def.arrowPath = t.Points("arrowPath", kMaxTutorialPlaces);
+  if (def.arrowPath.size() < def.steps.size())
+    t.Fail("arrowPath", "a place for each of the " + std::to_string(def.steps.size()) +
+                            " steps (the arrow points at one place per step, in order)");
+  def.textPositions = t.Points("textPositions", kMaxTutorialPlaces);
+  if (def.textPositions.size() < def.arrowPath.size())
+    t.Fail("textPositions", "a caption position for each of the " + std::to_string(def.arrowPath.size()) + " places");
+  auto inside = [&](platform::Vector3 at) {
+    return at.x >= d.boundsMin.x && at.x <= d.boundsMax.x && at.z >= d.boundsMin.y && at.z <= d.boundsMax.y;
+  };
+  for (std::size_t i = 0; i < def.arrowPath.size(); ++i)
+    if (!inside(def.arrowPath[i])) t.FailEntry("arrowPath", i, "a place inside the fenced area (bounds)");
+  for (std::size_t i = 0; i < def.textPositions.size(); ++i)
+    if (!inside(def.textPositions[i])) t.FailEntry("textPositions", i, "a place inside the fenced area (bounds)");
+
+  def.cameraOffset = t.Vec3("cameraOffset", d.cloud.cameraOffset, 100);
+
+  if (Has(def.steps, "BuyWorkerStep") && d.workers.count.level != 0)
+    top.Child("workers").Child("count").Fail(
+        "level", "0 when the tutorial hires the first worker (during the tutorial the hire button works only "
+                 "while nobody has been hired)");
+  CheckTutorialPlayable(d, t);
 }
 
 }  // namespace
@@ -212,6 +361,7 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
     throw LevelError(d.file + ": fields: expected at most " + std::to_string(kMaxBeds) +
                      " garden beds in all fields, found " + std::to_string(beds));
   CheckLayout(d, top);
+  ReadTutorial(d, top);
   return d;
 }
 

@@ -8,6 +8,7 @@ namespace platform {
 
 Scene::Scene() {
   behaviours_.reserve(1024);
+  roots_.reserve(256);  // blocks and effects let go of their parents become roots for a while
   pendingStart_.reserve(256);
   startBatch_.reserve(256);
   destroyQueue_.reserve(128);
