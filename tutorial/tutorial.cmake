@@ -18,5 +18,6 @@ list(APPEND GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/tutorial/worker_sell_step.cpp
 )
 list(APPEND GAME_TESTS
+  ${CMAKE_SOURCE_DIR}/tests/game/tutorial_arrow_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/game/tutorial_engine_test.cpp
 )

@@ -16,6 +16,9 @@
 #include "workers/worker_component.h"
 #include "workers/worker_upgrade_system.h"
 #include "support/alloc_counter.h"
+#include "tutorial/tutorial_finger.h"
+#include "upgrades/upgrade_ui_refs.h"
+#include "upgrades/water_flask_upgrade_system.h"
 
 namespace {
 
@@ -98,12 +101,37 @@ TEST_P(FarmSteadyFrameTest, ASteadyStateFrameOfTheWholeFarmAllocatesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FarmSteadyFrameTest, ::testing::Range(1, 25));
 
-TEST(FarmTest, WithoutTheTutorialDoneTheCloudBuysButCannotWater) {
-  FarmRun run(false);
-  run.Seconds(20);
-  EXPECT_GE(run.player().totalBoughtGardens, 1);
-  for (GardenBedComponent* bed : Velbrook::Bootstrap::Instance->GameData()->GardenBedComponents)
-    EXPECT_FALSE(bed->GardenBedData->Watered);
+// A new player's farm keeps the first-run rules until the tutorial is done: no rain before its
+// water step, the tutorial fingers on the hire and cloud buttons (the hire's until the hire). Once
+// it is done the fingers stay hidden.
+TEST(FarmTest, DuringTheTutorialTheCloudWatersOnlyAfterItsWaterStepAndTheFingersShow) {
+  FarmRun run(false, 1);
+  run.engine->Frame(1.0f / 60);  // the game starts
+  Velbrook::GameData& game = *Velbrook::Bootstrap::Instance->GameData();
+  platform::Scene& scene = run.engine->scene;
+  TutorialFinger* hireFinger = scene.FindObjectOfType<WorkerUpgradeSystem>(true)->countUpgrade.upgradeUiRefs->tutorialFinger.Get();
+  TutorialFinger* cloudFinger =
+      scene.FindObjectOfType<WaterFlaskUpgradeSystem>(true)->cloudSpaceUpgrade.upgradeUiRefs->tutorialFinger.Get();
+  ASSERT_TRUE(hireFinger && cloudFinger);
+  int wateredEarly = 0, fingersMissing = 0, fingersAfter = 0;
+  bool done = false;
+  for (int frame = 0; frame < 120 * 60 && !(done && frame > 100 * 60); ++frame) {
+    run.engine->Frame(1.0f / 60);
+    if (!game.completetedWaterGainStep)
+      for (GardenBedComponent* bed : game.GardenBedComponents)
+        wateredEarly += bed->GardenBedData->Watered || bed->GardenBedData->IsGrowth || bed->GardenBedData->WaterTime > 0;
+    if (!game.completedTutorial) {
+      const bool hired = run.player().countUpgradeData->level >= 1;
+      fingersMissing += !cloudFinger->gameObject()->activeSelf() || (!hired && !hireFinger->gameObject()->activeSelf());
+    } else {
+      done = true;
+      fingersAfter += hireFinger->gameObject()->activeSelf() || cloudFinger->gameObject()->activeSelf();
+    }
+  }
+  EXPECT_TRUE(done) << "the autopilot plays the tutorial through";
+  EXPECT_EQ(wateredEarly, 0) << "frames with rain before the water step";
+  EXPECT_EQ(fingersMissing, 0);
+  EXPECT_EQ(fingersAfter, 0);
   EXPECT_TRUE(run.prefs.HasKey("NotFirstLaunch"));
   EXPECT_NE(std::find(run.analytics.DesignIds().begin(), run.analytics.DesignIds().end(), "first_game_launch"),
             run.analytics.DesignIds().end());

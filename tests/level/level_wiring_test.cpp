@@ -36,6 +36,8 @@
 #include "platform/render/image.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/storage/memory_preferences.h"
+#include "tutorial/engine/tutorial_system.h"
+#include "tutorial/tutorial_arrow.h"
 #include "player/player_component.h"
 #include "player/water_flask_component.h"
 #include "upgrades/water_flask_upgrade_zone.h"
@@ -140,6 +142,12 @@ json SmallestGap(const std::vector<T*>& items) {
 // What follows a fixed start ("Field " before a field's name, "crop_" before a crop's icon).
 json After(const std::string& prefix, const std::string& text) {
   return text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : "(" + text + ")";
+}
+// World positions of an object's children, in order.
+json ChildPositions(platform::GameObject* parent) {
+  json all = json::array();
+  for (platform::GameObject* c : parent->children()) all.push_back(V3(c->transform().position()));
+  return all;
 }
 json FenceCorner(Wiring& w, const char* alongZ, const char* alongX) {
   return {w.Object(alongZ).transform().position().x, w.Object(alongX).transform().position().z};
@@ -267,6 +275,30 @@ const std::vector<Row>& Rows() {
       {"/fields/1/growthTime", 17, true, [](Wiring& w) { return PerBed(w, 1, [](GardenBedComponent& b) { return b.GardenBedData->GrowthTime; }); }},
       {"/fields/1/cultureHitsToCollect", 12, true, [](Wiring& w) { return PerBed(w, 1, [](GardenBedComponent& b) { return b.cultureHitsToCollect; }); }},
       {"/fields/1/buyGardensToOpen", 19, true, [](Wiring& w) { return w.Field(1).buyGardensToOpen; }},
+
+      // The tutorial: its node in the runner, the arrow's places and caption positions, the sale
+      // step's camera under the arrow.
+      {"/tutorial/key", "WiringNode", false,
+       [](Wiring& w) { return w.Find<Snippets::Tutorial::TutorialSystem>().nodes.at(0)->Key(); }},
+      {"/tutorial/steps", {"GetWaterStep", "UpdateCloudStep"}, false,
+       [](Wiring& w) {
+         json names = json::array();
+         for (const auto& step : w.Find<Snippets::Tutorial::TutorialSystem>().nodes.at(0)->Steps())
+           names.push_back(step->ClassName());
+         return names;
+       }},
+      {"/tutorial/arrowPath", {V{1.11f, 1.21f, 1.31f}, V{-2.11f, 3.21f, 4.31f}}, false,
+       [](Wiring& w) { return ChildPositions(w.Find<TutorialArrow>().arrowPath); }},
+      {"/tutorial/textPositions", {V{1.12f, 2.22f, 1.32f}, V{-2.12f, 5.22f, 4.32f}}, false,
+       [](Wiring& w) {
+         json all = json::array();
+         for (platform::GameObject* at : w.Find<TutorialArrow>().textPositions) all.push_back(V3(at->transform().position()));
+         return all;
+       }},
+      {"/tutorial/cameraOffset", V{0.13f, 15.5f, -7.75f}, false,
+       [](Wiring& w) {
+         return V3(w.Find<TutorialArrow>().gameObject()->GetComponentInChildren<platform::FollowCamera>(true)->followOffset);
+       }},
   };
   return rows;
 }
