@@ -6,8 +6,8 @@
 //                     new player starts in the tutorial)
 //   ?autopilot=1      let the built-in player play
 // The save lives in localStorage (WebPreferences). A few functions are exported for the page and
-// its browser test: the cloud's position and water, the flask, the money, the garden beds, the
-// frame count, a save, the settings buttons on the screen, the sound and haptics switches and the
+// its browser test: the cloud's position and water, the flask, the money, the garden beds, whether
+// the tutorial is done, the frame count, a save, the settings buttons on the screen, the sound and haptics switches and the
 // state of the page's audio.
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -187,6 +187,11 @@ EMSCRIPTEN_KEEPALIVE int cloudacre_money() {
 EMSCRIPTEN_KEEPALIVE int cloudacre_beds_bought() {
   const Velbrook::PlayerData* p = Player();
   return p ? p->totalBoughtGardens : 0;
+}
+// 1 once the first-run tutorial is done (or skipped), 0 while a new player is in it.
+EMSCRIPTEN_KEEPALIVE int cloudacre_tutorial_done() {
+  const Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  return game && game->completedTutorial ? 1 : 0;
 }
 // The garden beds: how many, where (world x, z), and what is left to pay for one that is on
 // sale (-1 when it is bought or its field is still hidden).

@@ -20,4 +20,5 @@ list(APPEND GAME_SOURCES
 list(APPEND GAME_TESTS
   ${CMAKE_SOURCE_DIR}/tests/game/tutorial_arrow_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/game/tutorial_engine_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/game/tutorial_test_steps_test.cpp
 )

@@ -34,8 +34,8 @@ for key, prefix in (("countUpgradeData", "upgrade_worker_quantity_lvl"), ("effic
 for key in ("waterAmountUpgradeData", "waterGainUpgradeData"):
     assert save[key]["level"] >= 2, (key, save[key])
 # A long run does not pile up objects: beyond the scene the level builds (startObjects: the fields,
-# the first worker, the pools of coins, labels and money blocks) only what the level lets the farm
-# hold at once may be alive, at the end and at the busiest moment.
+# the first worker if the level has one, the pools of coins, labels and money blocks) only what the
+# level lets the farm hold at once may be alive, at the end and at the busiest moment.
 level = json.load(open(sys.argv[4]))
 alive = {}
 for line in open(sys.argv[5]):
@@ -52,7 +52,7 @@ assert workers <= level["workers"]["count"]["maxLevel"] + 1, workers
 # money note 3.
 WORKER, PLANT, CROP_BLOCK, NOTE = 20, 8, 3, 3
 bound = (run["startObjects"]
-         + (workers - 1) * WORKER                                          # hired workers
+         + (workers - (1 if level["workers"].get("firstWorker", True) else 0)) * WORKER  # hired workers
          + run["bedsBought"] * 4 * PLANT                                   # four plants on every bed bought
          + workers * (4 * (run["upgrades"]["capacity"] + 1) + 4) * CROP_BLOCK  # full backpacks, a harvest each
          + (alive["MoneyBlock"] - 20) * (1 + barn["pieces"] * NOTE)        # money blocks beyond the barn's pool

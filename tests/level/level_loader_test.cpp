@@ -4,6 +4,8 @@
 #include <set>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "level/json_reader.h"
 #include "level/level_data.h"
 
@@ -31,6 +33,13 @@ TEST(LevelLoaderTest, TheShippedFarmLoads) {
   ASSERT_GE(d.fields.size(), 4u);
   EXPECT_EQ(d.fields[0].buyGardensToOpen, 0) << "the first field is open from the start";
   EXPECT_LE(d.fields[0].cost, 25) << "a new player can afford the first bed";
+  ASSERT_TRUE(d.hasTutorial);
+  EXPECT_EQ(d.tutorial.steps, (std::vector<std::string>{"BuyGardenBedStep", "GetWaterStep", "WaterGardebBedStep",
+                                                        "BuyWorkerStep", "WorkerSellStep", "GetMoneyStep"}));
+  EXPECT_EQ(d.tutorial.arrowPath.size(), 6u);
+  EXPECT_EQ(d.workers.count.level, 0) << "nobody is hired before the tutorial's hire step";
+  EXPECT_FALSE(d.workers.firstWorker) << "step 5 follows the worker hired in step 4";
+  EXPECT_LE(d.fields[0].cost + d.workers.count.upgradeCost, 25) << "a new player pays the first bed and the first hire";
   std::set<std::string> crops;
   for (auto& f : d.fields) crops.insert(f.crop);
   EXPECT_GE(crops.size(), 4u) << "fields grow different crops";
@@ -63,6 +72,93 @@ TEST(LevelLoaderTest, ErrorsNameTheFileThePathAndWhatWasExpected) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
+}
+
+// The tutorial's node, places and the farm's starting values it needs: each mistake is named with
+// its place in the file, and so is a farm a new player could not finish the tutorial on.
+TEST(LevelLoaderTest, TutorialMistakesAreNamedWithTheirPlaceInTheFile) {
+  struct Case {
+    std::string from, to, message;
+  };
+  const std::string steps = "\"steps\": [\"BuyGardenBedStep\", \"GetWaterStep\", \"WaterGardebBedStep\", \"BuyWorkerStep\", \"WorkerSellStep\", \"GetMoneyStep\"]";
+  auto stepsOf = [](const std::string& list) { return "\"steps\": [" + list + "]"; };
+  const Case cases[] = {
+      {steps, stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"WaterTheCowStep\", \"BuyWorkerStep\", \"WorkerSellStep\", \"GetMoneyStep\""),
+       "farm.json: tutorial.steps[2]: expected one of the steps BuyGardenBedStep, GetWaterStep, WaterGardebBedStep, "
+       "BuyWorkerStep, WorkerSellStep, GetMoneyStep, UpdateCloudStep, found \"WaterTheCowStep\""},
+      {steps, stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"Step\", \"GetMoneyStep\""),
+       "farm.json: tutorial.steps[2]: expected one of the steps"},
+      {steps, stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"BuyWorkerStep\", \"GetMoneyStep\", \"WorkerSellStep\""),
+       "farm.json: tutorial.steps[3]: expected GetMoneyStep and UpdateCloudStep last only"},
+      {steps, stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"BuyWorkerStep\", \"WorkerSellStep\""),
+       "farm.json: tutorial.steps[3]: expected GetMoneyStep or UpdateCloudStep as the last step"},
+      {steps, stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"BuyWorkerStep\", \"BuyWorkerStep\", \"GetMoneyStep\""),
+       "farm.json: tutorial.steps[3]: expected BuyWorkerStep once only"},
+      {steps, stepsOf("\"BuyGardenBedStep\", \"WaterGardebBedStep\", \"GetWaterStep\", \"BuyWorkerStep\", \"GetMoneyStep\""),
+       "farm.json: tutorial.steps[1]: expected GetWaterStep before WaterGardebBedStep"},
+      {steps, stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"WorkerSellStep\", \"BuyWorkerStep\", \"GetMoneyStep\""),
+       "farm.json: tutorial.steps[2]: expected BuyWorkerStep before WorkerSellStep"},
+      {steps, "\"steps\": 5", "farm.json: tutorial.steps: expected an array of at most 32 texts, found 5"},
+      {steps, "\"steps\": []", "farm.json: tutorial.steps: expected at least one step"},
+      {"\"key\": \"FirstSteps\"", "\"key\": \"\"", "farm.json: tutorial.key: expected a node key of 1 to 64 characters"},
+      {"\"arrowPath\":     [[0, 1.2, -4.2], ", "\"arrowPath\":     [",
+       "farm.json: tutorial.arrowPath: expected a place for each of the 6 steps"},
+      {"\"textPositions\": [[0, 3.9, -4.2], ", "\"textPositions\": [",
+       "farm.json: tutorial.textPositions: expected a caption position for each of the 6 places"},
+      {"[-7, 3.75, -9.5]", "[-70, 3.75, -9.5]",
+       "farm.json: tutorial.arrowPath[1]: expected a place inside the fenced area (bounds), found [-70,3.75,-9.5]"},
+      {"[-7, 3.75, -9.5]", "[-7, 3.75]", "farm.json: tutorial.arrowPath[1]: expected a point [x, y, z]"},
+      {"[-6.2, 6.2, -9.5]", "[-6.2, 6.2, 90.5]", "farm.json: tutorial.textPositions[1]: expected a place inside the fenced area"},
+      {"\"cameraOffset\": [0, 14, -8.5]", "\"cameraOffset\": [0, 14, -850]",
+       "farm.json: tutorial.cameraOffset: expected an array of three numbers [x, y, z] from -100 to 100"},
+      // The farm's starting values the tutorial needs.
+      {"\"upgradeCost\": 12, \"level\": 0,", "\"upgradeCost\": 12, \"level\": 1,",
+       "farm.json: workers.count.level: expected 0 when the tutorial hires the first worker"},
+      {"\"upgradeCost\": 12, \"level\": 0,", "\"upgradeCost\": 60, \"level\": 0,",
+       "farm.json: tutorial: expected a tutorial a new player can finish, but with the 25 money a new player starts "
+       "with the first hire (workers.count.upgradeCost 60) cannot be paid for"},
+      {"\"upgradeCost\": 12, \"level\": 0,", "\"upgradeCost\": 20, \"level\": 0,",
+       "farm.json: tutorial: expected a tutorial a new player can finish, but with the 25 money a new player starts "
+       "with, after buying a garden bed for 10 (15 left) the first hire (workers.count.upgradeCost 20) cannot be paid for"},
+      {"\"cloud\":  { \"upgradeCost\": 30,", "\"cloud\":  { \"upgradeCost\": 5,",
+       "after buying a garden bed for 10, a cloud level for 5 (10 left) the first hire"},
+      {"\"cloud\":  { \"upgradeCost\": 30,", "\"cloud\":  { \"upgradeCost\": 18,",
+       "after buying a cloud level for 18 (7 left) no garden bed on sale from the start can be paid for (the cheapest costs 10)"},
+      {"\"cost\": 10, \"timeToWater\": 2,", "\"cost\": 26, \"timeToWater\": 2,",
+       "with the 25 money a new player starts with no garden bed on sale from the start can be paid for (the cheapest costs 26)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    try {
+      ParseLevel(Replace(Farm(), c.from, c.to), "farm.json");
+      ADD_FAILURE() << "no error";
+    } catch (const LevelError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  // A level with the barn and the workers has a tutorial; a level of beds only has none.
+  nlohmann::json farm = nlohmann::json::parse(Farm());
+  nlohmann::json without = farm;
+  without.erase("tutorial");
+  nlohmann::json bedsOnly = farm;
+  for (const char* key : {"barn", "workers", "flaskUpgrades"}) bedsOnly.erase(key);
+  const std::pair<nlohmann::json, std::string> wholes[] = {
+      {without, "farm.json: tutorial: expected the first-run tutorial (a level with the barn and the workers has one), but it is missing"},
+      {bedsOnly, "farm.json: tutorial: expected no tutorial on a level without the barn"},
+  };
+  for (const auto& [level, message] : wholes) {
+    try {
+      ParseLevel(level.dump(), "farm.json");
+      ADD_FAILURE() << "no error: " << message;
+    } catch (const LevelError& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+  bedsOnly.erase("tutorial");
+  EXPECT_FALSE(ParseLevel(bedsOnly.dump(), "farm.json").hasTutorial);
+  // A tutorial may end with the cloud upgrade instead of the money at the barn.
+  EXPECT_EQ(ParseLevel(Replace(Farm(), "\"GetMoneyStep\"]", "\"UpdateCloudStep\"]"), "farm.json").tutorial.steps.back(),
+            "UpdateCloudStep");
 }
 
 TEST(LevelLoaderTest, BrokenJsonAndMissingFilesAreReported) {

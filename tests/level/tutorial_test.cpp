@@ -26,6 +26,7 @@
 #include "platform/render/button.h"
 #include "platform/render/camera.h"
 #include "platform/render/follow_camera.h"
+#include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
 #include "platform/storage/memory_preferences.h"
 #include "player/input_system.h"
@@ -92,10 +93,10 @@ struct Launch {
   level::Farm farm;
   app::Autopilot* autopilot = nullptr;
 
-  explicit Launch(bool withAutopilot, std::uint64_t seed = 1) {
+  explicit Launch(bool withAutopilot, std::uint64_t seed = 1, const level::LevelData& data = Shipped()) {
     platform::Random::Seed(seed);
     engine = std::make_unique<platform::Engine>();
-    farm = level::BuildFarm(engine->scene, assets, Shipped());
+    farm = level::BuildFarm(engine->scene, assets, data);
     if (withAutopilot)
       autopilot = &engine->scene.CreateObject("Autopilot")->AddComponent<app::Autopilot>(farm.spine.joystick);
     farm.spine.joystick->SetScripted(true);
@@ -253,6 +254,22 @@ TEST(TutorialTest, TheSaleStepsCameraFollowsTheHiredWorkerThenHoldsAtTheSaleForT
   run.Seconds(0.25);
   EXPECT_EQ(platform::FollowCamera::Live(), run.farm.cloud->followCamera) << "2 s after the sale the cloud has the view";
   EXPECT_EQ(run.Current(), "GetMoneyStep") << "the money waits at the barn for the player";
+}
+
+// On a farm that has a worker before the tutorial, the sale step follows the one just hired.
+TEST(TutorialTest, TheSaleStepFollowsTheWorkerHiredInTheHireStepNotOneThatWasThereBefore) {
+  Device device;
+  level::LevelData data = Shipped();
+  data.workers.firstWorker = true;
+  Launch run(true, 1, data);
+  run.Frame();
+  ASSERT_EQ(run.game().Workers.size(), 1u);
+  WorkerComponent* before = run.game().Workers.front().Get();
+  ASSERT_TRUE(run.UntilStep("WorkerSellStep", 60));
+  ASSERT_EQ(run.game().Workers.size(), 2u);
+  WorkerComponent* hired = run.game().Workers.back().Get();
+  EXPECT_NE(hired, before);
+  EXPECT_EQ(run.TutorialCamera()->follow, &hired->transform());
 }
 
 // The cloud waits in the barn when the worker sells: the sale completes step 5, begins step 6 and
@@ -441,13 +458,52 @@ TEST(TutorialTest, SteadyFramesDuringTheTutorialAllocateNothing) {
   };
   int plain = 0;
   EXPECT_TRUE(run.Find<TutorialArrow>().Bobbing());
+  EXPECT_FALSE(run.Find<TutorialGuide>().Guiding()) << "the bed is in view: no guide";
   EXPECT_EQ(plainFrames(1.5, plain), 0) << "the arrow bobbing at the first bed";
   // Far to the side the bed is out of view: the guide shows the way, with the caption.
   ASSERT_TRUE(run.FlyTo(run.Cloud() + Vector3{7, 0, 0}));
   run.Seconds(0.5);
   ASSERT_TRUE(run.Find<TutorialGuide>().Guiding());
+  TutorialGuide& guide = run.Find<TutorialGuide>();
+  EXPECT_EQ(guide.label->text(), "unlock the garden bed") << "the caption comes along with the guide";
+  const Vector3 way = guide.transform().forward();
+  Vector3 toBed = run.FirstBed()->transform().position() - run.Cloud();
+  toBed.y = 0;
+  toBed = toBed.Normalized();
+  EXPECT_GT(way.x * toBed.x + way.z * toBed.z, 0.95f) << "the guide points at the bed";
   EXPECT_EQ(plainFrames(1.5, plain), 0) << "the guide beside the cloud";
   EXPECT_GT(plain, 120);
+  // Back over the bed the guide goes.
+  ASSERT_TRUE(run.FlyTo(run.FirstBed()->transform().position() + Vector3{0, 0, -2.5f}));
+  run.Seconds(0.2);
+  EXPECT_FALSE(guide.Guiding());
+  EXPECT_FALSE(guide.label->gameObject()->activeSelf());
+}
+
+// A tutorial may end with the cloud upgrade (UpdateCloudStep) instead of the money at the barn:
+// its purchase ends the tutorial as the money step's collection does.
+TEST(TutorialTest, ATutorialEndingWithTheCloudUpgradeEndsWhenTheCloudLevelIsBought) {
+  Device device;
+  level::LevelData data = Shipped();
+  data.tutorial.steps = {"BuyGardenBedStep", "GetWaterStep", "UpdateCloudStep"};
+  data.flaskUpgrades.cloud.upgradeCost = 9;
+  data.tutorial.arrowPath[2] = data.flaskUpgrades.zone + Vector3{0, 1, 0};
+  Launch run(false, 1, data);
+  run.Frame();
+  ASSERT_TRUE(run.FlyTo(run.FirstBed()->transform().position()));
+  ASSERT_TRUE(run.UntilStep("GetWaterStep", 10));
+  ASSERT_TRUE(run.FlyTo(run.game().WaterFlaskComponent->transform().position()));
+  ASSERT_TRUE(run.UntilStep("UpdateCloudStep", 10));
+  run.Seconds(1.2);
+  TutorialArrow& arrow = run.Find<TutorialArrow>();
+  EXPECT_EQ(arrow.gameObject()->parent(), arrow.arrowPositions.at(2)) << "the arrow at the cloud-level zone";
+  EXPECT_FALSE(run.game().completedTutorial);
+  ASSERT_TRUE(run.FlyTo(data.flaskUpgrades.zone));
+  ASSERT_TRUE(run.Until([&] { return run.game().completedTutorial; }, 5));
+  EXPECT_EQ(run.player().cloudSpaceUpgradeData->level, 2);
+  EXPECT_EQ(device.prefs.GetInt("Tutorial"), 1);
+  EXPECT_EQ(run.Current(), "");
+  EXPECT_TRUE(PlacesHidden(run));
 }
 
 }  // namespace
