@@ -1,6 +1,7 @@
 add_executable(level_tests
   ${CMAKE_SOURCE_DIR}/tests/level/level_loader_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/level/farm_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/level/texts_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/alloc_counter.cpp
 )
 target_link_libraries(level_tests PRIVATE cloudacre_app GTest::gtest_main)

@@ -1,6 +1,10 @@
 // The whole farm, built from the shipped level file and played by the autopilot.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "app/autopilot.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/states/game_state_component.h"
@@ -10,9 +14,11 @@
 #include "platform/feedback/haptics.h"
 #include "platform/loop/engine.h"
 #include "platform/random/random.h"
+#include "platform/render/text_label.h"
 #include "platform/storage/memory_preferences.h"
 #include "player/player_component.h"
 #include "support/alloc_counter.h"
+#include "support/glyph_list.h"
 
 namespace {
 
@@ -87,6 +93,29 @@ TEST(FarmTest, ASteadyStateFrameOfTheWholeFarmAllocatesNothing) {
   }
   EXPECT_EQ(allocatingFrames, 0) << "frames that allocated (the first one " << firstAllocations << " times)";
   EXPECT_GT(plainFrames, 600) << "most frames are plain play";
+}
+
+TEST(FarmTest, EveryTextTheFarmShowsIsDrawnFromTheGlyphList) {
+  std::string error;
+  const auto listed = test_support::ReadGlyphList(std::string(CLOUDACRE_SOURCE_DIR) + "/assets/fonts/glyphs.txt", &error);
+  ASSERT_TRUE(error.empty()) << error;
+  // Five minutes of the autopilot's play: prices paid down, fields opening, money counted up,
+  // upgrades bought. Every label's text, shown or hidden, is read twice a second.
+  FarmRun run;
+  std::set<std::string> texts, faults;
+  std::vector<platform::TextLabel*> labels;
+  for (int step = 0; step < 600; ++step) {
+    run.Seconds(0.5);
+    run.engine->scene.FindObjectsOfType(labels, true);
+    for (const platform::TextLabel* label : labels) {
+      if (!texts.insert(label->text()).second) continue;
+      for (std::uint32_t cp : test_support::Unlisted(label->text(), listed))
+        faults.insert(test_support::CodepointName(cp) + " in \"" + label->text() + "\"");
+    }
+  }
+  EXPECT_GE(run.player().totalBoughtGardens, 5);
+  EXPECT_GT(texts.size(), 50u) << "prices, balances and signs change as the farm grows";
+  for (const auto& f : faults) ADD_FAILURE() << f << " is not in assets/fonts/glyphs.txt";
 }
 
 TEST(FarmTest, WithoutTheTutorialDoneTheCloudBuysButCannotWater) {
