@@ -48,7 +48,9 @@ function serve(dir) {
     fs.readFile(file, (err, body) => {
       if (err) { res.writeHead(404).end(); return; }
       const type = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' }[path.extname(file)];
-      res.writeHead(200, { 'Content-Type': type || 'application/octet-stream', 'Cache-Control': 'no-store' });
+      // Cross-origin isolated, so that performance.now() counts in microseconds, not 0.1 ms.
+      res.writeHead(200, { 'Content-Type': type || 'application/octet-stream', 'Cache-Control': 'no-store',
+                           'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' });
       served += body.length;
       res.end(body);
     });
@@ -83,7 +85,8 @@ async function measure(browser, base, dpr) {
   await page.goto(`${base}/index.html?autopilot=1`);
   await page.waitForFunction(() => window.cloudacreReady === true || window.cloudacreError, null, { timeout: 120000 });
   const first = await page.evaluate(() => ({
-    readyAt: window.__readyAt, flag: window.cloudacreFirstFrameMs,
+    readyAt: window.__readyAt, flag: window.cloudacreFirstFrameMs, isolated: window.crossOriginIsolated,
+    loaded: Math.max(...performance.getEntriesByType('resource').map((e) => e.responseEnd)),
     buffer: `${document.getElementById('canvas').width}x${document.getElementById('canvas').height}`,
   }));
   await page.waitForTimeout(1500);  // past the start-up frames
@@ -95,7 +98,7 @@ async function measure(browser, base, dpr) {
   const intervals = [];
   for (let i = 1; i < frames.length; ++i) intervals.push(frames[i][0] - frames[i - 1][0]);
   return {
-    bytes, buffer: first.buffer, firstFrame: first.flag ?? first.readyAt,
+    bytes, buffer: first.buffer, firstFrame: first.flag ?? first.readyAt, loaded: first.loaded, isolated: first.isolated,
     frame: median(intervals), frame90: quantile(intervals, 0.9), cpu: median(frames.map(([s, e]) => e - s)),
   };
 }
@@ -112,9 +115,11 @@ try {
     const rs = [];
     for (let r = 0; r < runs; ++r) rs.push(await measure(browser, base, dpr));
     const m = (k) => median(rs.map((x) => x[k])).toFixed(1);
-    console.log(`dpr ${dpr}: buffer ${rs[0].buffer}, ${rs[0].bytes} bytes, first frame ${m('firstFrame')} ms ` +
+    console.log(`dpr ${dpr}: buffer ${rs[0].buffer}, ${rs[0].bytes} bytes, downloaded at ${m('loaded')} ms, ` +
+                `first frame ${m('firstFrame')} ms ` +
                 `[${rs.map((x) => x.firstFrame.toFixed(0)).join(' ')}], frame ${m('frame')} ms ` +
-                `[${rs.map((x) => x.frame.toFixed(1)).join(' ')}] (p90 ${m('frame90')}), cpu ${m('cpu')} ms`);
+                `[${rs.map((x) => x.frame.toFixed(1)).join(' ')}] (p90 ${m('frame90')}), cpu ${median(rs.map((x) => x.cpu)).toFixed(3)} ms` +
+                (rs[0].isolated ? '' : ' (timer 0.1 ms)'));
   }
 } finally {
   await browser.close();
