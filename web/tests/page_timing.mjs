@@ -7,7 +7,8 @@
 //
 // Frame time is the time between the starts of two animation-frame callbacks of the game (what a
 // player sees); "cpu" is the time spent inside the callback (the game's code and the WebGL calls
-// it issues, without the software rasterizer's work in the GPU process).
+// it issues, without the software rasterizer's work in the GPU process); its lower quartile is
+// the least disturbed by other work on the machine.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -100,6 +101,7 @@ async function measure(browser, base, dpr) {
   return {
     bytes, buffer: first.buffer, firstFrame: first.flag ?? first.readyAt, loaded: first.loaded, isolated: first.isolated,
     frame: median(intervals), frame90: quantile(intervals, 0.9), cpu: median(frames.map(([s, e]) => e - s)),
+    cpu25: quantile(frames.map(([s, e]) => e - s), 0.25),
   };
 }
 
@@ -118,7 +120,7 @@ try {
     console.log(`dpr ${dpr}: buffer ${rs[0].buffer}, ${rs[0].bytes} bytes, downloaded at ${m('loaded')} ms, ` +
                 `first frame ${m('firstFrame')} ms ` +
                 `[${rs.map((x) => x.firstFrame.toFixed(0)).join(' ')}], frame ${m('frame')} ms ` +
-                `[${rs.map((x) => x.frame.toFixed(1)).join(' ')}] (p90 ${m('frame90')}), cpu ${median(rs.map((x) => x.cpu)).toFixed(3)} ms` +
+                `[${rs.map((x) => x.frame.toFixed(1)).join(' ')}] (p90 ${m('frame90')}), cpu ${median(rs.map((x) => x.cpu)).toFixed(3)} ms (p25 ${median(rs.map((x) => x.cpu25)).toFixed(3)})` +
                 (rs[0].isolated ? '' : ' (timer 0.1 ms)'));
   }
 } finally {
