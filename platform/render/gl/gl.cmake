@@ -96,6 +96,11 @@ target_link_libraries(cloudacre_gl PUBLIC cloudacre_platform)
 target_include_directories(cloudacre_gl SYSTEM PRIVATE ${CLOUDACRE_THIRD_PARTY_INCLUDE})
 target_include_directories(cloudacre_gl PRIVATE ${CMAKE_BINARY_DIR}/generated)
 if(EMSCRIPTEN)
+  # The page is built for size (-Oz, top-level CMakeLists.txt), but the start-up bakers (sprites,
+  # cloud faces, glyph distance fields) stay at -O3: they are most of the time to the first frame,
+  # and -Oz makes them about 1.4 times slower, for 4 KB.
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/render/gl/atlas.cpp
+    ${CMAKE_SOURCE_DIR}/platform/render/gl/text_renderer.cpp PROPERTIES COMPILE_OPTIONS "$<$<CONFIG:Release>:-O3>")
   # The page's fonts are the cut-down ones.
   add_dependencies(cloudacre_gl cloudacre_subset_fonts)
   target_link_options(cloudacre_gl PUBLIC
