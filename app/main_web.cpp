@@ -1,12 +1,15 @@
 // The web program: the game on a WebGL 2 canvas that fills the page, driven by the browser's
-// animation frames. It takes its few options from the page's address:
+// animation frames at 60 game frames a second whatever the display's rate. It takes its few
+// options from the page's address:
 //   ?seed=N           seed of the one random generator (default 1, as natively)
 //   ?tutorial=1       play the first-run rules (the cloud waters only after the tutorial's water step);
 //                     by default the page starts with the tutorial marked done
 //   ?skipTutorial=1   mark the first-run tutorial done before the start (the default)
 //   ?autopilot=1      let the built-in player play
 // The save lives in localStorage (WebPreferences). A few functions are exported for the page and
-// its browser test: the cloud's position, the money, the garden beds, the frame count, a save.
+// its browser test: the cloud's position and water, the flask, the money, the garden beds, the
+// frame count, a save, the settings buttons on the screen, the sound and haptics switches and the
+// state of the page's audio.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -18,14 +21,21 @@
 
 #include "app/options.h"
 #include "app/session.h"
+#include "feedback/settings_screen.h"
+#include "feedback/sound_system.h"
+#include "feedback/vibration_system.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_data.h"
 #include "garden/garden_bed_component.h"
+#include "platform/audio/openal_audio.h"
+#include "platform/loop/frame_pacer.h"
 #include "platform/render/button.h"
+#include "platform/render/canvas.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/window.h"
 #include "platform/scene/game_object.h"
 #include "player/player_component.h"
+#include "player/water_flask_component.h"
 
 namespace {
 
@@ -87,29 +97,31 @@ app::Options OptionsFromAddress() {
   return o;
 }
 
-// Frames longer than this (a tab in the background, a debugger stop) count as this long.
-constexpr double kMaxFrameSeconds = 0.1;
-
 struct WebGame {
   std::unique_ptr<app::Session> session;
   platform::gl::Window window;
   platform::gl::GlRenderer renderer;
   platform::UiPointerRouter router;
-  double lastMs = 0;
+  // The browser's animation frames come at the display's rate (90 or 120 Hz on many phones); the
+  // game runs 1/60 s frames, 60 a second. A tab back from the background does not race.
+  platform::FramePacer pacer;
   long long frames = 0;
 
   void Step() {
     platform::Engine& engine = session->engine();
-    window.PollEvents(engine.input);
-    router.Process(engine.scene, engine.input);
-    double now = emscripten_get_now();
-    double dt = std::clamp((now - lastMs) / 1000.0, 0.0, kMaxFrameSeconds);
-    lastMs = now;
-    session->Frame(static_cast<float>(dt));
+    const int due = pacer.FramesDue(emscripten_get_now() / 1000.0);
+    // No game frame due at this animation frame: the canvas keeps showing the last one.
+    if (due == 0) return;
+    for (int i = 0; i < due; ++i) {
+      window.PollEvents(engine.input);
+      router.Process(engine.scene, engine.input);
+      session->Frame(platform::FramePacer::FrameSeconds());
+      ++frames;
+    }
     renderer.SetFramebufferSize(window.framebufferWidth(), window.framebufferHeight());
     renderer.Render(engine.scene);
     window.SwapBuffers();
-    if (++frames == 1) cloudacre_page_ready();
+    if (frames == due) cloudacre_page_ready();
   }
 };
 
@@ -131,6 +143,31 @@ GardenBedComponent* Bed(int i) {
   const Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
   if (!game || i < 0 || static_cast<std::size_t>(i) >= game->GardenBedComponents.size()) return nullptr;
   return game->GardenBedComponents[static_cast<std::size_t>(i)];
+}
+
+// The settings buttons: 0 the gear, 1 the sound switch, 2 the haptics switch, 3 the close button.
+const platform::Button* SettingsButton(int which) {
+  if (!g_game) return nullptr;
+  const level::SettingsParts& s = g_game->session->farm().settings;
+  switch (which) {
+    case 0: return s.gear;
+    case 1: return s.soundButton;
+    case 2: return s.hapticButton;
+    case 3: return s.closeButton;
+    default: return nullptr;
+  }
+}
+
+// A button's centre in drawing-buffer pixels from the top left of the canvas (divide by the
+// device pixel ratio for CSS pixels); -1 when it is not shown.
+float ButtonScreen(int which, int axis) {
+  const platform::Button* b = SettingsButton(which);
+  if (!b || !b->isActiveAndEnabled()) return -1;
+  const auto* canvas = b->gameObject()->GetComponentInParent<platform::Canvas>();
+  const platform::Vector2 screen = g_game->session->engine().input.screenSize();
+  const float k = canvas ? canvas->ScaleFactor(screen) : 1.0f;
+  const platform::Vector3 c = b->transform().position();
+  return axis == 0 ? c.x * k : screen.y - c.y * k;
 }
 
 }  // namespace
@@ -172,6 +209,35 @@ EMSCRIPTEN_KEEPALIVE int cloudacre_save() {
   return 1;
 }
 EMSCRIPTEN_KEEPALIVE double cloudacre_frames() { return g_game ? static_cast<double>(g_game->frames) : 0.0; }
+EMSCRIPTEN_KEEPALIVE float cloudacre_cloud_water() {
+  return g_game && g_game->session->farm().cloud ? g_game->session->farm().cloud->WaterAmount() : 0.0f;
+}
+EMSCRIPTEN_KEEPALIVE float cloudacre_flask_x() {
+  const Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  return game && game->WaterFlaskComponent ? game->WaterFlaskComponent->transform().position().x : 0.0f;
+}
+EMSCRIPTEN_KEEPALIVE float cloudacre_flask_z() {
+  const Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  return game && game->WaterFlaskComponent ? game->WaterFlaskComponent->transform().position().z : 0.0f;
+}
+EMSCRIPTEN_KEEPALIVE float cloudacre_button_x(int which) { return ButtonScreen(which, 0); }
+EMSCRIPTEN_KEEPALIVE float cloudacre_button_y(int which) { return ButtonScreen(which, 1); }
+EMSCRIPTEN_KEEPALIVE int cloudacre_settings_open() {
+  return g_game && g_game->session->farm().settings.screen->IsOpen() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int cloudacre_sound_on() {
+  return g_game && g_game->session->farm().settings.sound->SoundOn() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int cloudacre_haptics_on() {
+  return g_game && g_game->session->farm().settings.vibration->vibrationsEnabled ? 1 : 0;
+}
+// The page's audio: 0 none, 1 waiting for the first touch, 2 running.
+EMSCRIPTEN_KEEPALIVE int cloudacre_audio_state() {
+  auto* audio = dynamic_cast<platform::OpenAlAudio*>(&platform::Audio::Current());
+  return audio ? audio->ContextState() : 0;
+}
+// 1 while the backend is muted (the sound switch is off).
+EMSCRIPTEN_KEEPALIVE int cloudacre_audio_muted() { return platform::Audio::Current().Muted() ? 1 : 0; }
 
 }  // extern "C"
 
@@ -188,7 +254,6 @@ int main() {
   }
   g_game = game;
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
-  game->lastMs = emscripten_get_now();
   // The browser's animation frames drive the game; this call does not return.
   emscripten_set_main_loop(StepGame, 0, 1);
   return 0;

@@ -44,6 +44,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
       o.autopilot = true;
     } else if (a == "--skip-tutorial") {
       o.skipTutorial = true;
+    } else if (a == "--items-demo") {
+      o.itemsDemo = true;
+    } else if (a == "--tutorial") {
+      o.tutorial = true;
     } else if (a == "--seconds") {
       const char* v = value("--seconds");
       double d = 0;
@@ -86,6 +90,18 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     error = "--autopilot and --input both drive the joystick; give one of them";
     return false;
   }
+  if (o.itemsDemo && (o.autopilot || o.inputFile || o.level)) {
+    error = "--items-demo opens the item screen instead of the farm; it takes no --autopilot, --input or --level";
+    return false;
+  }
+  if (o.tutorial && o.skipTutorial) {
+    error = "--tutorial plays the first-run rules and --skip-tutorial skips them; give one of them";
+    return false;
+  }
+  // The guided tutorial is not in the game yet, and its first-run rules stall a new farm (the
+  // cloud never waters): a window, which is what a player starts, begins past it unless the
+  // first-run rules are asked for. Headless runs keep them unless --skip-tutorial is given.
+  if (!o.headless && !o.printSave && !o.tutorial) o.skipTutorial = true;
   if (o.headless && !o.seconds) {
     error = "--headless needs --seconds S (how long to play)";
     return false;
@@ -105,11 +121,13 @@ std::string HelpText() {
   return R"(cloudacre - steer a rain cloud, water the garden beds, hire workers and grow your farm.
 
 Usage:
-  cloudacre [--data-dir DIR] [--level FILE] [--seed N]          play in a window
+  cloudacre [--data-dir DIR] [--level FILE] [--seed N] [--tutorial]
+                                                                play in a window
   cloudacre --headless --seconds S [--autopilot | --input FILE] [--skip-tutorial]
             [--seed N] [--data-dir DIR] [--level FILE]          play without a window
   cloudacre --print-save [--data-dir DIR]                       print the saved game as JSON
   cloudacre --screenshot FILE --seconds S [same options]        play S seconds in a window, save a PNG
+  cloudacre --items-demo [--data-dir DIR]                       the item and crafting demonstration
   cloudacre --help | --version
 
 Options:
@@ -125,11 +143,17 @@ Options:
                      each in -1..1); '#' starts a comment
   --autopilot        a built-in player that plays through the joystick and the buttons only
   --skip-tutorial    mark the first-run tutorial as done before the start. Without it a fresh
-                     game runs the tutorial rules: the cloud cannot water beds until the
-                     tutorial's water step, so use it for designers' runs and tests
+                     headless game runs the tutorial rules: the cloud cannot water beds until
+                     the tutorial's water step, so use it for designers' runs and tests. A
+                     window always starts past the tutorial (it is not in the game yet)
+  --tutorial         play the first-run rules in a window (for designers): a fresh farm stalls
+                     there, since nothing does the tutorial's water step yet
   --print-save       print the saved player record with its field names; exits 1 when there is
                      no saved game
   --screenshot FILE  write a PNG of the window after --seconds S
+  --items-demo       open the item demonstration instead of the farm: collect stone and wood,
+                     craft a pickaxe; the inventory is kept in the data dir (works with
+                     --screenshot and --headless too)
 )";
 }
 

@@ -10,8 +10,12 @@
 #include "app/autopilot.h"
 #include "app/input_script.h"
 #include "framework/bootstrap/bootstrap.h"
+#include "level/items_demo_builder.h"
+#include "platform/audio/openal_audio.h"
 #include "platform/input/joystick.h"
 #include "platform/random/random.h"
+#include "platform/resources/resources.h"
+#include "player/player_component.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/storage/web_preferences.h"
 #else
@@ -22,55 +26,68 @@ namespace app {
 
 Session::Session(const Options& options) : options_(options), dataDir_(ResolveDataDir(options.dataDir)) {
   // Read everything the run needs before anything is opened, so a bad file stops it cleanly.
-  data_ = level::LoadLevelFile(options_.level ? *options_.level : DefaultLevelPath());
-  std::vector<InputStep> script;
-  if (options_.inputFile) script = LoadInputScript(*options_.inputFile);
+  if (!options_.itemsDemo) data_ = level::LoadLevelFile(options_.level ? *options_.level : DefaultLevelPath());
+  if (options_.inputFile) script_ = LoadInputScript(*options_.inputFile);
 #ifdef __EMSCRIPTEN__
   // In the browser the save lives in localStorage; haptics are the phone's vibration.
   prefs_ = std::make_unique<platform::WebPreferences>();
   analytics_ = std::make_unique<platform::NullAnalytics>();
   haptics_ = std::make_unique<platform::WebHaptics>();
+  audio_ = std::make_unique<platform::OpenAlAudio>();
 #else
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
   if (ec) throw std::runtime_error("cannot create the data dir " + dataDir_.string() + ": " + ec.message());
   prefs_ = std::make_unique<platform::SqlitePreferences>(dataDir_ / platform::SqlitePreferences::kDefaultFileName);
   analytics_ = std::make_unique<platform::FileAnalytics>(dataDir_ / "analytics.jsonl");
-  haptics_ = std::make_unique<platform::RecordingHaptics>();
+  {
+    // The desktop has no vibration: a window run writes what a phone would play to the log.
+    auto haptics = std::make_unique<platform::RecordingHaptics>();
+    haptics->log = !options_.headless;
+    haptics_ = std::move(haptics);
+  }
+  // A window plays its sound; a headless run (tests, bots, benchmarks) plays into nothing.
+  if (options_.headless)
+    audio_ = std::make_unique<platform::NullAudio>();
+  else
+    audio_ = std::make_unique<platform::OpenAlAudio>();
 #endif
   platform::Preferences::SetCurrent(prefs_.get());
   platform::Analytics::SetCurrent(analytics_.get());
   platform::Haptics::SetCurrent(haptics_.get());
+  platform::Audio::SetCurrent(audio_.get());
   platform::Random::Seed(options_.seed);
+  platform::Resources::SetRoot(DefaultAssetsDir());
   if (options_.skipTutorial) prefs_->SetInt("Tutorial", 1);
 
   engine_ = std::make_unique<platform::Engine>();
   BuildScene();
-  // The drivers of the joystick come after the scene, and run before it in every frame.
-  platform::Joystick* stick = farm_.spine.joystick;
-  if (options_.autopilot)
-    engine_->scene.CreateObject("Autopilot")->AddComponent<Autopilot>(stick);
-  else if (options_.inputFile)
-    engine_->scene.CreateObject("InputScript")->AddComponent<ScriptedJoystick>(stick, std::move(script));
+  Velbrook::Bootstrap::SceneLoader() = [this](int) { ReloadScene(); };
 }
 
-std::string Session::DefaultLevelPath() {
+std::string Session::DefaultAssetsDir() {
   namespace fs = std::filesystem;
-  if (const char* dir = std::getenv("CLOUDACRE_ASSETS"); dir && *dir) return (fs::path(dir) / "levels" / "farm.json").string();
+  if (const char* dir = std::getenv("CLOUDACRE_ASSETS"); dir && *dir) return dir;
 #ifdef __EMSCRIPTEN__
-  return "/assets/levels/farm.json";  // preloaded into the page's file system
+  return "/assets";  // preloaded into the page's file system
 #endif
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     for (fs::path base : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
-      if (fs::exists(base / "levels" / "farm.json")) return (base / "levels" / "farm.json").string();
+      if (fs::exists(base / "levels" / "farm.json")) return base.string();
   }
-  return std::string(CLOUDACRE_SOURCE_ASSETS) + "/levels/farm.json";
+  return CLOUDACRE_SOURCE_ASSETS;
+}
+
+std::string Session::DefaultLevelPath() {
+  return (std::filesystem::path(DefaultAssetsDir()) / "levels" / "farm.json").string();
 }
 
 Session::~Session() {
+  Velbrook::Bootstrap::SceneLoader() = nullptr;
   engine_.reset();
+  platform::Audio::SetCurrent(nullptr);
   platform::Haptics::SetCurrent(nullptr);
   platform::Analytics::SetCurrent(nullptr);
   platform::Preferences::SetCurrent(nullptr);
@@ -78,9 +95,27 @@ Session::~Session() {
 
 void Session::BuildScene() {
   platform::Scene& scene = engine_->scene;
+  if (options_.itemsDemo) {
+    level::BuildItemsDemo(scene);
+    return;
+  }
   farm_ = level::BuildFarm(scene, level_, data_);
   // Count the saves of the run (Bootstrap has woken, its events exist).
   Velbrook::Bootstrap::Instance->SaveEvent.Subscribe([this] { ++saves_; });
+  // The drivers of the joystick come after the scene, and run before it in every frame.
+  platform::Joystick* stick = farm_.spine.joystick;
+  if (options_.autopilot)
+    scene.CreateObject("Autopilot")->AddComponent<Autopilot>(stick);
+  else if (options_.inputFile)
+    scene.CreateObject("InputScript")->AddComponent<ScriptedJoystick>(stick, script_);
+}
+
+void Session::ReloadScene() {
+  // Runs after the frame's updates (Bootstrap hands it to RunLater), so nothing of the old scene
+  // is running. Its records were saved by GameRestart; the new start loads them as a launch does.
+  engine_->UnloadScene();
+  BuildScene();
+  ++restarts_;
 }
 
 void Session::Frame(float dt) {
@@ -92,22 +127,25 @@ void Session::Frame(float dt) {
     started_ = true;
   }
   maxObjects_ = std::max(maxObjects_, engine_->scene.ObjectCount());
+  if (startObjects_ == 0) startObjects_ = engine_->scene.ObjectCount();
 }
 
 std::string Session::SummaryJson(double seconds, long long frames) const {
   const Velbrook::PlayerData* p = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr;
   const Velbrook::GameData* g = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
   auto level = [](const std::shared_ptr<UpgradeData>& u) { return u ? u->level : 0; };
+  const platform::Vector3 cloud = farm_.cloud ? farm_.cloud->transform().position() : platform::Vector3{};
   char line[512];
   std::snprintf(line, sizeof line,
                 "{\"seconds\":%.2f,\"frames\":%lld,\"money\":%d,\"minMoney\":%d,\"bedsBought\":%d,\"workers\":%d,"
                 "\"upgrades\":{\"count\":%d,\"efficiency\":%d,\"capacity\":%d,\"cloud\":%d,\"flask\":%d,\"refill\":%d},"
-                "\"saves\":%d,\"objects\":%zu,\"maxObjects\":%zu}",
+                "\"saves\":%d,\"objects\":%zu,\"maxObjects\":%zu,\"startObjects\":%zu,\"cloud\":[%.3f,%.3f,%.3f]}",
                 seconds, frames, p ? p->Money : 0, minMoney_, p ? p->totalBoughtGardens : 0,
                 g ? static_cast<int>(g->Workers.size()) : 0, p ? level(p->countUpgradeData) : 0,
                 p ? level(p->efficentUpgradeData) : 0, p ? level(p->stackUpgradeData) : 0,
                 p ? level(p->cloudSpaceUpgradeData) : 0, p ? level(p->waterAmountUpgradeData) : 0,
-                p ? level(p->waterGainUpgradeData) : 0, saves_, engine_->scene.ObjectCount(), maxObjects_);
+                p ? level(p->waterGainUpgradeData) : 0, saves_, engine_->scene.ObjectCount(), maxObjects_, startObjects_,
+                cloud.x, cloud.y, cloud.z);
   return line;
 }
 

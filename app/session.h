@@ -5,12 +5,15 @@
 #include <memory>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "app/data_dir.h"
+#include "app/input_script.h"
 #include "app/options.h"
 #include "level/level.h"
 #include "level/farm_builder.h"
 #include "level/level_data.h"
+#include "platform/audio/audio.h"
 #include "platform/feedback/analytics.h"
 #include "platform/feedback/haptics.h"
 #include "platform/loop/engine.h"
@@ -21,7 +24,9 @@ namespace app {
 class Session {
  public:
   // Opens the stores in the data dir and builds the scene. Throws std::runtime_error with a clear
-  // message when something the run needs cannot be had.
+  // message when something the run needs cannot be had. While the session lives it is the scene
+  // loader of Bootstrap.GameRestart: a restart builds the farm again from the level and the
+  // saved record, as a relaunch does.
   explicit Session(const Options& options);
   ~Session();
 
@@ -30,30 +35,41 @@ class Session {
 
   platform::Engine& engine() { return *engine_; }
   const level::Farm& farm() const { return farm_; }
-  // The level file a run uses when none is given.
+  // The program's assets folder, and the level file a run uses when none is given.
+  static std::string DefaultAssetsDir();
   static std::string DefaultLevelPath();
   const std::filesystem::path& dataDir() const { return dataDir_; }
   int saves() const { return saves_; }
-  // The one-line JSON figures of the run so far.
+  // Restarts the game has had in this session.
+  int restarts() const { return restarts_; }
+  // The one-line JSON figures of the run so far: money, beds, workers, upgrade levels, saves, the
+  // live scene objects (now, at most, after the first frame) and where the cloud is.
   std::string SummaryJson(double seconds, long long frames) const;
   // Writes how many live scene objects carry each name, most common first.
   void DumpObjects(std::ostream& out) const;
 
  private:
+  // The farm from the level, then the driver of the joystick (the autopilot or the script).
   void BuildScene();
+  // Bootstrap.GameRestart's scene loader: the old scene goes, a new one is built.
+  void ReloadScene();
 
   Options options_;
   std::filesystem::path dataDir_;
   std::unique_ptr<platform::Preferences> prefs_;
   std::unique_ptr<platform::AnalyticsSink> analytics_;
   std::unique_ptr<platform::Haptics> haptics_;
+  std::unique_ptr<platform::Audio> audio_;
   std::unique_ptr<platform::Engine> engine_;
   level::Level level_;
   level::LevelData data_;
   level::Farm farm_;
+  std::vector<InputStep> script_;
   int saves_ = 0;
+  int restarts_ = 0;
   int minMoney_ = 0;
   std::size_t maxObjects_ = 0;
+  std::size_t startObjects_ = 0;  // the scene the level builds, after its first frame
   bool started_ = false;
 };
 

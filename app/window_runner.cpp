@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <string>
 #include <iostream>
+#include <thread>
 
 #include "app/session.h"
 #include "platform/log/log.h"
+#include "platform/loop/frame_pacer.h"
 #include "platform/render/button.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/window.h"
@@ -40,18 +42,25 @@ int RunWindow(const Options& o) {
   const long long screenshotFrames = o.screenshot ? std::llround(*o.seconds * 60.0) : -1;
   long long frames = 0;
   double renderMs = 0;
-  auto last = std::chrono::steady_clock::now();
+  // The game runs 1/60 s frames, 60 a second whatever the display's rate.
+  platform::FramePacer pacer;
+  const auto start = std::chrono::steady_clock::now();
   while (!window.ShouldClose()) {
-    window.PollEvents(engine.input);
-    router.Process(engine.scene, engine.input);
-    float dt = 1.0f / 60.0f;
-    if (!o.screenshot) {
-      auto now = std::chrono::steady_clock::now();
-      dt = std::chrono::duration<float>(now - last).count();
-      last = now;
+    // A screenshot run plays its frames one per drawing, as fast as it can.
+    const int due =
+        o.screenshot ? 1 : pacer.FramesDue(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (due == 0) {
+      // A display faster than 60 Hz: nothing new to draw yet, so wait instead of drawing again.
+      window.PollEvents(engine.input);
+      std::this_thread::sleep_for(std::chrono::duration<double>(pacer.SecondsUntilNextFrame()));
+      continue;
     }
-    session.Frame(dt);
-    ++frames;
+    for (int i = 0; i < due; ++i) {
+      window.PollEvents(engine.input);
+      router.Process(engine.scene, engine.input);
+      session.Frame(platform::FramePacer::FrameSeconds());
+      ++frames;
+    }
     renderer.SetFramebufferSize(window.framebufferWidth(), window.framebufferHeight());
     renderer.Render(engine.scene);
     renderMs += renderer.CpuMillisLastFrame();

@@ -164,6 +164,8 @@ void GardenBedBuySystem::UpdatePrice() {
     d.Cost = d.DefaultCost;
     const int rises = player->boughtGardens->at(static_cast<std::size_t>(d.GardenIndex)) - 1;
     for (int k = 0; k < rises; ++k) d.Cost = static_cast<int>(config->costFactor * static_cast<float>(d.Cost));
+    // The saved entry keeps the live price (from the second launch on it is a copy).
+    if (GardenBedData* saved = bed->SavedGardenBedData()) saved->Cost = d.Cost;
     if (d.Cost > old && bed->PriceText) bed->PriceText->SetNumber(d.Cost - d.CurrentSpendMoney);
   }
 }

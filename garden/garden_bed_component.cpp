@@ -121,9 +121,17 @@ void GardenBedComponent::UpdatePriceText() {
 void GardenBedComponent::OnTriggerEntered(platform::Transform* other) {
   if (!other) return;
   if (!other->gameObject()->GetComponent<PlayerComponent>()) {
-    // A harvest worker's blade counts a hit while the crop still needs hits.
-    if (auto* scythe = other->gameObject()->GetComponent<WorkerScythe>())
-      if (cultureHitsToCollect >= 1 && scythe->Worker) HitCulture(scythe->Worker);
+    // A harvest worker's blade counts a hit while the crop still needs hits, on the bed its worker
+    // claimed only: a blade sweeping through a neighbouring bed neither cuts it nor takes it over.
+    // Its own bed with nothing left to cut sends the worker elsewhere.
+    if (auto* scythe = other->gameObject()->GetComponent<WorkerScythe>()) {
+      WorkerComponent* worker = scythe->Worker;
+      if (!worker || worker->claimedGardenBed.Get() != this) return;
+      if (cultureHitsToCollect >= 1)
+        HitCulture(worker);
+      else
+        worker->NothingLeftToCut(this);
+    }
     return;
   }
   const ::GardenBedData& r = *GardenBedData;
@@ -147,6 +155,7 @@ void GardenBedComponent::HitCulture(WorkerComponent* worker) {
   cultureHitsToCollect -= 1;
   worker->DisableScythe();
   if (hitPs) hitPs->Play();
+  platform::Signals::Get<CultureHitSignal>().Dispatch(this);
   for (platform::GameObject* plant : cultureObjects) {
     if (!plant) continue;
     platform::Tweens::Rewind(*plant);
@@ -161,7 +170,6 @@ void GardenBedComponent::HitCulture(WorkerComponent* worker) {
     saved->IsGrowth = false;
     saved->Watered = false;
   }
-  Velbrook::Bootstrap::SaveGame();
   r.WaterTime = 0;
   r.Watered = false;
   r.Harvesting = false;
@@ -175,6 +183,9 @@ void GardenBedComponent::HitCulture(WorkerComponent* worker) {
       worker->CollectCulture(block ? block->GetComponentInChildren<PlantBlock>(true) : nullptr, r.PlantData->cost);
     }
   }
+  // Saved once the worker holds the crop: the save shows the bed cut and its crop carried, never
+  // one without the other.
+  Velbrook::Bootstrap::SaveGame();
 
   for (platform::GameObject* plant : cultureObjects) {
     if (!plant) continue;

@@ -64,6 +64,7 @@ platform::Routine GardenBenCultureGrowthSystem::ChangeMaterialToDry(GardenBedCom
       Velbrook::Bootstrap::SaveGame();
       r.Harvesting = false;
       if (bed->growPs) bed->growPs->Play();
+      platform::Signals::Get<CultureGrownSignal>().Dispatch(bed);
       CompleteGrowing(bed);
       co_return;
     }
@@ -76,9 +77,4 @@ void GardenBenCultureGrowthSystem::CompleteGrowing(GardenBedComponent* bed) {
   RetargetWorkers();
 }
 
-void GardenBenCultureGrowthSystem::RetargetWorkers() {
-  for (const auto& worker : game->Workers) {
-    if (!worker) continue;
-    if (!worker->harvesting) worker->SetClosestGardenBed();
-  }
-}
+void GardenBenCultureGrowthSystem::RetargetWorkers() { WorkerComponent::RetargetIdle(game->Workers); }

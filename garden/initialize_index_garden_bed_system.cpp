@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,7 @@
 #include "platform/storage/preferences.h"
 #include "platform/tweens/tween_manager.h"
 #include "player/player_component.h"
+#include "workers/worker_component.h"
 
 namespace {
 
@@ -106,6 +108,10 @@ void InitializeIndexGardenBedSystem::OnInit() {
   for (CultureGarden* garden : gardens) garden->UpdateBoughtGardens(true);
 
   // 11. Each watering-worker zone's Init() runs here, in the order of waterWorkerZones.
+
+  // Restored grown beds are harvested like beds that grew during play: the workers listed so far
+  // look again (hiring, which inits after this system, does the same for the workers it lists).
+  WorkerComponent::RetargetIdle(game->Workers);
 }
 
 void InitializeIndexGardenBedSystem::InitFirstTime() {
@@ -194,12 +200,35 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
     }
   }
 
-  // 3. Pricing: the field's base price raised once per bed bought in that field.
+  // 3. Pricing: the field's base price raised once per bed bought in that field. The saved entry
+  // keeps the live price too (it is a loaded copy from the second launch on), so the record never
+  // shows a stale price below what was paid.
+  long long refunded = 0;
+  int refundedBeds = 0;
   for (std::size_t i = 0; i < beds.size(); ++i) {
     GardenBedData& r = *beds[i]->GardenBedData;
     const int rises = bought.at(static_cast<std::size_t>(r.GardenIndex)) - 1;
     for (int k = 0; k < rises; ++k) r.Cost = static_cast<int>(config->costFactor * static_cast<float>(r.Cost));
+    GardenBedData& entry = *saved[i];
+    entry.Cost = r.Cost;
+    // An unbought bed never holds more than its price: what is beyond it (prices lowered in the
+    // level since, or a damaged save) goes back to the player, and the bed is paid in full.
+    if (!r.IsBought && r.Cost > 0 && r.CurrentSpendMoney > r.Cost) {
+      refunded += r.CurrentSpendMoney - r.Cost;
+      ++refundedBeds;
+      r.CurrentSpendMoney = r.Cost;
+      entry.CurrentSpendMoney = r.Cost;
+    }
     UpdatePriceText(static_cast<int>(i));
+  }
+  if (refundedBeds > 0) {
+    player->Money = static_cast<int>(
+        std::min<long long>(std::numeric_limits<int>::max(), static_cast<long long>(player->Money) + refunded));
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "%d garden bed(s) held %lld money paid beyond their price; it was given back (the beds are paid)",
+                  refundedBeds, refunded);
+    platform::Log::Warning(text);
   }
 }
 

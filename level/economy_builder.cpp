@@ -318,21 +318,25 @@ platform::Template WorkerTemplate(const LevelData& data) {
     Part(pack, "Bag", "rounded_box", bag, {0, 0, 0.06f}, {0.42f, 0.42f, 0.14f});
     worker.workerBackpack = &pack->AddComponent<WorkerBackpack>();
 
-    // The scythe: its arm swings it through the bed in front of the worker.
+    // The scythe: its arm swings it through the bed in front of the worker. A worker stops within
+    // 0.6 of its target, itself within 0.3 of the bed's middle in x and z, facing the target; the
+    // blade's box reaches half a unit ahead of the arm and sweeps 45 degrees to either side, so it
+    // always reaches into the bed the worker came for (its bought trigger is 1.8 wide) and, with
+    // beds 2.4 apart, never into a neighbouring one (farm_test.cpp checks both on the farm).
     GameObject* arm = scene.CreateObject("ScytheArm", body);
-    arm->transform().SetLocalPosition({0.3f, 0.85f, 0.1f});
+    arm->transform().SetLocalPosition({0.25f, 0.85f, 0.1f});
     auto& sweep = arm->AddComponent<platform::AnimatedPart>();
     sweep.parameter = "Harvesting";
     sweep.axis = {0, 1, 0};
-    sweep.amplitude = 70;
+    sweep.amplitude = 45;
     sweep.cyclesPerSecond = 1.0f / swing;
     sweep.phase = 0.75f;  // the blade is fully forward at the swing's hit point, half way through
-    Part(arm, "Handle", "cylinder", wood, {0.05f, 0, 0.35f}, {0.06f, 0.9f, 0.06f}, {70, 0, 0});
-    Part(arm, "Blade", "cube", steel, {0.22f, -0.12f, 0.78f}, {0.42f, 0.04f, 0.12f}, {0, 25, 0});
+    Part(arm, "Handle", "cylinder", wood, {0.0f, -0.12f, 0.22f}, {0.06f, 0.6f, 0.06f}, {70, 0, 0});
+    Part(arm, "Blade", "cube", steel, {0.1f, -0.24f, 0.46f}, {0.34f, 0.04f, 0.1f}, {0, 25, 0});
     GameObject* blade = scene.CreateObject("BladeBox", arm);
-    blade->transform().SetLocalPosition({0.1f, -0.5f, 0.7f});
+    blade->transform().SetLocalPosition({0.0f, -0.5f, 0.5f});
     auto& box = blade->AddComponent<platform::BoxCollider>();
-    box.size = {0.6f, 1.2f, 0.6f};
+    box.size = {0.5f, 1.2f, 0.5f};
     auto& scythe = blade->AddComponent<WorkerScythe>();
     scythe.Worker = &worker;
     worker.scythe = &scythe;

@@ -17,6 +17,7 @@
 #include "garden/plant_block.h"
 #include "level/economy_builder.h"
 #include "level/props.h"
+#include "level/settings_builder.h"
 #include "money/coin.h"
 #include "money/coin_transition_system.h"
 #include "money/money_system.h"
@@ -365,6 +366,7 @@ Farm BuildFarm(platform::Scene& scene, Level& assets, const LevelData& data) {
   AddSystem<GardenBedWateringSystem>(state, "GardenBedWateringSystem");
   AddSystem<GardenBenCultureGrowthSystem>(state, "GardenBenCultureGrowthSystem");
   if (data.hasEconomy) BuildEconomy(scene, world, farm.spine, assets, data);
+  farm.settings = BuildSettings(scene, farm.spine);
   return farm;
 }
 

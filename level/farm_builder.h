@@ -5,6 +5,7 @@
 
 #include "level/level.h"
 #include "level/level_data.h"
+#include "level/settings_builder.h"
 #include "level/spine_builder.h"
 
 class PlayerComponent;
@@ -14,6 +15,7 @@ namespace level {
 struct Farm {
   Spine spine;
   PlayerComponent* cloud = nullptr;
+  SettingsParts settings;
 };
 
 // Fills `assets` (configuration, crops) from `data` and builds the scene. Call with no build open.

@@ -1,5 +1,7 @@
 #include "money/money_barn.h"
 
+#include "framework/bootstrap/bootstrap.h"
+#include "framework/data/player_data.h"
 #include "framework/signals/signals.h"
 #include "framework/utils/collision_listener.h"
 #include "platform/scene/game_object.h"
@@ -27,11 +29,30 @@ void MoneyBarn::Start() {
   }
   moneyBlocksPool = std::make_unique<ObjectPool<MoneyBlock>>(scene(), moneyPrefab, kPoolSize, gameObject());
   platform::Signals::Get<SpawnMoneySignal>().Subscribe([this](int cost) { SpawnMoney(cost); }, 0, this);
+  // The player record is there once the game has started.
+  if (Velbrook::Bootstrap* boot = Velbrook::Bootstrap::Instance) {
+    bootstrap_ = boot;
+    if (boot->PlayerData())
+      RestoreUncollected();
+    else
+      boot->GameStartEvent.Subscribe([this] { RestoreUncollected(); }, this);
+  }
+}
+
+void MoneyBarn::RestoreUncollected() {
+  Velbrook::PlayerData* player = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr;
+  if (!player) return;
+  if (player->UncollectedMoney < 0) player->UncollectedMoney = 0;  // a count, never below nothing
+  if (player->UncollectedMoney == 0 || !moneyBlocksPool || spawnPositions.empty()) return;
+  const int value = player->UncollectedMoney;
+  player->UncollectedMoney = 0;  // SpawnMoney counts it in again
+  SpawnMoney(value);
 }
 
 void MoneyBarn::OnDestroy() {
   // The signal hub outlives a reloaded scene; drop the handler that points at this barn.
   platform::Signals::Get<SpawnMoneySignal>().UnsubscribeOwner(this);
+  if (Velbrook::Bootstrap* boot = bootstrap_.Get()) boot->GameStartEvent.UnsubscribeOwner(this);
   if (Velbrook::CollisionListener* l = listener_.Get()) {
     l->TriggerEnterEvent.UnsubscribeOwner(this);
     l->TriggetExitEvent.UnsubscribeOwner(this);
@@ -45,6 +66,8 @@ void MoneyBarn::SpawnMoney(int blockCost) {
   block->transform().SetPosition(slot.position() + platform::Vector3(0, static_cast<float>(height) * kLayerHeight, 0));
   block->ResetPositions();
   block->SetCost(blockCost);
+  if (Velbrook::PlayerData* player = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr)
+    player->UncollectedMoney += blockCost;
 
   currentSpawnPos += 1;
   if (currentSpawnPos >= static_cast<int>(spawnPositions.size())) {

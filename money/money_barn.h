@@ -19,6 +19,7 @@ class GameObject;
 class Transform;
 }  // namespace platform
 namespace Velbrook {
+class Bootstrap;
 class CollisionListener;
 }
 
@@ -46,6 +47,9 @@ class MoneyBarn : public platform::Component {
 
   // Handler of SpawnMoneySignal: puts a block of this value on the stack.
   void SpawnMoney(int blockCost);
+  // When the game starts: the money the last run left uncollected (PlayerData.UncollectedMoney:
+  // crops the workers carried, blocks at the barn) goes on the stack as one block.
+  void RestoreUncollected();
   // Collects every block on the stack.
   void Sell();
 
@@ -54,4 +58,5 @@ class MoneyBarn : public platform::Component {
 
  private:
   platform::Ref<Velbrook::CollisionListener> listener_;
+  platform::Ref<Velbrook::Bootstrap> bootstrap_;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_data.h"
+#include "framework/data/player_data.h"
 #include "framework/signals/signals.h"
 #include "money/money_block.h"
 #include "platform/loop/time.h"
@@ -48,6 +49,11 @@ platform::Routine MoneyBlockElement::Move() {
 
 void MoneyBlockElement::CompletedMoving() {
   transform().SetLocalPosition(kParked);
-  if (last) platform::Signals::Get<GetMoneySignal>().Dispatch(cost);
+  if (last) {
+    // The value leaves the money waiting at the barn as it joins the balance, in one step.
+    if (Velbrook::PlayerData* p = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr)
+      p->UncollectedMoney -= cost;
+    platform::Signals::Get<GetMoneySignal>().Dispatch(cost);
+  }
   if (MoneyBlock* owner = block.Get()) owner->PieceArrived();
 }

@@ -1,10 +1,11 @@
-# Serialization, preferences, log, random numbers, analytics and haptics.
+# Serialization, preferences, resources, log, random numbers, analytics and haptics.
 set(PLATFORM_A_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/log/log.cpp
   ${CMAKE_SOURCE_DIR}/platform/random/random.cpp
   ${CMAKE_SOURCE_DIR}/platform/serialization/base64.cpp
   ${CMAKE_SOURCE_DIR}/platform/serialization/cbor_writer.cpp
   ${CMAKE_SOURCE_DIR}/platform/storage/memory_preferences.cpp
+  ${CMAKE_SOURCE_DIR}/platform/resources/resources.cpp
   ${CMAKE_SOURCE_DIR}/platform/feedback/analytics.cpp
   ${CMAKE_SOURCE_DIR}/platform/feedback/haptics.cpp
 )

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config ccache
           libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libsqlite3-dev libglfw3-dev libgles-dev libegl-dev libstb-dev
+          nlohmann-json3-dev libsqlite3-dev libglfw3-dev libgles-dev libegl-dev libstb-dev libopenal-dev
           fonts-dejavu-core xvfb xauth libgl1-mesa-dri)
 for arg in "$@"; do
   case "$arg" in

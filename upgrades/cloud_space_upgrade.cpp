@@ -9,7 +9,7 @@
 #include "player/player_component.h"
 
 void CloudSpaceUpgrade::Init() {
-  maxWaterInCloud = 2 * upgradeData->level + 3;
+  maxWaterInCloud = CapacityAtLevel(upgradeData->level);
   Upgrade::Init();
 }
 
@@ -17,9 +17,11 @@ void CloudSpaceUpgrade::LevelUp(Velbrook::GameSystem* upgradeSystem) {
   onCloudUpgarded.Invoke();
 
   PlayerComponent* cloud = upgradeSystem->game->PlayerComponent;
-  // The fill fraction is kept: 3 of 5 becomes 4.5 of 7.5.
+  // The capacity of the level bought (the level itself rises in the base level-up below); the
+  // fill fraction is kept: 3 of 5 becomes 4.2 of 7.
+  const int next = upgradeData->level < upgradeData->maxLevel ? upgradeData->level + 1 : upgradeData->level;
   const float fraction = platform::Clamp01(cloud->LoadFraction());
-  cloud->WaterCapacityAmount += kCapacityPerPurchase;
+  cloud->WaterCapacityAmount = static_cast<float>(CapacityAtLevel(next));
   cloud->SetWaterAmount(platform::Lerp(0.0f, cloud->WaterCapacityAmount, fraction));
   if (cloud->upgradePs) cloud->upgradePs->Play();
   maxWaterInCloud = static_cast<int>(cloud->WaterCapacityAmount);

@@ -1,5 +1,6 @@
-// CloudSpaceUpgrade: a bigger cloud. Its level sets the cloud's water capacity at start-up
-// (2 x level + 3); each purchase adds 2.5 to the capacity and keeps the fill fraction.
+// CloudSpaceUpgrade: a bigger cloud. Its level sets the cloud's water capacity (2 x level + 3), at
+// start-up and at each purchase alike, so that a relaunch gives back the cloud that was bought; a
+// purchase keeps the fill fraction.
 #pragma once
 
 #include "platform/core/event.h"
@@ -7,7 +8,8 @@
 
 class CloudSpaceUpgrade : public Upgrade {
  public:
-  static constexpr float kCapacityPerPurchase = 2.5f;
+  // The cloud's water capacity at a level.
+  static int CapacityAtLevel(int level) { return 2 * level + 3; }
 
   int maxWaterInCloud = 0;
   // Invoked at the start of each purchase (the tutorial listens).

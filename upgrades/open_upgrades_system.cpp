@@ -28,7 +28,8 @@ void OpenUpgradesSystem::OnDestroy() {
 
 bool OpenUpgradesSystem::CanPayCloudUpgrade() const {
   const WaterFlaskUpgradeZone* zone = game->WaterFlaskUpgradeZone;
-  return zone && zone->upgradeSystem &&
+  // A cloud at its maximum level is not sold again: the ring stays empty.
+  return zone && zone->upgradeSystem && !zone->upgradeSystem->cloudSpaceUpgrade.AtMaximum() &&
          player->Money >= zone->upgradeSystem->cloudSpaceUpgrade.upgradeData->upgradeCost;
 }
 

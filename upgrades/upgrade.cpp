@@ -44,6 +44,8 @@ void Upgrade::UseSavedRecord(std::shared_ptr<UpgradeData>& saved) {
   upgradeData = saved;
 }
 
+bool Upgrade::AtMaximum() const { return maxLevel || upgradeData->level >= upgradeData->maxLevel; }
+
 void Upgrade::HideTutorialFinger() const {
   if (!upgradeUiRefs) return;
   if (TutorialFinger* finger = upgradeUiRefs->tutorialFinger.Get()) finger->gameObject()->SetActive(false);

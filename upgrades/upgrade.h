@@ -46,6 +46,9 @@ class Upgrade {
   // Shares the player record's `saved` record from now on. A record that is missing although the
   // player record says it was stored (a damaged save) is replaced by this upgrade's own record.
   void UseSavedRecord(std::shared_ptr<UpgradeData>& saved);
+  // At its maximum level (or bought past it): nothing more can be bought. Its owner keeps the
+  // button not pressable, so no money is taken for an effect that a restart would remove.
+  bool AtMaximum() const;
   // Hides the tutorial finger of the controls, when there is one.
   void HideTutorialFinger() const;
   // Shows "MAX" as the level and the current price.

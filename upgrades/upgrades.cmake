@@ -11,6 +11,7 @@ list(APPEND GAME_SOURCES
 list(APPEND GAME_TESTS
   ${CMAKE_SOURCE_DIR}/tests/game/upgrade_model_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/game/upgrade_water_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/game/upgrade_max_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/game/upgrade_panels_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/game/economy_steady_frame_test.cpp
 )

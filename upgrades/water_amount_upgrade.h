@@ -1,5 +1,5 @@
 // WaterAmountUpgrade: a bigger water flask. Its level sets the flask's capacity at start-up
-// (3 x level + 4); each purchase adds 3.
+// (3 x level + 4); each purchase adds 3, which is the next level's capacity.
 #pragma once
 
 #include "upgrades/upgrade.h"

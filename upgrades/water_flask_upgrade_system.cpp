@@ -77,7 +77,7 @@ void WaterFlaskUpgradeSystem::OnUpdate() {
   if (tutorialDone) upgrades[0]->HideTutorialFinger();
 
   for (Upgrade* u : upgrades)
-    if (u->button) u->button->interactable = player->Money >= u->upgradeData->upgradeCost && !u->maxLevel;
+    if (u->button) u->button->interactable = player->Money >= u->upgradeData->upgradeCost && !u->AtMaximum();
 
   // During the tutorial only the cloud upgrade can be bought.
   if (!tutorialDone) {

@@ -7,14 +7,16 @@
 #include "player/water_flask_system.h"
 
 void WaterGainUpgrade::Init() {
-  gainPerSec = static_cast<float>(upgradeData->level - 1) + 1.5f;
+  gainPerSec = GainAtLevel(upgradeData->level);
   Upgrade::Init();
 }
 
 void WaterGainUpgrade::LevelUp(Velbrook::GameSystem* upgradeSystem) {
   WaterFlaskSystem* flask = upgradeSystem->game->WaterFlaskSystem;
-  flask->amountInOneRefill += kRefillPerPurchase;
-  gainPerSec = flask->amountInOneRefill * 10;
+  // The refill of the level bought (the level itself rises in the base level-up below).
+  const int next = upgradeData->level < upgradeData->maxLevel ? upgradeData->level + 1 : upgradeData->level;
+  gainPerSec = GainAtLevel(next);
+  flask->amountInOneRefill = gainPerSec / 10;
 
   Upgrade::LevelUp(upgradeSystem);
   upgradeSystem->player->waterGainUpgradeData = upgradeData;

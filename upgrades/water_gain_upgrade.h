@@ -1,12 +1,13 @@
-// WaterGainUpgrade: a faster flask refill. Its level sets the refill per second at start-up
-// ((level - 1) + 1.5); each purchase adds 0.15 per refill tick.
+// WaterGainUpgrade: a faster flask refill. Its level sets the refill per second ((level - 1) +
+// 1.5), at start-up and at each purchase alike, so that a relaunch gives back the refill bought.
 #pragma once
 
 #include "upgrades/upgrade.h"
 
 class WaterGainUpgrade : public Upgrade {
  public:
-  static constexpr float kRefillPerPurchase = 0.15f;
+  // The flask's refill per second at a level (a tenth of it per refill tick).
+  static float GainAtLevel(int level) { return static_cast<float>(level - 1) + 1.5f; }
 
   float gainPerSec = 0;
 

@@ -1,6 +1,7 @@
 #include "workers/worker_component.h"
 
 #include "framework/bootstrap/bootstrap.h"
+#include "framework/data/player_data.h"
 #include "framework/signals/signals.h"
 #include "garden/garden_bed_component.h"
 #include "garden/plant_block.h"
@@ -16,6 +17,12 @@ namespace {
 
 Velbrook::GameData* Game() {
   return Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+}
+
+// The player record's count of money not collected yet (crops carried, money at the barn).
+void AddUncollected(int amount) {
+  if (Velbrook::PlayerData* p = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr)
+    p->UncollectedMoney += amount;
 }
 
 void PlayEffect(platform::ParticleSystem* ps) {
@@ -97,6 +104,7 @@ void WorkerComponent::CollectCulture(PlantBlock* block, int cost) {
   animations.DisableHarvesting();
   targetMovePos = SellPointPosition();
   moneyFromBlocks += cost;
+  AddUncollected(cost);
   if (block) block->backpack = workerBackpack;
 }
 
@@ -124,6 +132,8 @@ void WorkerComponent::TargetPositionReached() {
 void WorkerComponent::SellCulture() {
   currentStack = 0;
   targetMovePos = spawnPos;
+  // What the backpack held becomes what the sale puts on the barn's stack.
+  AddUncollected(-moneyFromBlocks);
   Velbrook::GameData* game = Game();
   if (!game || game->completedTutorial) {
     platform::Signals::Get<SpawnMoneySignal>().Dispatch(moneyFromBlocks);
@@ -136,16 +146,32 @@ void WorkerComponent::SellCulture() {
   SetClosestGardenBed();
 }
 
+void WorkerComponent::NothingLeftToCut(GardenBedComponent* bed) {
+  DisableScythe();
+  if (claimedGardenBed.Get() != bed) return;
+  bed->GardenBedData->Harvesting = false;
+  runningToCulture = false;
+  SetClosestGardenBed();
+}
+
 void WorkerComponent::DisableHarvesting() {
   harvesting = false;
   animations.DisableHarvesting();
+  // A blade cuts only while its worker stands swinging at its bed, never on the way.
+  DisableScythe();
 }
 
 void WorkerComponent::SetClosestGardenBed() {
   if (runningToCulture) return;
+  claimedGardenBed = nullptr;  // a worker not going for a bed holds no claim
   DisableHarvesting();
   targetMovePos = GetClosestGardenPos();
   startedHarvestingAtThisPoint = false;
+}
+
+void WorkerComponent::RetargetIdle(const std::vector<platform::Ref<WorkerComponent>>& workers) {
+  for (const platform::Ref<WorkerComponent>& ref : workers)
+    if (WorkerComponent* worker = ref.Get(); worker && !worker->harvesting) worker->SetClosestGardenBed();
 }
 
 platform::Vector3 WorkerComponent::GetClosestGardenPos() {
@@ -171,6 +197,7 @@ platform::Vector3 WorkerComponent::GetClosestGardenPos() {
   }
   if (found) {
     found->GardenBedData->Harvesting = true;
+    claimedGardenBed = found;
     runningToCulture = true;
     atSpawn = false;
     const float dx = platform::Random::Range(-0.3f, 0.3f);

@@ -12,6 +12,7 @@
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
+#include "platform/scene/ref.h"
 #include "workers/worker_animations.h"
 #include "workers/worker_movement.h"
 
@@ -66,6 +67,9 @@ class WorkerComponent : public platform::Component {
   bool atSpawn = true;
   // Invoked at a sale while the tutorial is not completed.
   platform::Event<> onCultureSell;
+  // The bed this worker claimed (its record's Harvesting), while runningToCulture is set. Its
+  // blade cuts that bed only: a neighbouring bed it sweeps through is not touched.
+  platform::Ref<GardenBedComponent> claimedGardenBed;
 
   // --- operations -------------------------------------------------------------------------------
   // Called by the harvesting animation at each swing: the scythe's collider on.
@@ -86,10 +90,17 @@ class WorkerComponent : public platform::Component {
   void CollectCulture(PlantBlock* block, int cost);
   // Decides what arriving within 0.6 of the target means.
   void TargetPositionReached();
+  // The blade entered the claimed bed and found nothing left to cut: the blade goes off, the
+  // claim is let go and the worker looks for other work instead of swinging on for ever.
+  void NothingLeftToCut(GardenBedComponent* bed);
   // harvesting = false; "Harvesting" off.
   void DisableHarvesting();
   // Re-targets the worker; does nothing while runningToCulture is set.
   void SetClosestGardenBed();
+  // Sends every listed worker that is not harvesting to look for the nearest grown bed: when a
+  // crop has grown, and once the farm has been restored at start-up (a worker that started
+  // before the restore chose while nothing was grown yet).
+  static void RetargetIdle(const std::vector<platform::Ref<WorkerComponent>>& workers);
 
   // --- life cycle -------------------------------------------------------------------------------
   // Binds gardenBeds to GameData.GardenBedComponents; baseAttackSpeed = 1.

@@ -15,6 +15,10 @@ void WorkerUpgradeSystem::OnInit() {
   InitWorkers();
   InitUpgrades();
   game->WorkersZoneComponent = workersZoneComponent;
+  // The farm was restored before (the garden start-up inits first), but a worker that started
+  // before the game did chose its bed while nothing was grown: every worker looks again now, so a
+  // restored grown bed is harvested like one that grew during play.
+  WorkerComponent::RetargetIdle(game->Workers);
 }
 
 void WorkerUpgradeSystem::InitWorkers() {
@@ -97,7 +101,7 @@ void WorkerUpgradeSystem::OnUpdate() {
   for (::Upgrade* u : upgrades) {
     if (!u->button) continue;
     u->button->interactable = player->Money >= u->upgradeData->upgradeCost;
-    if (u->maxLevel) u->button->interactable = false;
+    if (u->AtMaximum()) u->button->interactable = false;
   }
 
   // During the tutorial only the hiring button works, and only while nobody has been hired.

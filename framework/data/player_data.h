@@ -34,6 +34,10 @@ class PlayerData : public IInjectable {
   std::optional<std::vector<int>> boughtGardens;
   int totalBoughtGardens = 0;
   int Money = 25;
+  // Money earned but not in the balance yet: the value of the crop blocks in the workers'
+  // backpacks and of the money blocks at the barn (stacked, or flying to the cloud). It is kept
+  // so that a relaunch loses none of it: the next start stacks it at the barn as one block.
+  int UncollectedMoney = 0;
 
   template <class V>
   void Fields(V& v) {
@@ -57,6 +61,7 @@ class PlayerData : public IInjectable {
     v("boughtGardens", boughtGardens);
     v("totalBoughtGardens", totalBoughtGardens);
     v("Money", Money);
+    v("UncollectedMoney", UncollectedMoney);
   }
 };
 

@@ -15,6 +15,9 @@ struct WateringSignal : platform::Signal<GardenBedComponent*> {};
 struct StopWateringSignal : platform::Signal<GardenBedComponent*> {};
 struct CultureGrowthSignal : platform::Signal<GardenBedComponent*> {};
 struct CultureCollectedSignal : platform::Signal<> {};
+// The crop of a bed has finished growing; a worker's scythe has hit a crop. Heard by the sounds.
+struct CultureGrownSignal : platform::Signal<GardenBedComponent*> {};
+struct CultureHitSignal : platform::Signal<GardenBedComponent*> {};
 
 // Money.
 struct SpawnMoneySignal : platform::Signal<int> {};

@@ -1,5 +1,7 @@
 #include "platform/feedback/haptics.h"
 
+#include "platform/log/log.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
@@ -20,15 +22,18 @@ void RecordingHaptics::Play(HapticKind kind) {
   if (kind == HapticKind::LightImpact) {
     ++light_;
     Record(Call::LightImpact);
+    if (log) Log::Info("haptics: light impact");
   } else {
     ++medium_;
     Record(Call::MediumImpact);
+    if (log) Log::Info("haptics: medium impact");
   }
 }
 
 void RecordingHaptics::StopAll() {
   ++stops_;
   Record(Call::StopAll);
+  if (log) Log::Info("haptics: stop");
 }
 
 void RecordingHaptics::Clear() {

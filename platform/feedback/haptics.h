@@ -25,12 +25,16 @@ class Haptics {
 };
 
 // Counts every call and keeps the first `capacity` calls in order. The record is reserved up
-// front, so recording never allocates: a long headless run does not grow.
+// front, so recording never allocates: a long headless run does not grow. With `log` set, each
+// call also writes an info line ("haptics: light impact", "haptics: medium impact",
+// "haptics: stop"): the desktop shows what a phone would play.
 class RecordingHaptics final : public Haptics {
  public:
   enum class Call { LightImpact, MediumImpact, StopAll };
 
   explicit RecordingHaptics(std::size_t capacity = 1024) { calls_.reserve(capacity); }
+
+  bool log = false;
 
   void Play(HapticKind kind) override;
   void StopAll() override;
@@ -49,7 +53,8 @@ class RecordingHaptics final : public Haptics {
 };
 
 #ifdef __EMSCRIPTEN__
-// navigator.vibrate: 15 ms for a light impact, 35 ms for a medium one; StopAll cancels.
+// navigator.vibrate: one 15 ms pulse for a light impact, one 35 ms pulse for a medium one (a series
+// plays one every 0.15 s, so pulses never run together); StopAll calls navigator.vibrate(0).
 // Browsers without vibration (desktop, iOS Safari) ignore the calls.
 class WebHaptics final : public Haptics {
  public:

@@ -13,6 +13,7 @@ namespace platform {
 void Button::Press() {
   if (!interactable || !isActiveAndEnabled()) return;
   onClick.Invoke();
+  onAnyClick.Invoke(*this);
 }
 
 bool Button::Contains(Vector2 p, Vector2 screenSize) const {

@@ -23,6 +23,8 @@ class Button : public Component {
  public:
   bool interactable = true;
   Event<> onClick;
+  // Every press of any button, after its own listeners (the game's click sound listens here).
+  static inline Event<Button&> onAnyClick;
   std::string sprite = "rounded_rect";
   Vector2 size{300, 120};  // reference units, centred on the object's position
   Color color{1.0f, 0.78f, 0.25f, 1};

@@ -1,8 +1,9 @@
 // Image: a procedural sprite with a colour, a size and an optional fill.
 //
 // Built-in sprites: "square", "circle", "ring", "rounded_rect", "coin", "arrow", "hand", "drop",
-// "star", "lock", "cloud", "worker", "heart", and crop icons "crop_wheat", "crop_carrot",
-// "crop_tomato", "crop_corn", "crop_pumpkin", "crop_cabbage" (unknown names draw a square).
+// "star", "lock", "cloud", "worker", "heart", crop icons "crop_wheat", "crop_carrot",
+// "crop_tomato", "crop_corn", "crop_pumpkin", "crop_cabbage", and the settings icons "gear",
+// "sound_on", "sound_off", "vibration_on", "vibration_off" (unknown names draw a square).
 // Under a screen-space canvas, size is in reference units; in the world it is in world units
 // (times the object's scale), either facing the camera or lying flat on the ground.
 #pragma once

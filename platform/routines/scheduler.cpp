@@ -10,9 +10,14 @@ namespace platform {
 namespace {
 
 // Free lists of coroutine frames by power-of-two size class; frames are never given back to the
-// system, so a routine started every frame reuses the same few blocks.
+// system, so a routine started every frame reuses the same few blocks. A class that runs dry is
+// refilled with a whole slab at once (512 frames of the smallest class), not frame by frame: the
+// first routine of a size fills its class for far more routines than the farm ever runs at once
+// (a collection at the barn sends every piece of every stacked money block flying, each on its
+// own routine), so a burst in the middle of play finds its frames ready.
 struct FramePool {
   static constexpr int kClasses = 8;  // 128 .. 16384 bytes
+  static constexpr std::size_t kSlabBytes = std::size_t{64} << 10;
   struct Node {
     Node* next;
   };
@@ -24,14 +29,23 @@ struct FramePool {
       if (size <= cap) return c;
     return -1;
   }
+  void Refill(int c) {
+    const std::size_t frame = std::size_t{128} << c;
+    const std::size_t count = kSlabBytes / frame;
+    auto* slab = static_cast<unsigned char*>(::operator new(frame * count));
+    for (std::size_t i = count; i-- > 0;) {
+      Node* n = reinterpret_cast<Node*>(slab + i * frame);
+      n->next = free[c];
+      free[c] = n;
+    }
+  }
   void* Alloc(std::size_t size) {
     int c = ClassOf(size);
     if (c < 0) return ::operator new(size);
-    if (Node* n = free[c]) {
-      free[c] = n->next;
-      return n;
-    }
-    return ::operator new(std::size_t{128} << c);
+    if (!free[c]) Refill(c);
+    Node* n = free[c];
+    free[c] = n->next;
+    return n;
   }
   void Free(void* p, std::size_t size) {
     int c = ClassOf(size);
@@ -72,7 +86,7 @@ void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
 }
 
 RoutineScheduler::RoutineScheduler() : previous_(g_current) {
-  entries_.reserve(256);
+  entries_.reserve(kRoutinesAtOnce);
   g_current = this;
 }
 

@@ -13,6 +13,10 @@ class Component;
 
 class RoutineScheduler {
  public:
+  // Routines that can run at once before the scheduler's list grows; the frame pool holds as many
+  // frames of the common (smallest) size class from the first routine on.
+  static constexpr std::size_t kRoutinesAtOnce = 512;
+
   RoutineScheduler();
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;

@@ -1,10 +1,8 @@
 #include "platform/scene/component.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <typeinfo>
 
+#include "platform/core/type_name.h"
 #include "platform/routines/scheduler.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -33,15 +31,8 @@ void Component::SetEnabled(bool on) {
 }
 
 std::string Component::ClassName() const {
-  const char* mangled = typeid(*this).name();
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = (status == 0 && demangled) ? demangled : mangled;
-  std::free(demangled);
-  // Drop namespaces: the class name alone is what the editor lists show.
-  auto pos = name.rfind("::");
-  if (pos != std::string::npos && name.find('<') == std::string::npos) name = name.substr(pos + 2);
-  return name;
+  // The class name alone is what the editor lists show.
+  return ShortTypeName(typeid(*this));
 }
 
 RoutineHandle Component::StartCoroutine(const Routine& r) {

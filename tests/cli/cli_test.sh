@@ -18,7 +18,9 @@ lines = sys.argv[1].strip().splitlines()
 assert len(lines) == 1, lines
 d = json.loads(lines[0])
 assert d["frames"] == 600 and abs(d["seconds"] - 10) < 1e-6, d
-for k in ("money", "bedsBought", "saves"): assert k in d, k
+# Nobody steers: nothing is bought, the money is what a new player starts with, the new record is saved.
+assert d["money"] == 25 and d["minMoney"] == 25 and d["bedsBought"] == 0, d
+assert d["saves"] >= 1, d
 ' "$out"
 
 "$bin" --print-save --data-dir "$work/none" >"$work/out" 2>"$work/err"; rc=$?
@@ -33,6 +35,21 @@ check "--headless without --seconds exits 2" test $rc -eq 2
 "$bin" --headless --seconds abc >/dev/null 2>&1; rc=$?
 check "a bad number exits 2" test $rc -eq 2
 "$bin" --help | grep -q -- "--skip-tutorial"; check "help lists the options" test $? -eq 0
+"$bin" --help | grep -q -- "--items-demo"; check "help lists the item demonstration" test $? -eq 0
+
+# The item demonstration runs on its own and keeps its inventory under "items.demo".
+"$bin" --items-demo --autopilot >/dev/null 2>"$work/err"; rc=$?
+check "--items-demo with --autopilot exits 2" test $rc -eq 2
+check "--items-demo with --autopilot says why" grep -q -- "--items-demo opens the item screen" "$work/err"
+"$bin" --items-demo --headless --seconds 1 --data-dir "$work/items" >/dev/null 2>"$work/err"; rc=$?
+check "a headless item demonstration exits 0" test $rc -eq 0
+check "the item demonstration saves its inventory on the way out" python3 -c '
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+rows = db.execute("SELECT key FROM prefs").fetchall()
+assert ("items.demo",) in rows, rows
+assert ("saveKey",) not in rows, rows
+' "$work/items/prefs.sqlite3"
 "$bin" --version | grep -q "cloudacre"; check "version answers" test $? -eq 0
 
 echo "$pass passed, $fail failed"

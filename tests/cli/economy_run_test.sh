@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end: fifteen minutes of the whole loop with the autopilot, from a fresh data dir. It hires
 # workers, sells at the barn, picks the money up and buys upgrades of every kind it can reach; the
-# balance never goes below 0 and the number of live scene objects stays bounded.
+# balance never goes below 0 and the live scene objects stay within what the level can hold.
 # Usage: economy_run_test.sh PATH/TO/cloudacre
 set -uo pipefail
 bin=$1
+level=$(dirname "$0")/../../assets/levels/farm.json
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 pass=0 fail=0
@@ -13,11 +14,12 @@ check() {
   if "$@"; then pass=$((pass + 1)); else fail=$((fail + 1)); echo "FAILED: $name"; fi
 }
 
-"$bin" --headless --seconds 900 --skip-tutorial --autopilot --seed 5 --data-dir "$work/d" >"$work/out" 2>"$work/err"
+# The live objects by name at the end of the run go to stderr.
+CLOUDACRE_DUMP_OBJECTS=1 "$bin" --headless --seconds 900 --skip-tutorial --autopilot --seed 5 --data-dir "$work/d" >"$work/out" 2>"$work/err"
 check "the fifteen-minute run exits 0" test $? -eq 0
 cat "$work/out"
 "$bin" --print-save --data-dir "$work/d" >"$work/save.json"
-check "the figures, the saved game and the analytics show the whole loop" python3 - "$work/out" "$work/save.json" "$work/d/analytics.jsonl" <<'PY'
+check "the figures, the saved game and the analytics show the whole loop" python3 - "$work/out" "$work/save.json" "$work/d/analytics.jsonl" "$level" "$work/err" <<'PY'
 import json, sys
 run = json.loads(open(sys.argv[1]).read().strip().splitlines()[-1])
 save = json.load(open(sys.argv[2]))
@@ -31,16 +33,39 @@ for key, prefix in (("countUpgradeData", "upgrade_worker_quantity_lvl"), ("effic
     assert any(i.startswith(prefix) for i in ids), prefix
 for key in ("waterAmountUpgradeData", "waterGainUpgradeData"):
     assert save[key]["level"] >= 2, (key, save[key])
-# a long run does not pile up objects: pools and the crop blocks' life keep the scene bounded
-assert run["objects"] <= run["maxObjects"]
+# A long run does not pile up objects: beyond the scene the level builds (startObjects: the fields,
+# the first worker, the pools of coins, labels and money blocks) only what the level lets the farm
+# hold at once may be alive, at the end and at the busiest moment.
+level = json.load(open(sys.argv[4]))
+alive = {}
+for line in open(sys.argv[5]):
+    count, _, name = line.rstrip("\n").partition(" ")
+    if count.isdigit():
+        name = name.removesuffix(" (hidden)")
+        alive[name] = alive.get(name, 0) + int(count)
+barn = level["barn"]
+stack = barn["columns"] * barn["rows"] * (barn["maxHeight"] + 1)  # money blocks on a full stack
+assert 20 <= alive.get("MoneyBlock", 0) <= stack, ("money blocks", alive.get("MoneyBlock"), stack)
+workers = run["workers"]
+assert workers <= level["workers"]["count"]["maxLevel"] + 1, workers
+# Objects per model, with room to spare: a worker is 17, the largest plant 7, a crop block 3, a
+# money note 3.
+WORKER, PLANT, CROP_BLOCK, NOTE = 20, 8, 3, 3
+bound = (run["startObjects"]
+         + (workers - 1) * WORKER                                          # hired workers
+         + run["bedsBought"] * 4 * PLANT                                   # four plants on every bed bought
+         + workers * (4 * (run["upgrades"]["capacity"] + 1) + 4) * CROP_BLOCK  # full backpacks, a harvest each
+         + (alive["MoneyBlock"] - 20) * (1 + barn["pieces"] * NOTE)        # money blocks beyond the barn's pool
+         + run["startObjects"] // 20)                                      # effect pools topping up
+assert run["objects"] <= bound and run["maxObjects"] <= bound, (run["objects"], run["maxObjects"], bound)
 PY
 
-# Bounded over hours: once everything is hired and upgraded (half an hour here) the scene stops
-# growing. Runs with one seed are the same frame for frame, so the 45-minute run is the 30-minute
+# Bounded over hours: once everything is hired and upgraded (35 minutes here) the scene stops
+# growing. Runs with one seed are the same frame for frame, so the 45-minute run is the 35-minute
 # run played on: its most objects alive at once may grow only by what late purchases add.
-"$bin" --headless --seconds 1800 --skip-tutorial --autopilot --seed 5 --data-dir "$work/long" >"$work/long.out" 2>/dev/null
+"$bin" --headless --seconds 2100 --skip-tutorial --autopilot --seed 5 --data-dir "$work/long" >"$work/long.out" 2>/dev/null
 "$bin" --headless --seconds 2700 --skip-tutorial --autopilot --seed 5 --data-dir "$work/longer" >"$work/longer.out" 2>/dev/null
-check "the scene stays bounded from half an hour to three quarters" python3 - "$work/long.out" "$work/longer.out" <<'PY'
+check "the scene stays bounded from 35 minutes to three quarters of an hour" python3 - "$work/long.out" "$work/longer.out" <<'PY'
 import json, sys
 a = json.loads(open(sys.argv[1]).read().strip().splitlines()[-1])
 b = json.loads(open(sys.argv[2]).read().strip().splitlines()[-1])

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "framework/data/save_extension.h"
 #include "game/garden_fixture.h"
 #include "platform/log/log.h"
 #include "support/alloc_counter.h"
@@ -226,6 +227,66 @@ TEST(GardenBuyTest, ASteadyPaymentFrameAllocatesNothing) {
     EXPECT_EQ(counter.count(), 0);
   }
   EXPECT_GT(bed->GardenBedData->CurrentSpendMoney, before + 300);
+}
+
+// The saved entries are copies from the second launch on: their price must follow the live one,
+// or the record shows beds "paid beyond their price" (820 paid of a stale 450, say).
+TEST(GardenBuyTest, TheSavedRecordKeepsEveryBedsLivePriceAcrossRelaunches) {
+  Device device;
+  const std::vector<FieldSpec> farm = {{.beds = 3, .cost = 50}};
+  { GardenLevel(device, farm, {.costFactor = 1.5f}).Start(); }
+  auto stored = [] { return Velbrook::SaveExtension::Load("saveKey", Velbrook::PlayerData{}); };
+  for (int launch = 0; launch < 2; ++launch) {
+    SCOPED_TRACE(launch);
+    GardenLevel level(device, farm, {.costFactor = 1.5f});
+    level.Start();
+    GardenBedComponent* bed = level.beds[static_cast<std::size_t>(launch)];
+    level.CloudOver(bed);
+    level.FramesUntil([&] { return bed->GardenBedData->IsBought; });
+    level.CloudAway();
+    const Velbrook::PlayerData record = stored();
+    for (std::size_t i = 0; i < level.beds.size(); ++i) {
+      const GardenBedData& live = *level.beds[i]->GardenBedData;
+      const GardenBedData& saved = *record.GardenBedDatas->at(i);
+      EXPECT_EQ(saved.Cost, live.Cost) << "bed " << i;
+      if (!saved.IsBought) EXPECT_LE(saved.CurrentSpendMoney, saved.Cost) << "bed " << i;
+    }
+  }
+}
+
+// A bed can hold more than its price when prices fall between launches (a designer lowers a
+// field's price or the cost factor) or in a damaged save: the excess goes back to the player.
+TEST(GardenBuyTest, MoneyPaidBeyondABedsPriceIsGivenBackAtLoadWithOneLogLine) {
+  Device device;
+  {
+    GardenLevel first(device, {{.beds = 3, .cost = 450}});
+    first.Start();
+    first.beds[0]->GardenBedData->CurrentSpendMoney = 820;
+    first.beds[1]->GardenBedData->CurrentSpendMoney = 500;
+    first.beds[2]->GardenBedData->CurrentSpendMoney = 100;
+    first.player().Money = 100;
+    Velbrook::Bootstrap::SaveGame();
+  }
+  platform::LogCapture log;
+  GardenLevel level(device, {{.beds = 3, .cost = 450}});
+  level.Start();
+  EXPECT_EQ(level.player().Money, 100 + 370 + 50);
+  EXPECT_EQ(level.beds[0]->GardenBedData->CurrentSpendMoney, 450);
+  EXPECT_EQ(level.beds[1]->GardenBedData->CurrentSpendMoney, 450);
+  EXPECT_EQ(level.beds[2]->GardenBedData->CurrentSpendMoney, 100) << "a bed paid in part keeps what it holds";
+  EXPECT_EQ(level.saved(0).CurrentSpendMoney, 450);
+  EXPECT_EQ(level.beds[0]->PriceText->text(), "0");
+  std::size_t lines = 0;
+  for (const auto& line : log.Lines()) lines += line.text.find("beyond") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(lines, 1u) << "one line for the whole load";
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "420"));
+
+  // The bed is paid: hovering hands it over without taking a coin.
+  const int money = level.player().Money;
+  level.CloudOver(level.beds[0]);
+  level.FramesUntil([&] { return level.beds[0]->GardenBedData->IsBought; });
+  EXPECT_TRUE(level.beds[0]->GardenBedData->IsBought);
+  EXPECT_EQ(level.player().Money, money);
 }
 
 }  // namespace

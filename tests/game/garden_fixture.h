@@ -58,6 +58,8 @@ struct FieldSpec {
   int waterToGrow = 10;
   int hits = 3;
   int buyGardensToOpen = 0;
+  // Distance between neighbouring beds of the row (the shipped farm's fields use 2.4).
+  float spacing = 6;
 };
 
 struct LevelOptions {
@@ -217,15 +219,15 @@ class GardenLevel {
     g.closeCover = field.cover;
     g.leftToBuyText = field.leftToBuy;
     platform::GameObject* bedsParent = scene.CreateObject("Beds", go);
-    for (int b = 0; b < settings.beds; ++b) field.beds.push_back(BuildBed(bedsParent, b));
+    for (int b = 0; b < settings.beds; ++b) field.beds.push_back(BuildBed(bedsParent, b, settings.spacing));
     beds.insert(beds.end(), field.beds.begin(), field.beds.end());
     fields.push_back(field);
   }
 
-  GardenBedComponent* BuildBed(platform::GameObject* parent, int index) {
+  GardenBedComponent* BuildBed(platform::GameObject* parent, int index, float spacing) {
     auto& scene = engine.scene;
     platform::GameObject* go = scene.CreateObject("Bed" + std::to_string(index), parent);
-    go->transform().SetLocalPosition({6.0f * static_cast<float>(index), 0, 0});
+    go->transform().SetLocalPosition({spacing * static_cast<float>(index), 0, 0});
     go->AddComponent<platform::MeshRenderer>("rounded_box", soil);
     auto& box = go->AddComponent<platform::BoxCollider>();
     box.isTrigger = true;

@@ -2,8 +2,10 @@
 // template and hired harvest workers built like the game's: a worker root with its animator, a
 // backpack on its back, a scythe whose box swings with the "Harvesting" clip, an upgrade effect.
 //
-// Places: field f lies at z = 30 f, its beds at x = 0, 6, 12, ...; the sell point starts at
-// (9, 0, -8) (each hire moves it by up to 0.6 in x and z).
+// Places: field f lies at z = 30 f, its beds at x = 0, 6, 12, ... (or at the field's spacing:
+// RealSpacing() gives the shipped farm's 2.4, where a bought bed's 1.8 wide trigger leaves 0.6
+// between neighbours); the sell point starts at (9, 0, -8) (each hire moves it by up to 0.6 in x
+// and z).
 #pragma once
 
 #include <vector>
@@ -66,6 +68,11 @@ inline platform::Template WorkerTemplate(WorkerLook look = {}) {
 
             worker.upgradePs = &sc.CreateObject("UpgradeFx", &root)->AddComponent<platform::ParticleSystem>();
           }};
+}
+
+// One row of `beds` beds as close together as on the shipped farm.
+inline garden_test::FieldSpec RealSpacing(int beds, int hits = 3) {
+  return {.beds = beds, .growthTime = 1, .hits = hits, .spacing = 2.4f};
 }
 
 struct FarmOptions {

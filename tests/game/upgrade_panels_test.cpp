@@ -99,18 +99,24 @@ TEST_F(PanelsTest, TheBalanceIsTestedAgainWhenTheRingIsFull) {
   EXPECT_EQ(scene->Player().Money, 10);
 }
 
-TEST_F(PanelsTest, TheZoneKeepsBuyingPastTheMaximumLevelOncePerEntry) {
-  Start({.money = 10000, .cloud = {100, 10, 10, 1.2f}});
+TEST_F(PanelsTest, TheZoneBuysTheLastLevelThenNothingMoreOnLaterEntries) {
+  Start({.money = 10000, .cloud = {100, 9, 10, 1.2f}});
+  EnterFlaskZone();
+  scene->Seconds(1.1f);
+  Leave();
+  scene->Seconds(1.1f);
+  EXPECT_EQ(CloudLevel(), 10);
   const float capacity = scene->Cloud()->WaterCapacityAmount;
   for (int entry = 1; entry <= 3; ++entry) {
     EnterFlaskZone();
     scene->Seconds(1.1f);
+    EXPECT_FLOAT_EQ(scene->flaskRing->fillAmount(), 0) << "the ring does not fill for a maxed cloud";
     Leave();
     scene->Seconds(1.1f);
-    EXPECT_FLOAT_EQ(scene->Cloud()->WaterCapacityAmount, capacity + 2.5f * static_cast<float>(entry));
   }
+  EXPECT_FLOAT_EQ(scene->Cloud()->WaterCapacityAmount, capacity);
   EXPECT_EQ(CloudLevel(), 10);
-  EXPECT_EQ(scene->Player().Money, 10000 - 100 - 120 - 144) << "at a rising price";
+  EXPECT_EQ(scene->Player().Money, 10000 - 100) << "only the last level was paid";
 }
 
 TEST_F(PanelsTest, TheWorkersRingOpensThePanelWhateverTheBalanceAndTakesTheJoystick) {

@@ -113,7 +113,7 @@ TEST_F(WaterUpgradeTest, AStoredFlagWithoutItsRecordFallsBackToTheEditorsRecord)
   EXPECT_EQ(scene->Player().efficentUpgradeData, scene->workers->efficentUpgrade.upgradeData);
 }
 
-TEST_F(WaterUpgradeTest, ACloudHoldingThreeOfFiveHoldsFourAndAHalfOfSevenAndAHalfAfterAPurchase) {
+TEST_F(WaterUpgradeTest, ACloudHoldingThreeOfFiveHoldsFourPointTwoOfSevenAfterAPurchase) {
   Start();
   PlayerComponent* cloud = scene->Cloud();
   cloud->SetWaterAmount(3);
@@ -124,8 +124,8 @@ TEST_F(WaterUpgradeTest, ACloudHoldingThreeOfFiveHoldsFourAndAHalfOfSevenAndAHal
   scene->Frames(1);
   Press(scene->cloudRow);
   EXPECT_EQ(capacityWhenAnnounced, 5.0f) << "announced before the cloud grows";
-  EXPECT_FLOAT_EQ(cloud->WaterCapacityAmount, 7.5f);
-  EXPECT_FLOAT_EQ(cloud->WaterAmount(), 4.5f);
+  EXPECT_FLOAT_EQ(cloud->WaterCapacityAmount, 7.0f) << "the capacity of level 2, as a restart gives it";
+  EXPECT_FLOAT_EQ(cloud->WaterAmount(), 4.2f) << "the same fill fraction";
   EXPECT_EQ(cloud->upgradePs->playCount(), bursts + 1);
   EXPECT_EQ(Water().cloudSpaceUpgrade.maxWaterInCloud, 7);
   EXPECT_EQ(scene->Player().Money, 900);
@@ -139,7 +139,7 @@ TEST_F(WaterUpgradeTest, ACloudHoldingThreeOfFiveHoldsFourAndAHalfOfSevenAndAHal
   EXPECT_EQ(scene->flaskZonePrice->text(), "100") << "the zone keeps the old price";
 }
 
-TEST_F(WaterUpgradeTest, FlaskPurchasesAddThreeOfRoomAndAOneAndAHalfPerSecondOfRefill) {
+TEST_F(WaterUpgradeTest, FlaskPurchasesAddThreeOfRoomAndOnePerSecondOfRefill) {
   Start();
   scene->Frames(1);
   Press(scene->amountRow);
@@ -147,27 +147,33 @@ TEST_F(WaterUpgradeTest, FlaskPurchasesAddThreeOfRoomAndAOneAndAHalfPerSecondOfR
   EXPECT_EQ(Water().waterAmountUpgrade.maxWaterInFlask, 10);
   EXPECT_EQ(scene->Player().waterAmountUpgradeData->level, 2);
   Press(scene->gainRow);
-  EXPECT_NEAR(scene->Flask()->amountInOneRefill, 0.30f, 1e-6f);
-  EXPECT_NEAR(Water().waterGainUpgrade.gainPerSec, 3.0f, 1e-5f);
+  EXPECT_NEAR(scene->Flask()->amountInOneRefill, 0.25f, 1e-6f);
+  EXPECT_NEAR(Water().waterGainUpgrade.gainPerSec, 2.5f, 1e-5f);
   EXPECT_EQ(scene->Player().waterGainUpgradeData->level, 2);
   EXPECT_EQ(scene->Player().Money, 1000 - 60 - 50);
   EXPECT_EQ(Stored().waterGainUpgradeData->level, 2);
 }
 
-TEST_F(WaterUpgradeTest, PurchasesDuringPlayAndTheStartUpRuleGiveDifferentValuesUntilTheNextStart) {
+TEST_F(WaterUpgradeTest, WhatAPurchaseGivesDuringPlayARestartGivesBack) {
   Start();
   scene->Frames(1);
   Press(scene->cloudRow);
   Press(scene->cloudRow);
   Press(scene->gainRow);
-  EXPECT_FLOAT_EQ(scene->Cloud()->WaterCapacityAmount, 10) << "5 + 2.5 + 2.5";
-  EXPECT_NEAR(scene->Flask()->amountInOneRefill * 10, 3.0f, 1e-5f);
+  Press(scene->amountRow);
+  const float cloud = scene->Cloud()->WaterCapacityAmount;
+  const float refill = scene->Flask()->amountInOneRefill;
+  const float flask = scene->Flask()->maximumCapacity;
+  EXPECT_FLOAT_EQ(cloud, 9) << "2 x 3 + 3";
+  EXPECT_NEAR(refill * 10, 2.5f, 1e-5f);
+  EXPECT_FLOAT_EQ(flask, 10);
   const Velbrook::PlayerData stored = Stored();
 
   Start({.saved = [stored](Velbrook::PlayerData& p) { p = stored; }});
   EXPECT_EQ(Water().cloudSpaceUpgrade.upgradeData->level, 3);
-  EXPECT_FLOAT_EQ(scene->Cloud()->WaterCapacityAmount, 9) << "2 x 3 + 3 after the restart";
-  EXPECT_NEAR(scene->Flask()->amountInOneRefill * 10, 2.5f, 1e-5f);
+  EXPECT_FLOAT_EQ(scene->Cloud()->WaterCapacityAmount, cloud) << "the cloud bought, not a smaller one";
+  EXPECT_FLOAT_EQ(scene->Flask()->amountInOneRefill, refill);
+  EXPECT_FLOAT_EQ(scene->Flask()->maximumCapacity, flask);
 }
 
 TEST_F(WaterUpgradeTest, DuringTheTutorialOnlyTheCloudButtonFollowsTheBalance) {
@@ -210,36 +216,27 @@ TEST_F(WaterUpgradeTest, ACloudUpgradeWithoutAFingerIsFineAfterTheTutorial) {
   EXPECT_EQ(Water().cloudSpaceUpgrade.upgradeData->level, 2);
 }
 
-TEST_F(WaterUpgradeTest, AtMaxTheButtonWorksOnceMoreThenStaysDisabled) {
+TEST_F(WaterUpgradeTest, AtMaxTheButtonsStayDisabledWhateverTheBalance) {
   Start({.cloud = {100, 10, 10, 1.2f}, .gain = {50, 10, 10, 1.5f}, .amount = {60, 10, 10, 1.5f}});
   EXPECT_EQ(scene->cloudRow.level->text(), "MAX");
   EXPECT_FALSE(scene->cloudRow.Pressable()) << "Init disables a button at the maximum";
-  scene->Frames(1);
-  ASSERT_TRUE(scene->cloudRow.Pressable()) << "the frame's rules allow one more purchase";
-  ASSERT_TRUE(scene->gainRow.Pressable());
-  ASSERT_TRUE(scene->amountRow.Pressable());
-
   const float capacity = scene->Cloud()->WaterCapacityAmount;
   const float flask = scene->Flask()->maximumCapacity;
   const float perTick = scene->Flask()->amountInOneRefill;
-  Press(scene->cloudRow);
-  Press(scene->gainRow);
-  Press(scene->amountRow);
-  EXPECT_EQ(scene->Player().Money, 1000 - 100 - 50 - 60) << "each paid";
-  EXPECT_FLOAT_EQ(scene->Cloud()->WaterCapacityAmount, capacity + 2.5f) << "and applied its effect";
-  EXPECT_FLOAT_EQ(scene->Flask()->maximumCapacity, flask + 3);
-  EXPECT_NEAR(scene->Flask()->amountInOneRefill, perTick + 0.15f, 1e-6f);
-  for (Upgrade* u : Water().upgrades) {
-    EXPECT_EQ(u->upgradeData->level, 10);
-    EXPECT_TRUE(u->maxLevel);
+  for (int frame = 0; frame < 3; ++frame) {
+    scene->Frames(1);
+    EXPECT_FALSE(scene->cloudRow.Pressable()) << "and the frame's rules keep it so";
+    EXPECT_FALSE(scene->gainRow.Pressable());
+    EXPECT_FALSE(scene->amountRow.Pressable());
+    Press(scene->cloudRow);
+    Press(scene->gainRow);
+    Press(scene->amountRow);
   }
-  EXPECT_EQ(scene->cloudRow.cost->text(), "120");
-  scene->Frames(3);
-  EXPECT_FALSE(scene->cloudRow.Pressable());
-  EXPECT_FALSE(scene->gainRow.Pressable());
-  EXPECT_FALSE(scene->amountRow.Pressable());
-  Press(scene->cloudRow);
-  EXPECT_FLOAT_EQ(scene->Cloud()->WaterCapacityAmount, capacity + 2.5f) << "a disabled button does nothing";
+  EXPECT_EQ(scene->Player().Money, 1000) << "nothing paid";
+  EXPECT_FLOAT_EQ(scene->Cloud()->WaterCapacityAmount, capacity);
+  EXPECT_FLOAT_EQ(scene->Flask()->maximumCapacity, flask);
+  EXPECT_FLOAT_EQ(scene->Flask()->amountInOneRefill, perTick);
+  for (Upgrade* u : Water().upgrades) EXPECT_EQ(u->upgradeData->level, 10);
 }
 
 TEST_F(WaterUpgradeTest, BuyingThroughTheZoneReportsTheLevelPlaysTheBurstAndShowsTheNewPrice) {
@@ -252,7 +249,7 @@ TEST_F(WaterUpgradeTest, BuyingThroughTheZoneReportsTheLevelPlaysTheBurstAndShow
   EXPECT_EQ(scene->flaskZoneBurst->playCount(), bursts + 2);
   EXPECT_EQ(scene->flaskZonePrice->text(), "144");
   EXPECT_EQ(scene->cloudRow.cost->text(), "144");
-  EXPECT_FLOAT_EQ(scene->Cloud()->WaterCapacityAmount, 10);
+  EXPECT_FLOAT_EQ(scene->Cloud()->WaterCapacityAmount, 9) << "the capacity of level 3";
 }
 
 }  // namespace

@@ -181,37 +181,32 @@ TEST_F(WorkerUpgradeTest, AButtonNeedsTheWholePrice) {
   }
 }
 
-TEST_F(WorkerUpgradeTest, AtTheMaximumEachUpgradeWorksOnceMoreThenStaysDisabled) {
+TEST_F(WorkerUpgradeTest, RestoredAtTheMaximumEveryButtonStaysDisabledWhateverTheBalance) {
   Start({.money = 100000, .saved = [](Velbrook::PlayerData& p) {
            SavedLevels(p, 10, 10, 10);
            p.Money = 100000;
          }});
   ASSERT_EQ(scene->Workers().size(), 10u);
-  for (const Row* row : {&scene->countRow, &scene->efficiencyRow, &scene->stackRow}) {
-    EXPECT_EQ(row->level->text(), "MAX");
-    EXPECT_TRUE(row->Pressable()) << "pressable again from the first frame";
+  for (int frame = 0; frame < 3; ++frame) {
+    for (const Row* row : {&scene->countRow, &scene->efficiencyRow, &scene->stackRow}) {
+      EXPECT_EQ(row->level->text(), "MAX");
+      EXPECT_FALSE(row->Pressable()) << "a maxed upgrade cannot be bought again";
+    }
+    Press(scene->countRow);
+    Press(scene->efficiencyRow);
+    Press(scene->stackRow);
   }
-  Press(scene->countRow);
-  Press(scene->efficiencyRow);
-  Press(scene->stackRow);
   const auto hired = scene->Workers();
-  EXPECT_EQ(hired.size(), 11u) << "one more worker";
+  EXPECT_EQ(hired.size(), 10u) << "nobody more is hired";
   for (WorkerComponent* w : hired) {
-    EXPECT_EQ(w->attackSpeedPercent, 300) << "80 + 20 x 10, plus 20";
-    EXPECT_EQ(w->maxStack, 44) << "4 more blocks";
+    EXPECT_EQ(w->attackSpeedPercent, 280) << "80 + 20 x 10";
+    EXPECT_EQ(w->maxStack, 40);
   }
-  for (Upgrade* u : Hiring().upgrades) {
-    EXPECT_EQ(u->upgradeData->level, 10);
-    EXPECT_TRUE(u->maxLevel);
-  }
-  EXPECT_EQ(scene->Player().Money, 100000 - 80 - 70 - 90);
-  scene->Frames(2);
-  for (const Row* row : {&scene->countRow, &scene->efficiencyRow, &scene->stackRow})
-    EXPECT_FALSE(row->Pressable()) << "disabled whatever the balance";
+  EXPECT_EQ(scene->Player().Money, 100000);
 }
 
-TEST_F(WorkerUpgradeTest, ACapacityPastTheMaximumStillFitsTheBackpack) {
-  // The backpack has room for exactly the maximum level; the extra purchase asks for one bed more.
+TEST_F(WorkerUpgradeTest, ACapacityAtTheMaximumFitsTheBackpackAndGoesNoFurther) {
+  // The backpack has room for exactly the maximum level.
   Start({.money = 100000, .backpackSlots = 8, .saved = [](Velbrook::PlayerData& p) {
            SavedLevels(p, 1, 1, 2);
            p.stackUpgradeData->maxLevel = 2;
@@ -219,15 +214,15 @@ TEST_F(WorkerUpgradeTest, ACapacityPastTheMaximumStillFitsTheBackpack) {
          }});
   Press(scene->stackRow);
   WorkerComponent* worker = scene->Workers().at(0);
-  ASSERT_EQ(worker->maxStack, 12);
+  EXPECT_EQ(worker->maxStack, 8) << "no purchase past the maximum";
   WorkerBackpack* backpack = worker->workerBackpack;
   for (int i = 0; i < worker->maxStack; ++i) {
     auto* block = scene->sc.CreateObject("Block", backpack->gameObject());
     backpack->AddBlock(block);
   }
-  EXPECT_EQ(backpack->blocksInside, 12);
-  ASSERT_GE(backpack->plantBlocks.size(), 12u);
-  EXPECT_NE(backpack->plantBlocks[11], nullptr);
+  EXPECT_EQ(backpack->blocksInside, 8);
+  ASSERT_GE(backpack->plantBlocks.size(), 8u);
+  EXPECT_NE(backpack->plantBlocks[7], nullptr);
 }
 
 TEST_F(WorkerUpgradeTest, TheCountFingerStaysHiddenAfterTheTutorialAndItsAbsenceIsFine) {

@@ -16,7 +16,10 @@
 #include "platform/random/random.h"
 #include "platform/render/text_label.h"
 #include "platform/storage/memory_preferences.h"
+#include "platform/loop/time.h"
 #include "player/player_component.h"
+#include "workers/worker_component.h"
+#include "workers/worker_upgrade_system.h"
 #include "support/alloc_counter.h"
 #include "support/glyph_list.h"
 
@@ -30,16 +33,16 @@ struct FarmRun {
   level::Level assets;
   level::Farm farm;
 
-  explicit FarmRun(bool tutorialDone = true) {
+  explicit FarmRun(bool tutorialDone = true, std::uint64_t seed = 3, bool autopilot = true) {
     platform::Preferences::SetCurrent(&prefs);
     platform::Analytics::SetCurrent(&analytics);
     platform::Haptics::SetCurrent(&haptics);
     if (tutorialDone) prefs.SetInt("Tutorial", 1);
-    platform::Random::Seed(3);
+    platform::Random::Seed(seed);
     engine = std::make_unique<platform::Engine>();
     farm = level::BuildFarm(engine->scene, assets,
                             level::LoadLevelFile(std::string(CLOUDACRE_SOURCE_DIR) + "/assets/levels/farm.json"));
-    engine->scene.CreateObject("Autopilot")->AddComponent<app::Autopilot>(farm.spine.joystick);
+    if (autopilot) engine->scene.CreateObject("Autopilot")->AddComponent<app::Autopilot>(farm.spine.joystick);
   }
   ~FarmRun() {
     engine.reset();
@@ -64,8 +67,12 @@ TEST(FarmTest, TheSystemsStartInTheOrderTheirInitNeeds) {
   EXPECT_EQ(Velbrook::Bootstrap::Instance->GameData()->PlayerComponent, run.farm.cloud);
 }
 
-TEST(FarmTest, ASteadyStateFrameOfTheWholeFarmAllocatesNothing) {
-  FarmRun run;
+// Over many seeds: each plays a different farm (a large collection at the barn, many money pieces
+// flying at once, comes at a different moment of each).
+class FarmSteadyFrameTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(FarmSteadyFrameTest, ASteadyStateFrameOfTheWholeFarmAllocatesNothing) {
+  FarmRun run(true, static_cast<std::uint64_t>(GetParam()));
   run.Seconds(60);  // beds bought, workers harvesting, money flying; every pool and buffer warmed up
   ASSERT_GE(run.player().totalBoughtGardens, 1);
   int saves = 0;
@@ -94,6 +101,8 @@ TEST(FarmTest, ASteadyStateFrameOfTheWholeFarmAllocatesNothing) {
   EXPECT_EQ(allocatingFrames, 0) << "frames that allocated (the first one " << firstAllocations << " times)";
   EXPECT_GT(plainFrames, 600) << "most frames are plain play";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FarmSteadyFrameTest, ::testing::Range(1, 25));
 
 TEST(FarmTest, EveryTextTheFarmShowsIsDrawnFromTheGlyphList) {
   std::string error;
@@ -127,6 +136,121 @@ TEST(FarmTest, WithoutTheTutorialDoneTheCloudBuysButCannotWater) {
   EXPECT_TRUE(run.prefs.HasKey("NotFirstLaunch"));
   EXPECT_NE(std::find(run.analytics.DesignIds().begin(), run.analytics.DesignIds().end(), "first_game_launch"),
             run.analytics.DesignIds().end());
+}
+
+// Half an hour of the autopilot on the shipped farm (beds 2.4 apart): the workers never get
+// stuck. No worker stands still for long while a grown bed waits unclaimed, and every claimed bed
+// has a worker on its way to it or cutting it.
+TEST(FarmTest, InHalfAnHourNoWorkerGetsStuckAndNoClaimedBedIsLeftWithoutItsWorker) {
+  FarmRun run;
+  run.engine->Frame(1.0f / 60);  // the game starts
+  Velbrook::GameData& game = *Velbrook::Bootstrap::Instance->GameData();
+  struct Watch {
+    platform::Vector3 at{};
+    double stillSince = 0;
+  };
+  std::vector<Watch> watch;
+  std::vector<double> orphanSince;
+  int stuck = 0, orphaned = 0;
+  double worstStill = 0, worstOrphan = 0;
+  const double kStill = 8;    // longer than the longest harvest (seven hits at the slowest swing)
+  const double kOrphan = 1;   // a claim is taken by the worker that goes there at once
+  for (int tick = 0; tick < 30 * 60 * 10; ++tick) {  // every tenth of a second
+    for (int f = 0; f < 6; ++f) run.engine->Frame(1.0f / 60);
+    const double now = platform::Time::time();
+    bool unclaimedGrown = false;
+    for (GardenBedComponent* bed : game.GardenBedComponents)
+      unclaimedGrown = unclaimedGrown || (bed->GardenBedData->IsGrowth && !bed->GardenBedData->Harvesting);
+    watch.resize(game.Workers.size(), Watch{{}, now});
+    for (std::size_t i = 0; i < game.Workers.size(); ++i) {
+      WorkerComponent* w = game.Workers[i].Get();
+      if (!w) continue;
+      const platform::Vector3 p = w->transform().position();
+      if (platform::Vector3::Distance(p, watch[i].at) > 0.01f || !unclaimedGrown) watch[i] = {p, now};
+      const double still = now - watch[i].stillSince;
+      worstStill = std::max(worstStill, still);
+      if (still > kStill && stuck++ < 5)
+        ADD_FAILURE() << "at " << now << " s worker " << i << " has stood still " << still
+                      << " s while a grown bed waits unclaimed";
+    }
+    orphanSince.resize(game.GardenBedComponents.size(), -1);
+    for (std::size_t b = 0; b < game.GardenBedComponents.size(); ++b) {
+      GardenBedComponent* bed = game.GardenBedComponents[b];
+      bool tended = !bed->GardenBedData->Harvesting;
+      for (const auto& ref : game.Workers)
+        if (WorkerComponent* w = ref.Get(); w && w->runningToCulture &&
+            platform::Vector3::Distance(w->targetMovePos, bed->transform().position()) < 0.45f)
+          tended = true;
+      if (tended) {
+        orphanSince[b] = -1;
+        continue;
+      }
+      if (orphanSince[b] < 0) orphanSince[b] = now;
+      worstOrphan = std::max(worstOrphan, now - orphanSince[b]);
+      if (now - orphanSince[b] > kOrphan && orphaned++ < 5)
+        ADD_FAILURE() << "at " << now << " s bed " << b << " is claimed but no worker goes there";
+    }
+  }
+  EXPECT_EQ(stuck, 0) << "checks that found a stuck worker (the longest stand " << worstStill << " s)";
+  EXPECT_EQ(orphaned, 0) << "checks that found a claimed bed without its worker (the longest " << worstOrphan << " s)";
+  EXPECT_GE(game.Workers.size(), 4u) << "the crew grew over the half hour";
+  EXPECT_GE(run.player().totalBoughtGardens, 15);
+}
+
+// The shipped farm's beds stand 2.4 apart and a bought bed's trigger is 1.8 wide: a worker's
+// swinging blade must reach the bed its worker came for, and no other. Every open bed is kept
+// grown for five minutes while six workers harvest them from wherever they come.
+TEST(FarmTest, OnTheShippedFarmABladeCutsOnlyTheBedItsWorkerCameFor) {
+  FarmRun run(true, 3, false);
+  run.engine->Frame(1.0f / 60);
+  Velbrook::GameData& game = *Velbrook::Bootstrap::Instance->GameData();
+  auto* hiring = run.engine->scene.FindObjectOfType<WorkerUpgradeSystem>();
+  ASSERT_NE(hiring, nullptr);
+  for (int i = 0; i < 5; ++i) hiring->SpawnWorker();
+  std::vector<GardenBedComponent*> beds;
+  for (GardenBedComponent* bed : game.GardenBedComponents)
+    if (bed->gameObject()->activeInHierarchy()) beds.push_back(bed);
+  ASSERT_EQ(beds.size(), 6u) << "the wheat field: two rows of three, 2.4 apart";
+  auto regrow = [&] {
+    for (GardenBedComponent* bed : beds) {
+      GardenBedData& r = *bed->GardenBedData;
+      if (r.IsGrowth) continue;
+      r.IsBought = true;
+      bed->SetMaterial(true);
+      r.IsGrowth = true;
+      bed->ResetCultureHits();
+    }
+    WorkerComponent::RetargetIdle(game.Workers);
+  };
+  std::vector<int> hits(beds.size());
+  int rightHits = 0, wrongHits = 0, harvests = 0;
+  regrow();
+  for (std::size_t b = 0; b < beds.size(); ++b) hits[b] = beds[b]->cultureHitsToCollect;
+  std::vector<platform::Vector3> cutting;  // where the workers stood swinging before a frame
+  for (int frame = 0; frame < 5 * 60 * 60; ++frame) {
+    cutting.clear();
+    for (const auto& ref : game.Workers)
+      if (WorkerComponent* w = ref.Get(); w && w->harvesting) cutting.push_back(w->targetMovePos);
+    run.engine->Frame(1.0f / 60);
+    for (std::size_t b = 0; b < beds.size(); ++b) {
+      const int now = beds[b]->cultureHitsToCollect;
+      if (now == hits[b]) continue;
+      if (now < hits[b]) {
+        bool cutter = false;  // a worker stood at this bed, swinging at it
+        for (const platform::Vector3& target : cutting)
+          cutter = cutter || platform::Vector3::Distance(target, beds[b]->transform().position()) < 0.45f;
+        (cutter ? rightHits : wrongHits) += hits[b] - now;
+        if (now == 0) ++harvests;
+      }
+      hits[b] = now;
+    }
+    if (frame % 60 == 0) {
+      regrow();
+      for (std::size_t b = 0; b < beds.size(); ++b) hits[b] = beds[b]->cultureHitsToCollect;
+    }
+  }
+  EXPECT_EQ(wrongHits, 0) << "hits on a bed no worker was cutting (of " << rightHits + wrongHits << ")";
+  EXPECT_GE(harvests, 60) << "the crew kept cutting all along";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The game's texts against the glyph list (assets/fonts/glyphs.txt): every string literal of the
-// game's code and every string of the shipped level files uses only listed characters, since the
-// fonts the game draws with (on the web page, cut down to the list) hold no others.
+// game's code and every string of the shipped data files (the levels above all) uses only listed
+// characters, since the fonts the game draws with (on the web page, cut down to the list) hold no
+// others.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -195,15 +196,17 @@ TEST(TextsTest, EveryStringOfTheGamesCodeUsesListedCharacters) {
   for (const auto& f : faults) ADD_FAILURE() << f << ": add the character to assets/fonts/glyphs.txt or drop it";
 }
 
-TEST(TextsTest, EveryStringOfTheShippedLevelFilesUsesListedCharacters) {
+TEST(TextsTest, EveryStringOfTheShippedDataFilesUsesListedCharacters) {
+  // The level files (field, crop and zone names) and every other JSON file under assets/.
   const std::vector<std::uint32_t> listed = GlyphList();
   std::vector<std::string> faults;
   int files = 0;
-  for (const auto& e : fs::directory_iterator(kSource + "/assets/levels")) {
-    if (e.path().extension() != ".json") continue;
+  for (const auto& e : fs::recursive_directory_iterator(kSource + "/assets")) {
+    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
     ++files;
-    CheckJson(e.path().filename().string(), nlohmann::json::parse(Read(e.path())), listed, faults);
+    CheckJson(fs::relative(e.path(), kSource).string(), nlohmann::json::parse(Read(e.path())), listed, faults);
   }
+  EXPECT_TRUE(fs::exists(kSource + "/assets/levels/farm.json"));
   EXPECT_GE(files, 1);
   for (const auto& f : faults) ADD_FAILURE() << f << ": add the character to assets/fonts/glyphs.txt or drop it";
 }

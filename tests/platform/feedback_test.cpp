@@ -8,6 +8,7 @@
 
 #include "platform/feedback/analytics.h"
 #include "platform/feedback/haptics.h"
+#include "platform/log/log.h"
 
 namespace {
 
@@ -94,6 +95,23 @@ TEST(Haptics, RecordingBackendKeepsOrderAndCountsPastItsCapacity) {
   haptics.Clear();
   EXPECT_TRUE(haptics.Calls().empty());
   EXPECT_EQ(haptics.PlayCount(HapticKind::LightImpact), 0u);
+}
+
+TEST(Haptics, TheDesktopBackendLogsWhatAPhoneWouldPlayWhenAsked) {
+  platform::RecordingHaptics quiet;
+  platform::RecordingHaptics logging;
+  logging.log = true;
+  platform::LogCapture log;
+  quiet.Play(HapticKind::LightImpact);
+  EXPECT_TRUE(log.Lines().empty());
+  logging.Play(HapticKind::LightImpact);
+  logging.Play(HapticKind::MediumImpact);
+  logging.StopAll();
+  ASSERT_EQ(log.Lines().size(), 3u);
+  EXPECT_EQ(log.Lines()[0].text, "haptics: light impact");
+  EXPECT_EQ(log.Lines()[1].text, "haptics: medium impact");
+  EXPECT_EQ(log.Lines()[2].text, "haptics: stop");
+  EXPECT_EQ(logging.Calls().size(), 3u) << "and records them as well";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "platform/input/joystick.h"
 #include "platform/loop/engine.h"
 
@@ -40,6 +43,44 @@ TEST_F(JoystickTest, DeadZoneZeroesSmallDeflections) {
   engine.input.PointerMove({stick.handleRange * stick.deadZone * 0.5f, 0});
   Frame();
   EXPECT_EQ(stick.Horizontal(), 0.0f);
+}
+
+// The dead zone is round: a deflection counts by its length, whatever its direction, and one
+// outside the zone comes through as it is. A square zone (each axis against the zone) would zero
+// the diagonals just outside the circle.
+TEST_F(JoystickTest, TheDeadZoneIsRoundOnThePointerAndTheScript) {
+  const struct {
+    float degrees, length;  // direction and length of the deflection, in dead zones
+    bool zeroed;
+  } cases[] = {
+      {0, 0.9f, true},   {0, 1.1f, false},  {90, 0.9f, true},   {180, 1.1f, false},
+      {45, 0.9f, true},  {45, 1.1f, false}, {135, 1.2f, false}, {-45, 1.05f, false},
+      {30, 1.1f, false}, {80, 1.5f, false}, {225, 0.95f, true},
+  };
+  for (bool scripted : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(scripted ? "script" : "pointer") + " at " + std::to_string(c.degrees) + " degrees, " +
+                   std::to_string(c.length) + " dead zones");
+      const float a = c.degrees * 3.14159265f / 180;
+      const Vector2 raw{std::cos(a) * c.length * stick.deadZone, std::sin(a) * c.length * stick.deadZone};
+      stick.SetScripted(scripted);
+      if (scripted) {
+        stick.SetScriptedAxes(raw.x, raw.y);
+      } else {
+        engine.input.PointerDown({500, 500});
+        Frame();
+        engine.input.PointerMove(Vector2{500, 500} + raw * stick.handleRange);
+        Frame();
+      }
+      const Vector2 want = c.zeroed ? Vector2{} : raw;
+      EXPECT_NEAR(stick.Horizontal(), want.x, 1e-4f);
+      EXPECT_NEAR(stick.Vertical(), want.y, 1e-4f);
+      if (!scripted) {
+        engine.input.PointerUp({500, 500});
+        Frame();
+      }
+    }
+  }
 }
 
 TEST_F(JoystickTest, KeysSteerWithUnitDiagonals) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/loop/engine.h"
+#include "support/alloc_counter.h"
 
 using namespace platform;
 
@@ -137,6 +138,26 @@ TEST_F(RoutineTest, ARoutineThatEndsInItsFirstRunGivesNoHandle) {
   }(&done));
   EXPECT_TRUE(done);
   EXPECT_FALSE(h);
+}
+
+TEST_F(RoutineTest, ABurstOfRoutinesFarAboveAnyEarlierOneAllocatesNothing) {
+  // One routine has run: its size class is in use. Then, in one frame, a burst of routines such
+  // as a collection at the barn sends flying (every piece of every stacked money block).
+  int n = 0;
+  owner.StartCoroutine(CountFrames(&n));
+  Frames(1);
+  const int burst = static_cast<int>(RoutineScheduler::kRoutinesAtOnce) - 2;
+  std::vector<int> counters(static_cast<std::size_t>(burst), 0);
+  long allocations = 0;
+  {
+    test_support::AllocationCounter counter;
+    for (int& c : counters) owner.StartCoroutine(CountFrames(&c));
+    Frames(2);
+    allocations = counter.count();
+  }
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(engine.routines.RunningCount(), static_cast<std::size_t>(burst) + 1);
+  for (int c : counters) ASSERT_EQ(c, 3);
 }
 
 }  // namespace

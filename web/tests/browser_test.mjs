@@ -2,7 +2,9 @@
 // phone (390x844 CSS pixels at a pixel ratio of 3, touch) and checks what a first visit costs (the
 // download, the time to the first frame, the drawing buffer), then plays it on a phone-sized touch
 // screen, steers the cloud with a finger, checks the save in localStorage and that it survives a
-// reload, and writes screenshots.
+// reload, and writes screenshots. It also counts the page's navigator.vibrate calls (a bed
+// purchase, a watering series, none with haptics switched off), sees the page's audio wait for the
+// first touch, and works the settings panel with taps.
 //
 //   node web/tests/browser_test.mjs [SITE_DIR] [OUT_DIR]
 //     SITE_DIR  the built site (default build-web/site), OUT_DIR where the screenshots go
@@ -138,6 +140,22 @@ async function firstVisit(browser, base) {
   return { context, page, ready: ready && !seen.error, ...seen, files, textMessages };
 }
 
+// The same wait, without a user gesture.
+async function waitReadyUntouched(cdp, what) {
+  const end = Date.now() + 120000;
+  let state = null;
+  while (Date.now() < end) {
+    const r = await cdp.send('Runtime.evaluate', {
+      expression: 'window.cloudacreError ? String(window.cloudacreError) : (window.cloudacreReady === true ? "ready" : "")',
+      returnByValue: true, userGesture: false,
+    });
+    state = r.result.value;
+    if (state) break;
+    await sleep(100);
+  }
+  return check(state === 'ready', what, state === 'ready' ? '' : state || 'no first frame within 120 s');
+}
+
 // One finger on the screen, through the DevTools protocol: real touchstart/touchmove/touchend
 // events on the canvas, as a phone sends them.
 function finger(cdp) {
@@ -172,6 +190,46 @@ async function steer(page, cdp, from, to, steps, until, timeoutMs) {
 }
 
 const dist = (a, b) => Math.hypot(a.x - b.x, a.z - b.z);
+
+// The navigator.vibrate calls since the list was last emptied.
+const vibrations = (page) => page.evaluate(() => window.vibrateCalls.slice());
+
+// A settings button's centre in CSS pixels (0 the gear, 1 sound, 2 haptics, 3 close), or null
+// while it is not shown.
+async function buttonAt(page, which) {
+  const p = await page.evaluate((w) => ({ x: Module._cloudacre_button_x(w), y: Module._cloudacre_button_y(w),
+                                          dpr: devicePixelRatio }), which);
+  return p.x < 0 ? null : { x: p.x / p.dpr, y: p.y / p.dpr };
+}
+
+// A finger taps the screen: down, a moment, up.
+async function tap(cdp, p) {
+  if (!p) return;
+  const f = finger(cdp);
+  await f.down(p);
+  await sleep(80);
+  await f.up();
+  await sleep(150);
+}
+
+// Steers the cloud in small nudges until it is within `near` of the target (world x, z).
+async function flyTo(page, cdp, target, near) {
+  const from = { x: VIEWPORT.width / 2, y: VIEWPORT.height * 0.7 };
+  for (let attempt = 0; attempt < 4; ++attempt) {
+    const here = await game(page);
+    const len = dist(target, here);
+    if (len < near) return true;
+    const dir = { x: (target.x - here.x) / len, z: (target.z - here.z) / len };
+    let closest = Infinity;
+    await steer(page, cdp, from, { x: from.x + dir.x * NUDGE, y: from.y - dir.z * NUDGE }, 6, (s) => {
+      const d = dist(s, target);
+      closest = Math.min(closest, d);
+      return d < near || d > closest + 0.2;
+    }, 15000);
+    await sleep(300);
+  }
+  return dist(target, await game(page)) < near;
+}
 const at = (s) => `(${s.x.toFixed(2)}, ${s.z.toFixed(2)})`;
 
 // The garden beds the game has built from its level file, with what is left to pay for each one
@@ -200,7 +258,9 @@ async function main() {
     headless: true,
     chromiumSandbox: !isRoot,  // Chromium will not start as root inside its sandbox
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--use-gl=swiftshader', '--enable-unsafe-swiftshader'],
+           '--disable-component-update', '--disable-sync', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
+           // As on a phone: audio may start only after the page has been touched.
+           '--autoplay-policy=document-user-activation-required'],
   });
   const problems = [];
   try {
@@ -238,6 +298,13 @@ async function main() {
     check(textMessages.length === 0, 'the fonts load and every text has its glyphs', textMessages.slice(0, 3).join(' | '));
 
     const context = await browser.newContext({ viewport: VIEWPORT, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    // Every navigator.vibrate call of the page is kept (headless Chromium has no motor to run).
+    await context.addInitScript(() => {
+      window.vibrateCalls = [];
+      Object.defineProperty(navigator, 'vibrate', {
+        configurable: true, value: (pattern) => { window.vibrateCalls.push(pattern); return true; },
+      });
+    });
     const page = await context.newPage();
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
     page.on('console', (m) => {
@@ -245,8 +312,11 @@ async function main() {
       else if (/^text: /.test(m.text())) problems.push(`text renderer: ${m.text()}`);
     });
 
+    // Playwright runs its page.evaluate calls as user gestures, which would let the page start its
+    // audio untouched: until the game runs, it is watched through the DevTools protocol instead.
+    const cdp = await page.context().newCDPSession(page);
     await page.goto(`${base}/index.html?skipTutorial=1`);
-    if (!(await waitReady(page, 'the game starts and draws its first frame'))) return;
+    if (!(await waitReadyUntouched(cdp, 'the game starts and draws its first frame'))) return;
 
     // The page: a full-screen canvas that cannot scroll or zoom.
     const layout = await page.evaluate(() => {
@@ -276,11 +346,13 @@ async function main() {
       document.addEventListener('touchmove', (e) => { if (e.defaultPrevented) ++window.touchCounts.prevented; });
     });
     const firstSave = await page.evaluate((k) => localStorage.getItem(k), SAVE_KEY);
+    check(await page.evaluate(() => Module._cloudacre_audio_state()) === 1, 'the page\'s audio waits for the first touch',
+          `audio state ${await page.evaluate(() => Module._cloudacre_audio_state())}`);
+    await page.evaluate(() => { window.vibrateCalls = []; });
     const start = await game(page);
     await sleep(500);
     const still = await game(page);
     check(dist(still, start) < 0.01, 'the cloud stays put while nobody steers', `moved ${dist(still, start).toFixed(3)}`);
-    const cdp = await page.context().newCDPSession(page);
     const from = { x: VIEWPORT.width / 2, y: VIEWPORT.height * 0.7 };
     const allBeds = await beds(page);
     const onSale = allBeds.filter((b) => b.price >= 0 && b.price <= start.money);
@@ -301,6 +373,7 @@ async function main() {
           'the canvas receives touchstart, touchmove and touchend', JSON.stringify(counts));
     check(counts.prevented === counts.touchmove, 'the page claims every finger move (no scrolling)',
           `${counts.prevented} of ${counts.touchmove} prevented`);
+    check(await page.evaluate(() => Module._cloudacre_audio_state()) === 2, 'the first touch starts the page\'s audio');
     check(go.met && dist(go.state, start) > 0.5 * len, 'dragging a finger steers the cloud towards it',
           `${at(start)} -> ${at(go.state)}, heading for the bed at ${at(bed)}`);
     await sleep(300);
@@ -329,6 +402,62 @@ async function main() {
           saved ? `${saved.length - 2} Base64 characters${firstSave ? ', replacing the one at the start' : ''}` : 'none within 30 s');
     const tutorial = await page.evaluate(() => localStorage.getItem('cloudacre:Tutorial'));
     check(tutorial === 'i:1', '?skipTutorial=1 marks the tutorial done', `cloudacre:Tutorial=${tutorial}`);
+    // The purchase was felt: one short light pulse (the cloud has no water yet, so no rain followed).
+    const purchaseCalls = await vibrations(page);
+    check(JSON.stringify(purchaseCalls) === JSON.stringify([15]), 'a bed purchase calls navigator.vibrate once, 15 ms',
+          JSON.stringify(purchaseCalls));
+
+    // A watering series: fill the cloud at the flask, then fly back over the bought bed. The rain
+    // plays five medium pulses 0.15 s apart.
+    const flask = await page.evaluate(() => ({ x: Module._cloudacre_flask_x(), z: Module._cloudacre_flask_z() }));
+    const atFlask = await flyTo(page, cdp, flask, 1.0);
+    const filled = await page.waitForFunction(() => Module._cloudacre_cloud_water() >= 2, null, { timeout: 15000 })
+      .then(() => true, () => false);
+    check(atFlask && filled, 'the cloud fills with water at the flask',
+          `${await page.evaluate(() => Module._cloudacre_cloud_water().toFixed(2))} water`);
+    await page.evaluate(() => { window.vibrateCalls = []; });
+    const overBed = await flyTo(page, cdp, bed, 0.6);
+    await sleep(1500);
+    const seriesCalls = await vibrations(page);
+    const mediums = seriesCalls.filter((p) => p === 35).length;
+    check(overBed && mediums >= 5 && seriesCalls.every((p) => p === 35),
+          'raining on the bed calls navigator.vibrate five times, 35 ms each', JSON.stringify(seriesCalls));
+
+    // The settings panel, by taps: the gear opens it; the haptics switch goes off (stopping any
+    // pulse with navigator.vibrate(0)), the sound switch goes off; the close button closes it.
+    await page.evaluate(() => { window.vibrateCalls = []; });
+    const gearAt = await buttonAt(page, 0);
+    check(gearAt !== null && gearAt.x < VIEWPORT.width * 0.2 && gearAt.y < VIEWPORT.height * 0.15,
+          'the gear button sits at the top left of the game screen', JSON.stringify(gearAt));
+    await tap(cdp, gearAt);
+    check(await page.evaluate(() => Module._cloudacre_settings_open()) === 1, 'a tap on the gear opens the settings panel');
+    await tap(cdp, await buttonAt(page, 2));
+    await tap(cdp, await buttonAt(page, 1));
+    const switched = await page.evaluate(() => ({ haptics: Module._cloudacre_haptics_on(), sound: Module._cloudacre_sound_on(),
+      muted: Module._cloudacre_audio_muted(), stored: localStorage.getItem('cloudacre:game.sound.state') }));
+    check(switched.haptics === 0 && JSON.stringify(await vibrations(page)) === '[0]',
+          'the haptics switch turns haptics off and stops them with navigator.vibrate(0)', JSON.stringify(await vibrations(page)));
+    check(switched.sound === 0 && switched.muted === 1 && switched.stored === 'i:0',
+          'the sound switch mutes the game and is stored', JSON.stringify(switched));
+    const shotPanel = path.join(outDir, 'browser_test_settings.png');
+    await page.screenshot({ path: shotPanel });
+    await tap(cdp, await buttonAt(page, 3));
+    check(await page.evaluate(() => Module._cloudacre_settings_open()) === 0, 'the close button closes the panel');
+
+    // With haptics off, buying a bed (and the rain that follows) calls navigator.vibrate not once.
+    await page.evaluate(() => { window.vibrateCalls = []; });
+    const money = (await game(page)).money;
+    const next = (await beds(page)).filter((b) => b.price >= 0 && b.price <= money)
+      .reduce((best, b) => (!best || dist(b, bed) < dist(best, bed) ? b : best), null);
+    if (check(next !== null, 'another bed is on sale for the money left', `${money} money`)) {
+      const boughtBefore = (await game(page)).beds;
+      await flyTo(page, cdp, next, 0.6);
+      const boughtNext = await page.waitForFunction((n) => Module._cloudacre_beds_bought() > n, boughtBefore,
+                                                    { timeout: 30000 }).then(() => true, () => false);
+      await sleep(1000);
+      check(boughtNext && (await vibrations(page)).length === 0, 'with haptics off a purchase calls navigator.vibrate not once',
+            JSON.stringify(await vibrations(page)));
+    }
 
     // Left on the screen is left in the world (-x): a mirrored mapping would fly the other way.
     const beforeLeft = await game(page);
@@ -353,6 +482,9 @@ async function main() {
     const reloadedSave = await page.evaluate((k) => localStorage.getItem(k), SAVE_KEY);
     check(ok === 1 && typeof kept === 'string' && reloadedSave !== null && reloadedSave.startsWith('s:'),
           'the save is still in localStorage after the reload', reloadedSave ? `${reloadedSave.length} characters` : 'gone');
+    const remembered = await page.evaluate(() => ({ haptics: Module._cloudacre_haptics_on(), sound: Module._cloudacre_sound_on() }));
+    check(remembered.haptics === 0 && remembered.sound === 0, 'the reloaded game keeps haptics and sound off',
+          JSON.stringify(remembered));
     check(afterReload.money === beforeReload.money && afterReload.beds === beforeReload.beds && afterReload.beds >= 1,
           'the reloaded game carries on from the save (money and beds bought)',
           `before ${beforeReload.money} money, ${beforeReload.beds} beds; after ${afterReload.money} money, ${afterReload.beds} beds`);

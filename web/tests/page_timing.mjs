@@ -5,10 +5,10 @@
 //
 //   node web/tests/page_timing.mjs [SITE_DIR] [--dpr 1,2,3] [--runs 5] [--seconds 6]
 //
-// Frame time is the time between the starts of two animation-frame callbacks of the game (what a
-// player sees); "cpu" is the time spent inside the callback (the game's code and the WebGL calls
-// it issues, without the software rasterizer's work in the GPU process); its lower quartile is
-// the least disturbed by other work on the machine.
+// Frame time is the time between the starts of two animation-frame callbacks that ran the game
+// (what a player sees); "cpu" is the time spent inside such a callback (the game's code and the
+// WebGL calls it issues, without the software rasterizer's work in the GPU process); its lower
+// quartile is the least disturbed by other work on the machine.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -64,16 +64,19 @@ function findChromium() {
   return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
 }
 
-// Installed before the page's own scripts: times every animation-frame callback, and notes when
-// the first one after which the game said it runs had finished.
+// Installed before the page's own scripts: times every animation-frame callback in which the game
+// ran (the page skips display frames that come sooner than its 60 a second), and notes when the
+// first one after which the game said it runs had finished.
 function timeFrames() {
   const raf = window.requestAnimationFrame.bind(window);
+  const count = () => (window.Module && Module._cloudacre_frames ? Module._cloudacre_frames() : 0);
   window.__frames = [];
   window.requestAnimationFrame = (cb) => raf((t) => {
+    const before = count();
     const start = performance.now();
     cb(t);
     const end = performance.now();
-    window.__frames.push([start, end]);
+    if (count() !== before) window.__frames.push([start, end]);
     if (window.cloudacreReady && window.__readyAt === undefined) window.__readyAt = end;
   });
 }

@@ -67,6 +67,28 @@ float Triangle(float x, float y, float ax, float ay, float bx, float by, float c
 }
 float Union(float a, float b) { return std::min(a, b); }
 float Subtract(float a, float b) { return std::max(a, -b); }
+// A box turned by angleDeg about its centre.
+float TurnedBox(float x, float y, float cx, float cy, float hw, float hh, float angleDeg, float round) {
+  float a = angleDeg * kDeg2Rad, c = std::cos(a), s = std::sin(a);
+  float px = (x - cx) * c + (y - cy) * s, py = -(x - cx) * s + (y - cy) * c;
+  return Box(px, py, 0, 0, hw, hh, round);
+}
+// A band `thick` wide along a circle of radius r about (cx, cy), between the angles mid - half and
+// mid + half (radians, 0 = +x, counter-clockwise), with round ends.
+float Arc(float x, float y, float cx, float cy, float r, float thick, float mid, float half) {
+  float a = std::atan2(y - cy, x - cx);
+  if (std::fabs(std::remainder(a - mid, 2 * kPi)) <= half) return std::fabs(std::hypot(x - cx, y - cy) - r) - thick * 0.5f;
+  return std::min(Circle(x, y, cx + r * std::cos(mid - half), cy + r * std::sin(mid - half), thick * 0.5f),
+                  Circle(x, y, cx + r * std::cos(mid + half), cy + r * std::sin(mid + half), thick * 0.5f));
+}
+// The settings icons: a loudspeaker and a phone, drawn in ink when on and greyed when off.
+float Speaker(float x, float y) {
+  float body = Box(x, y, -0.52f, 0, 0.17f, 0.21f, 0.05f);
+  float cone = Union(Triangle(x, y, -0.44f, 0.21f, -0.02f, 0.56f, -0.02f, -0.56f),
+                     Triangle(x, y, -0.44f, 0.21f, -0.44f, -0.21f, -0.02f, -0.56f));
+  return Union(body, cone - 0.02f);
+}
+float Phone(float x, float y) { return Box(x, y, 0, 0, 0.27f, 0.5f, 0.1f); }
 
 struct Painter {
   std::uint8_t* origin;  // top-left pixel of the square
@@ -215,12 +237,49 @@ void PaintSprite(const char* name, Painter& p) {
     p.Layer([](float x, float y) { return Circle(x, y, 0, -0.05f, 0.82f); }, {0.45f, 0.75f, 0.3f, 1});
     p.Layer([](float x, float y) { return Circle(x, y, 0.05f, 0.0f, 0.55f); }, {0.65f, 0.88f, 0.45f, 1});
     p.Layer([](float x, float y) { return Circle(x, y, 0.08f, 0.05f, 0.3f); }, {0.8f, 0.95f, 0.6f, 1});
+  } else if (n == "gear") {
+    // Eight rounded teeth around a ring.
+    auto shape = [](float x, float y) {
+      float a = std::atan2(y, x), r = std::hypot(x, y);
+      float tooth = Clamp(std::cos(8 * a) * 2.2f, -1, 1) * 0.5f + 0.5f;
+      return Subtract(r - (0.6f + 0.2f * tooth), Circle(x, y, 0, 0, 0.25f));
+    };
+    p.Layer([shape](float x, float y) { return shape(x, y) - 0.07f; }, {0.12f, 0.2f, 0.32f, 0.9f});
+    p.Layer(shape, kWhite);
+  } else if (n == "sound_on" || n == "sound_off") {
+    const bool on = n == "sound_on";
+    const Rgba ink = on ? Rgba{0.18f, 0.27f, 0.42f, 1} : Rgba{0.6f, 0.63f, 0.69f, 1};
+    p.Layer(Speaker, ink);
+    if (on) {
+      p.Layer([](float x, float y) { return Arc(x, y, -0.05f, 0, 0.32f, 0.11f, 0, 0.85f); }, {0.2f, 0.62f, 0.95f, 1});
+      p.Layer([](float x, float y) { return Arc(x, y, -0.05f, 0, 0.6f, 0.11f, 0, 0.8f); }, {0.2f, 0.62f, 0.95f, 1});
+    } else {
+      auto cross = [](float x, float y) {
+        return Union(TurnedBox(x, y, 0.5f, 0, 0.36f, 0.1f, 45, 0.08f), TurnedBox(x, y, 0.5f, 0, 0.36f, 0.1f, -45, 0.08f));
+      };
+      p.Layer(cross, {0.9f, 0.25f, 0.22f, 1});
+    }
+  } else if (n == "vibration_on" || n == "vibration_off") {
+    const bool on = n == "vibration_on";
+    const Rgba ink = on ? Rgba{0.18f, 0.27f, 0.42f, 1} : Rgba{0.6f, 0.63f, 0.69f, 1};
+    p.Layer(Phone, ink);
+    p.Layer([](float x, float y) { return Box(x, y, 0, 0.03f, 0.19f, 0.36f, 0.04f); }, {0.85f, 0.92f, 1.0f, 1});
+    if (on) {
+      for (float side : {0.0f, kPi}) {
+        p.Layer([side](float x, float y) { return Arc(x, y, 0, 0, 0.5f, 0.09f, side, 0.5f); }, {0.2f, 0.62f, 0.95f, 1});
+        p.Layer([side](float x, float y) { return Arc(x, y, 0, 0, 0.72f, 0.09f, side, 0.42f); }, {0.2f, 0.62f, 0.95f, 1});
+      }
+    } else {
+      p.Layer([](float x, float y) { return TurnedBox(x, y, 0, 0, 0.8f, 0.17f, 45, 0.1f); }, kWhite);
+      p.Layer([](float x, float y) { return TurnedBox(x, y, 0, 0, 0.75f, 0.1f, 45, 0.08f); }, {0.9f, 0.25f, 0.22f, 1});
+    }
   }
 }
 
 constexpr const char* kSpriteNames[] = {
     "square", "soft_circle", "coin", "arrow", "hand", "drop", "star", "lock", "cloud", "heart", "worker",
-    "crop_wheat", "crop_carrot", "crop_tomato", "crop_corn", "crop_pumpkin", "crop_cabbage"};
+    "crop_wheat", "crop_carrot", "crop_tomato", "crop_corn", "crop_pumpkin", "crop_cabbage",
+    "gear", "sound_on", "sound_off", "vibration_on", "vibration_off"};
 
 // One cartoon face on a transparent square: eyes, brows, mouth and blush for a mood.
 void PaintFace(Painter& p, int mood) {

@@ -128,7 +128,8 @@ endif()
 function(cloudacre_add_render_gl_tests)
   if(CLOUDACRE_TESTS AND NOT EMSCRIPTEN AND TARGET GTest::gtest_main)
     add_executable(render_gl_tests ${CMAKE_SOURCE_DIR}/tests/platform/render_gl_test.cpp
-                                   ${CMAKE_SOURCE_DIR}/tests/platform/text_renderer_test.cpp)
+      ${CMAKE_SOURCE_DIR}/tests/platform/render_atlas_test.cpp
+      ${CMAKE_SOURCE_DIR}/tests/platform/text_renderer_test.cpp)
     target_link_libraries(render_gl_tests PRIVATE cloudacre_gl GTest::gtest_main)
     target_include_directories(render_gl_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     # The text tests load the full fonts, the cut-down ones, and a cut that lacks listed characters.

@@ -1,0 +1,83 @@
+// Haptics on the game's signals, and the haptics switch.
+#include "feedback/vibration_system.h"
+
+#include "framework/bootstrap/bootstrap.h"
+#include "framework/data/player_data.h"
+#include "framework/signals/signals.h"
+#include "platform/feedback/haptics.h"
+#include "platform/render/button.h"
+#include "platform/render/image.h"
+
+void VibrationSystem::OnInit() {
+  if (player->VibrationsEnabled)
+    EnableVibrations();
+  else
+    DisableVibrations();
+  platform::Signals::Get<VibrationSignal>().Subscribe([this] { Vibrate(); }, 0, this);
+  platform::Signals::Get<TickVibrationSignal>().Subscribe([this] { TickVibrate(); }, 0, this);
+  platform::Signals::Get<StopTickVibrationSignal>().Subscribe([this] { StopTickVibration(); }, 0, this);
+  platform::Signals::Get<BoughtGardenSignal>().Subscribe([this] { Vibrate(); }, 0, this);
+}
+
+void VibrationSystem::OnDestroy() {
+  // The signal hub outlives a reloaded scene; drop the handlers that point at this system.
+  platform::Signals::Get<VibrationSignal>().UnsubscribeOwner(this);
+  platform::Signals::Get<TickVibrationSignal>().UnsubscribeOwner(this);
+  platform::Signals::Get<StopTickVibrationSignal>().UnsubscribeOwner(this);
+  platform::Signals::Get<BoughtGardenSignal>().UnsubscribeOwner(this);
+  if (platform::Button* b = wired_.Get()) b->onClick.UnsubscribeOwner(this);
+}
+
+void VibrationSystem::EnableVibrations() {
+  vibrationsEnabled = true;
+  player->VibrationsEnabled = true;
+  SetSwitch(true);
+  Velbrook::Bootstrap::SaveGame();
+}
+
+void VibrationSystem::DisableVibrations() {
+  vibrationsEnabled = false;
+  // Off means off: the series stops with the haptic that is playing.
+  StopTickVibration();
+  platform::Haptics::Current().StopAll();
+  player->VibrationsEnabled = false;
+  SetSwitch(false);
+  Velbrook::Bootstrap::SaveGame();
+}
+
+void VibrationSystem::SetSwitch(bool on) {
+  if (icon) icon->sprite = on ? enabledIcon : disabledIcon;
+  if (!button) return;
+  // The button's one action is the other state.
+  button->RemoveAllListeners();
+  wired_ = button;
+  if (on)
+    button->onClick.Subscribe([this] { DisableVibrations(); }, this);
+  else
+    button->onClick.Subscribe([this] { EnableVibrations(); }, this);
+}
+
+void VibrationSystem::Vibrate() {
+  if (vibrationsEnabled) platform::Haptics::Current().Play(platform::HapticKind::LightImpact);
+}
+
+void VibrationSystem::TickVibrate() {
+  if (!vibrationsEnabled) return;
+  // One series at a time: a series whose handle were dropped could never be stopped.
+  StopTickVibration();
+  tickVibrate = StartCoroutine(TickVibration());
+}
+
+void VibrationSystem::StopTickVibration() {
+  if (!tickVibrate) return;
+  StopCoroutine(tickVibrate);
+  tickVibrate = {};
+}
+
+platform::Routine VibrationSystem::TickVibration() {
+  for (int i = 0; i < kSeriesHaptics; ++i) {
+    platform::Haptics::Current().Play(platform::HapticKind::MediumImpact);
+    co_await platform::WaitSeconds{kSeriesInterval};
+  }
+  tickVibrate = {};
+}

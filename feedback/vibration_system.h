@@ -1,0 +1,51 @@
+// VibrationSystem: short haptic feedback on purchases, upgrades, watering and money collection,
+// and the on-screen switch that turns haptics on and off. Other parts never call it: they send
+// VibrationSignal or BoughtGardenSignal (one light haptic), TickVibrationSignal (a series of five
+// medium ones) and StopTickVibrationSignal. The switch's state is saved in the player record.
+#pragma once
+
+#include <string>
+
+#include "framework/states/game_system.h"
+#include "platform/render/button.h"
+#include "platform/routines/routine.h"
+#include "platform/scene/ref.h"
+
+namespace platform {
+class Image;
+}  // namespace platform
+
+class VibrationSystem : public Velbrook::GameSystem {
+ public:
+  CLOUDACRE_SYSTEM(VibrationSystem)
+
+  static constexpr int kSeriesHaptics = 5;
+  static constexpr float kSeriesInterval = 0.15f;
+
+  // The running series, or none.
+  platform::RoutineHandle tickVibrate;
+  // Editor-set: the switch, its picture, and the pictures (sprite names) for off and on.
+  platform::Button* button = nullptr;
+  platform::Image* icon = nullptr;
+  std::string disabledIcon = "vibration_off";
+  std::string enabledIcon = "vibration_on";
+  bool vibrationsEnabled = true;
+
+  // Applies the saved state (which saves once) and subscribes to the haptic signals.
+  void OnInit() override;
+  void OnDestroy() override;
+
+  // The switch's two actions; each swaps the picture and the button's action, and saves.
+  void EnableVibrations();
+  void DisableVibrations();
+  // One light haptic.
+  void Vibrate();
+  // Starts a series of medium haptics; a series already running starts over.
+  void TickVibrate();
+  void StopTickVibration();
+  platform::Routine TickVibration();
+
+ private:
+  void SetSwitch(bool on);
+  platform::Ref<platform::Button> wired_;  // the button this system gave its action to
+};
