@@ -7,6 +7,7 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "garden/garden_bed_component.h"
+#include "platform/core/whole_numbers.h"
 #include "platform/input/joystick.h"
 #include "platform/physics/character_mover.h"
 #include "platform/physics/physics_world.h"
@@ -30,6 +31,11 @@ constexpr float kArrive = 0.25f;     // close enough to hover
 constexpr float kSlowDown = 1.2f;    // ease off within this distance, so the cloud does not overshoot
 constexpr double kPatience = 3.0;    // seconds without getting closer before giving a target up
 constexpr double kBanTime = 15.0;
+
+// What is still to pay for a bed.
+int Remaining(const GardenBedComponent* bed) {
+  return platform::SubSaturated(bed->GardenBedData->Cost, bed->GardenBedData->CurrentSpendMoney);
+}
 
 float FlatDistance(platform::Vector3 a, platform::Vector3 b) {
   float dx = a.x - b.x, dz = a.z - b.z;
@@ -108,7 +114,7 @@ void Autopilot::Think() {
       break;
     case Goal::Buy:
       if (bed_ && !bed_->GardenBedData->IsBought &&
-          player.Money >= bed_->GardenBedData->Cost - bed_->GardenBedData->CurrentSpendMoney)
+          player.Money >= Remaining(bed_))
         return;
       break;
     case Goal::Collect:
@@ -158,9 +164,8 @@ void Autopilot::Think() {
           dry = bed;
         }
       }
-    } else if (player.Money >= r.Cost - r.CurrentSpendMoney) {
-      int price = r.Cost - r.CurrentSpendMoney;
-      if (!cheapest || price < cheapest->GardenBedData->Cost - cheapest->GardenBedData->CurrentSpendMoney) cheapest = bed;
+    } else if (player.Money >= Remaining(bed)) {
+      if (!cheapest || Remaining(bed) < Remaining(cheapest)) cheapest = bed;
     }
   }
   Upgrade* upgrade = CheapestUpgrade(player.Money);
@@ -170,7 +175,7 @@ void Autopilot::Think() {
   // pick the money up when enough has piled up, otherwise keep the beds watered.
   Goal next = Goal::Idle;
   GardenBedComponent* bed = nullptr;
-  int bedPrice = cheapest ? cheapest->GardenBedData->Cost - cheapest->GardenBedData->CurrentSpendMoney : 0;
+  int bedPrice = cheapest ? Remaining(cheapest) : 0;
   if (cheapest && (!upgrade || bedPrice <= upgrade->upgradeData->upgradeCost)) {
     next = Goal::Buy;
     bed = cheapest;

@@ -9,6 +9,10 @@ void AutopilotPath::Setup(platform::Vector2 min, platform::Vector2 max, platform
   min_ = min;
   max_ = max;
   half_ = cloudHalf;
+  // The grid never grows past a few million cells, however large the area: bigger cells instead.
+  constexpr double kMaxCells = 4 << 20;
+  const double area = static_cast<double>(max.x - min.x) * static_cast<double>(max.y - min.y);
+  if (!(area / (static_cast<double>(cell) * cell) <= kMaxCells)) cell = static_cast<float>(std::sqrt(area / kMaxCells));
   cell_ = cell;
   width_ = std::max(1, static_cast<int>(std::ceil((max.x - min.x) / cell)));
   height_ = std::max(1, static_cast<int>(std::ceil((max.y - min.y) / cell)));

@@ -21,6 +21,12 @@ int RunHeadless(const app::Options& o) {
   std::cout << session.SummaryJson(static_cast<double>(frames) / 60.0, frames) << std::endl;
   // CLOUDACRE_DUMP_OBJECTS=1 lists the live scene objects by name, most common first (a leak hunt).
   if (std::getenv("CLOUDACRE_DUMP_OBJECTS")) session.DumpObjects(std::cerr);
+  // A run whose saves did not all reach the store has lost progress: never report it as a success.
+  if (session.saveFailures() > 0) {
+    std::cerr << "cloudacre: " << session.saveFailures() << " of " << session.saves() + session.saveFailures()
+              << " saves could not be written to " << session.dataDir().string() << " (see the errors above)\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -52,8 +52,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
       const char* v = value("--seconds");
       double d = 0;
       if (!v) return false;
-      if (!ParseDouble(v, d) || d < 0) {
-        error = "--seconds takes a number of seconds (0 or more), not \"" + std::string(v) + "\"";
+      if (!ParseDouble(v, d) || d < 0 || d > kMaxSeconds) {
+        error = "--seconds takes a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxSeconds)) +
+                " (one day of game time), not \"" + std::string(v) + "\"";
         return false;
       }
       o.seconds = d;
@@ -132,13 +133,14 @@ Usage:
 
 Options:
   --data-dir DIR     where the saved game (prefs.sqlite3), analytics.jsonl and screenshots live;
-                     default $XDG_DATA_HOME/cloudacre or ~/.local/share/cloudacre
+                     default $XDG_DATA_HOME/cloudacre or ~/.local/share/cloudacre. One game
+                     at a time: a second one on the same dir stops at the start
   --level FILE       the level file to build the farm from (default assets/levels/farm.json)
-  --seed N           seed of the one random generator: the same seed, level and input give the
-                     same run, frame for frame (default 1)
+  --seed N           seed of the one random generator, a whole number from 0 to 2^64 - 1: the
+                     same seed, level and input give the same run, frame for frame (default 1)
   --headless         run without a window at a fixed 60 frames per second, then print one JSON
                      line of figures
-  --seconds S        how many seconds of game time to run
+  --seconds S        how many seconds of game time to run, at most 86400 (one day)
   --input FILE       joystick script: lines "T X Y" (from T seconds on the stick reads X, Y,
                      each in -1..1); '#' starts a comment
   --autopilot        a built-in player that plays through the joystick and the buttons only
@@ -149,7 +151,7 @@ Options:
   --tutorial         play the first-run rules in a window (for designers): a fresh farm stalls
                      there, since nothing does the tutorial's water step yet
   --print-save       print the saved player record with its field names; exits 1 when there is
-                     no saved game
+                     no saved game, 2 when it cannot be read. It only reads the data dir
   --screenshot FILE  write a PNG of the window after --seconds S
   --items-demo       open the item demonstration instead of the farm: collect stone and wood,
                      craft a pickaxe; the inventory is kept in the data dir (works with

@@ -7,6 +7,10 @@
 
 namespace app {
 
+// The longest run --seconds allows: one day of game time (headless with the autopilot, under two
+// hours). Longer runs wrapped the frame count or never ended.
+constexpr double kMaxSeconds = 86400;
+
 struct Options {
   bool help = false;
   bool version = false;

@@ -1,6 +1,8 @@
 #include "app/print_save.h"
 
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 
 #include "app/data_dir.h"
@@ -19,7 +21,16 @@ int PrintSave(const std::optional<std::string>& given, std::ostream& out, std::o
     err << "cloudacre: there is no saved game in " << dir.string() << "\n";
     return 1;
   }
-  platform::SqlitePreferences prefs(file);
+  // Read-only: printing never changes the data dir, not even a damaged store (a game would move
+  // that aside and start a new one).
+  std::unique_ptr<platform::SqlitePreferences> opened;
+  try {
+    opened = std::make_unique<platform::SqlitePreferences>(file, platform::SqlitePreferences::Mode::ReadOnly);
+  } catch (const std::exception& e) {
+    err << "cloudacre: the saved game in " << dir.string() << " cannot be read: " << e.what() << "\n";
+    return 2;
+  }
+  platform::SqlitePreferences& prefs = *opened;
   platform::Preferences::SetCurrent(&prefs);
   Velbrook::PlayerData record;
   std::string error;

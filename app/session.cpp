@@ -10,6 +10,7 @@
 #include "app/autopilot.h"
 #include "app/input_script.h"
 #include "framework/bootstrap/bootstrap.h"
+#include "framework/installers/player_data_installer.h"
 #include "level/items_demo_builder.h"
 #include "platform/audio/openal_audio.h"
 #include "platform/input/joystick.h"
@@ -38,6 +39,7 @@ Session::Session(const Options& options) : options_(options), dataDir_(ResolveDa
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
   if (ec) throw std::runtime_error("cannot create the data dir " + dataDir_.string() + ": " + ec.message());
+  lock_ = std::make_unique<DataDirLock>(dataDir_);
   prefs_ = std::make_unique<platform::SqlitePreferences>(dataDir_ / platform::SqlitePreferences::kDefaultFileName);
   analytics_ = std::make_unique<platform::FileAnalytics>(dataDir_ / "analytics.jsonl");
   {
@@ -100,8 +102,6 @@ void Session::BuildScene() {
     return;
   }
   farm_ = level::BuildFarm(scene, level_, data_);
-  // Count the saves of the run (Bootstrap has woken, its events exist).
-  Velbrook::Bootstrap::Instance->SaveEvent.Subscribe([this] { ++saves_; });
   // The drivers of the joystick come after the scene, and run before it in every frame.
   platform::Joystick* stick = farm_.spine.joystick;
   if (options_.autopilot)
@@ -117,6 +117,9 @@ void Session::ReloadScene() {
   BuildScene();
   ++restarts_;
 }
+
+int Session::saves() const { return farm_.spine.playerData ? farm_.spine.playerData->savesWritten() : 0; }
+int Session::saveFailures() const { return farm_.spine.playerData ? farm_.spine.playerData->savesFailed() : 0; }
 
 void Session::Frame(float dt) {
   engine_->Frame(dt);
@@ -139,13 +142,14 @@ std::string Session::SummaryJson(double seconds, long long frames) const {
   std::snprintf(line, sizeof line,
                 "{\"seconds\":%.2f,\"frames\":%lld,\"money\":%d,\"minMoney\":%d,\"bedsBought\":%d,\"workers\":%d,"
                 "\"upgrades\":{\"count\":%d,\"efficiency\":%d,\"capacity\":%d,\"cloud\":%d,\"flask\":%d,\"refill\":%d},"
-                "\"saves\":%d,\"objects\":%zu,\"maxObjects\":%zu,\"startObjects\":%zu,\"cloud\":[%.3f,%.3f,%.3f]}",
+                "\"saves\":%d,\"saveFailures\":%d,\"objects\":%zu,\"maxObjects\":%zu,\"startObjects\":%zu,"
+                "\"cloud\":[%.3f,%.3f,%.3f]}",
                 seconds, frames, p ? p->Money : 0, minMoney_, p ? p->totalBoughtGardens : 0,
                 g ? static_cast<int>(g->Workers.size()) : 0, p ? level(p->countUpgradeData) : 0,
                 p ? level(p->efficentUpgradeData) : 0, p ? level(p->stackUpgradeData) : 0,
                 p ? level(p->cloudSpaceUpgradeData) : 0, p ? level(p->waterAmountUpgradeData) : 0,
-                p ? level(p->waterGainUpgradeData) : 0, saves_, engine_->scene.ObjectCount(), maxObjects_, startObjects_,
-                cloud.x, cloud.y, cloud.z);
+                p ? level(p->waterGainUpgradeData) : 0, saves(), saveFailures(), engine_->scene.ObjectCount(), maxObjects_,
+                startObjects_, cloud.x, cloud.y, cloud.z);
   return line;
 }
 

@@ -39,7 +39,9 @@ class Session {
   static std::string DefaultAssetsDir();
   static std::string DefaultLevelPath();
   const std::filesystem::path& dataDir() const { return dataDir_; }
-  int saves() const { return saves_; }
+  // Saves the store took, and saves it refused (each refusal is an error in the log).
+  int saves() const;
+  int saveFailures() const;
   // Restarts the game has had in this session.
   int restarts() const { return restarts_; }
   // The one-line JSON figures of the run so far: money, beds, workers, upgrade levels, saves, the
@@ -56,6 +58,7 @@ class Session {
 
   Options options_;
   std::filesystem::path dataDir_;
+  std::unique_ptr<DataDirLock> lock_;  // held until the store is closed
   std::unique_ptr<platform::Preferences> prefs_;
   std::unique_ptr<platform::AnalyticsSink> analytics_;
   std::unique_ptr<platform::Haptics> haptics_;
@@ -65,7 +68,6 @@ class Session {
   level::LevelData data_;
   level::Farm farm_;
   std::vector<InputStep> script_;
-  int saves_ = 0;
   int restarts_ = 0;
   int minMoney_ = 0;
   std::size_t maxObjects_ = 0;

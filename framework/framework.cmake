@@ -3,6 +3,7 @@ set(FRAMEWORK_SOURCES
   ${CMAKE_SOURCE_DIR}/framework/bootstrap/bootstrap.cpp
   ${CMAKE_SOURCE_DIR}/framework/data/game_data.cpp
   ${CMAKE_SOURCE_DIR}/framework/data/save_extension.cpp
+  ${CMAKE_SOURCE_DIR}/framework/data/save_repair.cpp
   ${CMAKE_SOURCE_DIR}/framework/installers/camera_installer.cpp
   ${CMAKE_SOURCE_DIR}/framework/installers/game_state_installer.cpp
   ${CMAKE_SOURCE_DIR}/framework/installers/injections_installer.cpp

@@ -5,6 +5,7 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/signals/signals.h"
 #include "garden/garden_bed_component.h"
+#include "platform/core/whole_numbers.h"
 #include "platform/render/image.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
@@ -59,7 +60,7 @@ void CultureGarden::UpdateBoughtGardens(bool init) {
   opened = true;
   Show(closeCover, false);
   if (!init) {
-    player.cultureFieldsCount += 1;
+    player.cultureFieldsCount = platform::AddSaturated(player.cultureFieldsCount, 1);
     char id[48];
     int n = std::snprintf(id, sizeof id, "unlock_culturefield_%d", player.cultureFieldsCount);
     boot.GameData()->Event(std::string_view(id, static_cast<std::size_t>(n)));

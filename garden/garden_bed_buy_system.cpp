@@ -9,6 +9,7 @@
 #include "framework/data/player_data.h"
 #include "framework/signals/signals.h"
 #include "garden/garden_bed_component.h"
+#include "platform/core/whole_numbers.h"
 #include "platform/loop/time.h"
 #include "platform/render/image.h"
 #include "platform/render/text_label.h"
@@ -88,7 +89,7 @@ platform::Routine GardenBedBuySystem::DropCoins() {
   const std::shared_ptr<GardenBedData> record = b->GardenBedData;
   GardenBedData& r = *record;
 
-  const int remaining = r.Cost - r.CurrentSpendMoney;
+  const int remaining = platform::SubSaturated(r.Cost, r.CurrentSpendMoney);
   // Nothing left to pay (a free bed, or a price that fell below what was paid): the schedule
   // would be 0 / 0, so the bed is simply handed over.
   if (remaining <= 0) {
@@ -124,7 +125,7 @@ platform::Routine GardenBedBuySystem::DropCoins() {
     saveTime += dt;
     if (time > 0.1f) {
       time = 0;
-      if (b->PriceText) b->PriceText->SetNumber(r.Cost - r.CurrentSpendMoney);
+      if (b->PriceText) b->PriceText->SetNumber(platform::SubSaturated(r.Cost, r.CurrentSpendMoney));
       platform::Signals::Get<UpdateTextSignal>().Dispatch();
     }
     if (saveTime > 0.3f) {
@@ -163,9 +164,9 @@ void GardenBedBuySystem::UpdatePrice() {
     const int old = d.Cost;
     d.Cost = d.DefaultCost;
     const int rises = player->boughtGardens->at(static_cast<std::size_t>(d.GardenIndex)) - 1;
-    for (int k = 0; k < rises; ++k) d.Cost = static_cast<int>(config->costFactor * static_cast<float>(d.Cost));
+    for (int k = 0; k < rises; ++k) d.Cost = platform::ScaleTruncated(d.Cost, config->costFactor);
     // The saved entry keeps the live price (from the second launch on it is a copy).
     if (GardenBedData* saved = bed->SavedGardenBedData()) saved->Cost = d.Cost;
-    if (d.Cost > old && bed->PriceText) bed->PriceText->SetNumber(d.Cost - d.CurrentSpendMoney);
+    if (d.Cost > old && bed->PriceText) bed->PriceText->SetNumber(platform::SubSaturated(d.Cost, d.CurrentSpendMoney));
   }
 }

@@ -4,6 +4,7 @@
 #include "framework/signals/signals.h"
 #include "framework/utils/collision_listener.h"
 #include "garden/plant_block.h"
+#include "platform/core/whole_numbers.h"
 #include "platform/physics/collider.h"
 #include "platform/render/image.h"
 #include "platform/render/material.h"
@@ -104,7 +105,7 @@ void GardenBedComponent::UpdatePriceText() {
     if (PriceText) Show(PriceText->gameObject(), false);
     SetMaterial(true);
   } else {
-    if (PriceText) PriceText->SetNumber(r.Cost - r.CurrentSpendMoney);
+    if (PriceText) PriceText->SetNumber(platform::SubSaturated(r.Cost, r.CurrentSpendMoney));
     SetMaterial(false);
   }
 }
@@ -141,7 +142,7 @@ void GardenBedComponent::OnTriggerEntered(platform::Transform* other) {
     return;
   }
   Velbrook::PlayerData* player = Player();
-  if (player && player->Money >= r.Cost - r.CurrentSpendMoney)
+  if (player && player->Money >= platform::SubSaturated(r.Cost, r.CurrentSpendMoney))
     platform::Signals::Get<BuyingGardenBedSignal>().Dispatch(this);
 }
 

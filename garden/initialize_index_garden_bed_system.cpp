@@ -14,6 +14,7 @@
 #include "garden/culture_garden.h"
 #include "garden/garden_bed_component.h"
 #include "garden/garden_beds_holder_component.h"
+#include "platform/core/whole_numbers.h"
 #include "platform/feedback/analytics.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
@@ -75,7 +76,7 @@ void InitializeIndexGardenBedSystem::OnInit() {
   const int n = std::snprintf(session, sizeof session, "session_%d", player->SessionCounter);
   platform::Analytics::Current().ProgressionEvent("start", std::string_view(session, static_cast<std::size_t>(n)),
                                                   platform::Time::time());
-  player->SessionCounter += 1;
+  player->SessionCounter = platform::AddSaturated(player->SessionCounter, 1);
 
   // 4-5.
   wateredColor = platform::Color(0.5f, 0.2f, 0.0f, 1.0f);
@@ -208,7 +209,7 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
   for (std::size_t i = 0; i < beds.size(); ++i) {
     GardenBedData& r = *beds[i]->GardenBedData;
     const int rises = bought.at(static_cast<std::size_t>(r.GardenIndex)) - 1;
-    for (int k = 0; k < rises; ++k) r.Cost = static_cast<int>(config->costFactor * static_cast<float>(r.Cost));
+    for (int k = 0; k < rises; ++k) r.Cost = platform::ScaleTruncated(r.Cost, config->costFactor);
     GardenBedData& entry = *saved[i];
     entry.Cost = r.Cost;
     // An unbought bed never holds more than its price: what is beyond it (prices lowered in the

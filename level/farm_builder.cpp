@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/bootstrap/bootstrap.h"
+#include "framework/installers/player_data_installer.h"
 #include "framework/states/game_state_component.h"
 #include "framework/ui/game_ui_screen.h"
 #include "framework/utils/collision_listener.h"
@@ -262,6 +263,24 @@ void BuildFields(platform::Scene& scene, GameObject* parent, Level& assets, cons
   }
 }
 
+// What a saved record may hold on this farm: its beds, and each upgrade's starting record from the
+// level file.
+Velbrook::SaveLimits SaveLimitsOf(const LevelData& data) {
+  Velbrook::SaveLimits limits;
+  limits.beds = 0;
+  for (const FieldDef& f : data.fields) limits.beds += static_cast<int>(f.beds.size());
+  auto limit = [](const UpgradeStart& u) {
+    return Velbrook::SaveLimits::UpgradeLimit{u.upgradeCost, u.maxLevel, u.upgradeIncreaseRate};
+  };
+  limits.countUpgrade = limit(data.workers.count);
+  limits.efficentUpgrade = limit(data.workers.efficiency);
+  limits.stackUpgrade = limit(data.workers.capacity);
+  limits.cloudSpaceUpgrade = limit(data.flaskUpgrades.cloud);
+  limits.waterAmountUpgrade = limit(data.flaskUpgrades.amount);
+  limits.waterGainUpgrade = limit(data.flaskUpgrades.gain);
+  return limits;
+}
+
 platform::Template CoinTemplate() {
   return platform::Template{"Coin", [](GameObject& root) {
                               root.AddComponent<Coin>();
@@ -310,6 +329,7 @@ Farm BuildFarm(platform::Scene& scene, Level& assets, const LevelData& data) {
   Farm farm;
   platform::Scene::BuildScope build(scene);
   farm.spine = BuildSpine(scene, assets);
+  farm.spine.playerData->limits = SaveLimitsOf(data);
   GameObject* root = farm.spine.root;
   GameObject* state = farm.spine.gameState->gameObject();
 

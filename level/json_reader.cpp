@@ -1,6 +1,8 @@
 #include "level/json_reader.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 namespace level {
 
@@ -10,7 +12,58 @@ std::string Describe(const nlohmann::json& v) {
   if (s.size() > 40) s = s.substr(0, 37) + "...";
   return s;
 }
+bool InRange(const nlohmann::json& e, double min, double max) {
+  if (!e.is_number()) return false;
+  const double d = e.get<double>();
+  return std::isfinite(d) && d >= min && d <= max;
+}
+
 }  // namespace
+
+nlohmann::json JsonReader::Parse(const std::string& text, const std::string& file) {
+  // One pass over the text before the parser sees it: the nesting depth (the parser's own error
+  // reporting recurses once per level) and numbers too large for a double (which the parser
+  // reports without a place).
+  int depth = 0, line = 1;
+  bool inString = false;
+  auto fail = [&](const std::string& what) -> void {
+    throw LevelError(file + ": line " + std::to_string(line) + ": " + what);
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') ++line;
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxLevelNesting)
+        fail("expected values nested at most " + std::to_string(kMaxLevelNesting) + " deep");
+    } else if (c == ']' || c == '}') {
+      --depth;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      std::size_t end = i;
+      while (end < text.size() && std::strchr("+-.0123456789eE", text[end]) && text[end] != '\0') ++end;
+      const std::string number = text.substr(i, end - i);
+      errno = 0;
+      const double d = std::strtod(number.c_str(), nullptr);
+      if (std::isinf(d) || (errno == ERANGE && std::fabs(d) > 1))
+        fail("expected a number from -1e308 to 1e308, found " + number.substr(0, 40));
+      i = end - 1;
+    }
+  }
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    throw LevelError(file + ": not valid JSON: " + e.what());
+  }
+}
 
 void JsonReader::Fail(const char* key, const std::string& expected) const {
   std::string where = key ? PathOf(key) : (path_.empty() ? std::string("(top)") : path_);
@@ -71,6 +124,7 @@ int JsonReader::Int(const char* key, int min, int max) const {
   char range[96];
   std::snprintf(range, sizeof range, "a whole number from %d to %d", min, max);
   if (!v.is_number_integer()) Fail(key, range);
+  if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(max)) Fail(key, range);
   long long n = v.get<long long>();
   if (n < min || n > max) Fail(key, range);
   return static_cast<int>(n);
@@ -97,23 +151,38 @@ std::string JsonReader::String(const char* key, const std::string& fallback) con
   return Has(key) ? String(key) : fallback;
 }
 
-platform::Vector3 JsonReader::Vec3(const char* key) const {
+platform::Vector3 JsonReader::Vec3(const char* key, float limit) const {
   const auto& v = At(key);
-  if (!v.is_array() || v.size() != 3) Fail(key, "an array of three numbers [x, y, z]");
+  char what[96];
+  std::snprintf(what, sizeof what, "an array of three numbers [x, y, z] from %g to %g", -limit, limit);
+  if (!v.is_array() || v.size() != 3) Fail(key, what);
   for (auto& e : v)
-    if (!e.is_number() || !std::isfinite(e.get<double>())) Fail(key, "an array of three numbers [x, y, z]");
+    if (!InRange(e, -limit, limit)) Fail(key, what);
   return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
-platform::Vector3 JsonReader::Vec3(const char* key, platform::Vector3 fallback) const {
-  return Has(key) ? Vec3(key) : fallback;
+platform::Vector3 JsonReader::Vec3(const char* key, platform::Vector3 fallback, float limit) const {
+  return Has(key) ? Vec3(key, limit) : fallback;
+}
+
+platform::Vector3 JsonReader::Size3(const char* key, float min, float max, platform::Vector3 fallback) const {
+  if (!Has(key)) return fallback;
+  const auto& v = At(key);
+  char what[96];
+  std::snprintf(what, sizeof what, "a size [x, y, z] with each part from %g to %g", min, max);
+  if (!v.is_array() || v.size() != 3) Fail(key, what);
+  for (auto& e : v)
+    if (!InRange(e, min, max)) Fail(key, what);
+  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
 platform::Vector2 JsonReader::Vec2(const char* key) const {
   const auto& v = At(key);
-  if (!v.is_array() || v.size() != 2) Fail(key, "an array of two numbers [x, z]");
+  char what[96];
+  std::snprintf(what, sizeof what, "an array of two numbers [x, z] from %g to %g", -kMaxCoordinate, kMaxCoordinate);
+  if (!v.is_array() || v.size() != 2) Fail(key, what);
   for (auto& e : v)
-    if (!e.is_number() || !std::isfinite(e.get<double>())) Fail(key, "an array of two numbers [x, z]");
+    if (!InRange(e, -kMaxCoordinate, kMaxCoordinate)) Fail(key, what);
   return {v[0].get<float>(), v[1].get<float>()};
 }
 
@@ -124,33 +193,36 @@ platform::Color JsonReader::Colour(const char* key, platform::Color fallback) co
   if (!v.is_array() || (v.size() != 3 && v.size() != 4)) Fail(key, what);
   float c[4] = {1, 1, 1, 1};
   for (std::size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) Fail(key, what);
+    if (!InRange(v[i], 0, 1)) Fail(key, what);
     c[i] = v[i].get<float>();
-    if (!(c[i] >= 0 && c[i] <= 1)) Fail(key, what);
   }
   return {c[0], c[1], c[2], c[3]};
 }
 
-std::vector<float> JsonReader::Numbers(const char* key) const {
+std::vector<float> JsonReader::Numbers(const char* key, float min, float max) const {
   std::vector<float> out;
   if (!Has(key)) return out;
   const auto& v = At(key);
-  if (!v.is_array()) Fail(key, "an array of numbers");
+  char what[96];
+  std::snprintf(what, sizeof what, "an array of numbers from %g to %g", min, max);
+  if (!v.is_array()) Fail(key, what);
   for (auto& e : v) {
-    if (!e.is_number()) Fail(key, "an array of numbers");
+    if (!InRange(e, min, max)) Fail(key, what);
     out.push_back(e.get<float>());
   }
   return out;
 }
 
-std::vector<int> JsonReader::Ints(const char* key) const {
+std::vector<int> JsonReader::Ints(const char* key, int min, int max) const {
   std::vector<int> out;
   if (!Has(key)) return out;
   const auto& v = At(key);
-  if (!v.is_array()) Fail(key, "an array of whole numbers");
+  char what[96];
+  std::snprintf(what, sizeof what, "an array of whole numbers from %d to %d", min, max);
+  if (!v.is_array()) Fail(key, what);
   for (auto& e : v) {
-    if (!e.is_number_integer()) Fail(key, "an array of whole numbers");
-    out.push_back(e.get<int>());
+    if (!e.is_number_integer() || !InRange(e, min, max)) Fail(key, what);
+    out.push_back(static_cast<int>(e.get<long long>()));
   }
   return out;
 }

@@ -17,8 +17,17 @@ class LevelError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// How deep a level file's values may nest (the shipped farm needs four levels), and the most
+// any coordinate may be; both keep hostile files from exhausting the stack or the memory.
+constexpr int kMaxLevelNesting = 32;
+constexpr float kMaxCoordinate = 10000;
+
 class JsonReader {
  public:
+  // Parses a level file's text. Throws a LevelError naming the file and the line for text that is
+  // not JSON, that nests deeper than kMaxLevelNesting, or that holds a number beyond a double.
+  static nlohmann::json Parse(const std::string& text, const std::string& file);
+
   JsonReader(const nlohmann::json& j, std::string file, std::string path = "")
       : j_(j), file_(std::move(file)), path_(std::move(path)) {}
 
@@ -34,12 +43,15 @@ class JsonReader {
   bool Bool(const char* key, bool fallback) const;
   std::string String(const char* key) const;
   std::string String(const char* key, const std::string& fallback) const;
-  platform::Vector3 Vec3(const char* key) const;
-  platform::Vector3 Vec3(const char* key, platform::Vector3 fallback) const;
+  // Points: each part a finite number within ±limit (kMaxCoordinate unless given).
+  platform::Vector3 Vec3(const char* key, float limit = kMaxCoordinate) const;
+  platform::Vector3 Vec3(const char* key, platform::Vector3 fallback, float limit = kMaxCoordinate) const;
   platform::Vector2 Vec2(const char* key) const;
+  // A box size: each part from min to max.
+  platform::Vector3 Size3(const char* key, float min, float max, platform::Vector3 fallback) const;
   platform::Color Colour(const char* key, platform::Color fallback) const;
-  std::vector<float> Numbers(const char* key) const;
-  std::vector<int> Ints(const char* key) const;
+  std::vector<float> Numbers(const char* key, float min, float max) const;
+  std::vector<int> Ints(const char* key, int min, int max) const;
 
   // Throws a LevelError for `key` of this object.
   [[noreturn]] void Fail(const char* key, const std::string& expected) const;

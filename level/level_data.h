@@ -108,6 +108,15 @@ struct LevelData {
   platform::Vector2 boundsMin{-12, -12}, boundsMax{12, 12};  // fenced play area (x, z)
 };
 
+// Upper limits of a level file, so that no file can make the farm too big to build or play: the
+// fenced area's sides, the fields (and crops), the garden beds in all fields, the hired workers
+// (the worker count upgrade's maximum level) and the file itself.
+constexpr float kMaxFenceSide = 400;
+constexpr std::size_t kMaxFields = 100;
+constexpr std::size_t kMaxBeds = 2000;
+constexpr int kMaxWorkers = 100;
+constexpr long long kMaxLevelFileBytes = 16ll << 20;
+
 // Bed footprint on the ground: a bought bed's trigger is this wide. Beds stand at least this far
 // apart plus the cloud's contact box, so the cloud never touches two beds at once.
 constexpr float kBedFootprint = 1.8f;

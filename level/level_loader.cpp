@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -75,51 +77,64 @@ void CheckLayout(const LevelData& d, const JsonReader& top) {
   (void)top;
 }
 
-UpgradeStart ReadUpgrade(const JsonReader& parent, const char* key, UpgradeStart fallback) {
+UpgradeStart ReadUpgrade(const JsonReader& parent, const char* key, UpgradeStart fallback, int maxLevel = 1000) {
   if (!parent.Has(key)) return fallback;
   JsonReader r = parent.Child(key);
   UpgradeStart u;
   u.upgradeCost = r.Int("upgradeCost", 0, 1000000000);
+  u.maxLevel = r.Int("maxLevel", 0, maxLevel);
   u.level = r.Int("level", 0, 1000);
-  u.maxLevel = r.Int("maxLevel", 0, 1000);
+  if (u.level > u.maxLevel)
+    r.Fail("level", "a level from 0 to the maximum level (" + std::to_string(u.maxLevel) + ")");
   u.upgradeIncreaseRate = r.Number("upgradeIncreaseRate", 0, 100);
   return u;
+}
+
+// A place on the farm (x, z) must lie inside the fence.
+void CheckInside(const LevelData& d, const JsonReader& r, const char* key, platform::Vector3 at) {
+  if (at.x < d.boundsMin.x || at.x > d.boundsMax.x || at.z < d.boundsMin.y || at.z > d.boundsMax.y)
+    r.Fail(key, "a place inside the fenced area (bounds)");
 }
 
 }  // namespace
 
 LevelData ParseLevel(const std::string& text, const std::string& fileName) {
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw LevelError(fileName + ": not valid JSON: " + e.what());
-  }
+  const nlohmann::json j = JsonReader::Parse(text, fileName);
   JsonReader top(j, fileName);
   if (!j.is_object()) top.Fail(nullptr, "an object at the top of the file");
   LevelData d;
   d.file = fileName;
 
+  // Places on the farm, checked against the fence once it has been read.
+  struct Place {
+    JsonReader reader;
+    const char* key;
+    platform::Vector3 at;
+  };
+  std::vector<Place> places;
+
   JsonReader cfg = top.Child("config");
   d.cloudMoveSpeed = cfg.Number("cloudMoveSpeed", 0.1f, 100);
   d.costFactor = cfg.Number("costFactor", 0, 100);
-  d.timeToWater = cfg.Numbers("timeToWater");
-  d.cost = cfg.Ints("cost");
+  d.timeToWater = cfg.Numbers("timeToWater", 0, 3600);
+  d.cost = cfg.Ints("cost", 0, 100000000);
 
   JsonReader buy = top.Child("buying");
   d.timeToBuy = buy.Number("timeToBuy", 0, 120);
 
   JsonReader cloud = top.Child("cloud");
   d.cloud.position = cloud.Vec3("position");
-  d.cloud.capacity = cloud.Number("capacity", 0, 100000);
+  places.push_back({cloud, "position", d.cloud.position});
+  d.cloud.capacity = cloud.Number("capacity", 1, 100000);
   d.cloud.maximumAddScale = cloud.Number("maximumAddScale", 0, 10, d.cloud.maximumAddScale);
   d.cloud.durationMeshSize = cloud.Number("durationMeshSize", 0, 10, d.cloud.durationMeshSize);
-  d.cloud.cameraOffset = cloud.Vec3("cameraOffset", d.cloud.cameraOffset);
-  d.cloud.size = cloud.Vec3("contactBox", d.cloud.size);
+  d.cloud.cameraOffset = cloud.Vec3("cameraOffset", d.cloud.cameraOffset, 100);
+  d.cloud.size = cloud.Size3("contactBox", 0.05f, 10, d.cloud.size);
 
   JsonReader flask = top.Child("flask");
   d.flask.position = flask.Vec3("position");
-  d.flask.zoneSize = flask.Vec3("zoneSize", d.flask.zoneSize);
+  places.push_back({flask, "position", d.flask.position});
+  d.flask.zoneSize = flask.Size3("zoneSize", 0.1f, 50, d.flask.zoneSize);
 
   if (auto money = top.OptionalChild("money")) {
     d.money.timeToSave = money->Number("timeToSave", -1, 3600, d.money.timeToSave);
@@ -135,19 +150,23 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
     d.hasEconomy = true;
     JsonReader barn = top.Child("barn");
     d.barn.position = barn.Vec3("position");
+    places.push_back({barn, "position", d.barn.position});
     d.barn.stack = barn.Vec3("stack");
-    d.barn.zoneSize = barn.Vec3("zoneSize", d.barn.zoneSize);
+    places.push_back({barn, "stack", d.barn.stack});
+    d.barn.zoneSize = barn.Size3("zoneSize", 0.1f, 50, d.barn.zoneSize);
     d.barn.columns = barn.Int("columns", 1, 10, d.barn.columns);
     d.barn.rows = barn.Int("rows", 1, 10, d.barn.rows);
     d.barn.maxHeight = barn.Int("maxHeight", 0, 100, d.barn.maxHeight);
     d.barn.pieces = barn.Int("pieces", 1, 20, d.barn.pieces);
     JsonReader w = top.Child("workers");
     d.workers.zone = w.Vec3("zone");
+    places.push_back({w, "zone", d.workers.zone});
     d.workers.sellPoint = w.Vec3("sellPoint");
+    places.push_back({w, "sellPoint", d.workers.sellPoint});
     d.workers.firstWorker = w.Bool("firstWorker", d.workers.firstWorker);
     d.workers.moveSpeed = w.Number("moveSpeed", 0.1f, 50, d.workers.moveSpeed);
     d.workers.swingSeconds = w.Number("swingSeconds", 0.05f, 10, d.workers.swingSeconds);
-    d.workers.count = ReadUpgrade(w, "count", d.workers.count);
+    d.workers.count = ReadUpgrade(w, "count", d.workers.count, kMaxWorkers);
     d.workers.efficiency = ReadUpgrade(w, "efficiency", d.workers.efficiency);
     d.workers.capacity = ReadUpgrade(w, "capacity", d.workers.capacity);
     // A worker carries four blocks per capacity level; its backpack holds 100, and one purchase
@@ -156,6 +175,7 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
       w.Child("capacity").Fail("maxLevel", "a maximum level of 24 or less (a backpack holds 100 blocks)");
     JsonReader f = top.Child("flaskUpgrades");
     d.flaskUpgrades.zone = f.Vec3("zone");
+    places.push_back({f, "zone", d.flaskUpgrades.zone});
     d.flaskUpgrades.cloud = ReadUpgrade(f, "cloud", d.flaskUpgrades.cloud);
     d.flaskUpgrades.amount = ReadUpgrade(f, "amount", d.flaskUpgrades.amount);
     d.flaskUpgrades.gain = ReadUpgrade(f, "gain", d.flaskUpgrades.gain);
@@ -166,25 +186,47 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
   d.boundsMax = bounds.Vec2("max");
   if (!(d.boundsMin.x < d.boundsMax.x && d.boundsMin.y < d.boundsMax.y))
     bounds.Fail("max", "a corner above and to the right of min");
+  char fence[96];
+  std::snprintf(fence, sizeof fence, "a fenced area at most %g long on each side", kMaxFenceSide);
+  if (d.boundsMax.x - d.boundsMin.x > kMaxFenceSide || d.boundsMax.y - d.boundsMin.y > kMaxFenceSide)
+    bounds.Fail("max", fence);
+  for (const Place& p : places) CheckInside(d, p.reader, p.key, p.at);
 
   std::set<std::string> cropNames;
-  for (const JsonReader& c : top.Array("crops")) {
+  auto crops = top.Array("crops");
+  if (crops.size() > kMaxFields) top.Fail("crops", "at most " + std::to_string(kMaxFields) + " crops");
+  for (const JsonReader& c : crops) {
     d.crops.push_back(ReadCrop(c));
     if (!cropNames.insert(d.crops.back().name).second) c.Fail("name", "a crop name used once only");
   }
   auto fields = top.Array("fields");
   if (fields.empty()) top.Fail("fields", "at least one field of garden beds");
+  if (fields.size() > kMaxFields) top.Fail("fields", "at most " + std::to_string(kMaxFields) + " fields");
+  std::size_t beds = 0;
   for (const JsonReader& f : fields) {
     d.fields.push_back(ReadField(f));
     if (!cropNames.count(d.fields.back().crop)) f.Fail("crop", "the name of one of the crops");
+    beds += d.fields.back().beds.size();
   }
+  if (beds > kMaxBeds)
+    throw LevelError(d.file + ": fields: expected at most " + std::to_string(kMaxBeds) +
+                     " garden beds in all fields, found " + std::to_string(beds));
   CheckLayout(d, top);
   return d;
 }
 
 LevelData LoadLevelFile(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw LevelError(path + ": expected a level file, found a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw LevelError(path + ": cannot open the level file");
+  // A level file is a few kilobytes; a huge one is refused before it is read into memory.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size > kMaxLevelFileBytes)
+    throw LevelError(path + ": expected a level file of at most " + std::to_string(kMaxLevelFileBytes >> 20) +
+                     " MiB, found " + std::to_string(size >> 20) + " MiB");
+  in.seekg(0, std::ios::beg);
   std::stringstream ss;
   ss << in.rdbuf();
   return ParseLevel(ss.str(), path);

@@ -24,7 +24,7 @@ Spine BuildSpine(platform::Scene& scene, Level& level) {
   auto* installers = scene.CreateObject("Installers", s.root);
   auto& states = installers->AddComponent<Velbrook::GameStateInstaller>();
   states.firstGameState = Velbrook::GameStateID::Game;
-  installers->AddComponent<Velbrook::PlayerDataInstaller>();
+  s.playerData = &installers->AddComponent<Velbrook::PlayerDataInstaller>();
   installers->AddComponent<Velbrook::InjectionsInstaller>();
   installers->AddComponent<Velbrook::CameraInstaller>();
 

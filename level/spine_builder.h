@@ -15,6 +15,7 @@ namespace Velbrook {
 class Bootstrap;
 class GameStateComponent;
 class GameUIScreen;
+class PlayerDataInstaller;
 }  // namespace Velbrook
 
 namespace level {
@@ -22,6 +23,7 @@ namespace level {
 struct Spine {
   platform::GameObject* root = nullptr;
   Velbrook::Bootstrap* bootstrap = nullptr;
+  Velbrook::PlayerDataInstaller* playerData = nullptr;  // loads and writes the saved record
   Velbrook::GameStateComponent* gameState = nullptr;  // add the game's systems under its object
   Velbrook::GameUIScreen* gameScreen = nullptr;
   platform::GameObject* screenPanel = nullptr;  // the in-game HUD's panel (the screen's first child)

@@ -1,5 +1,7 @@
 #include "money/money_barn.h"
 
+#include "platform/core/whole_numbers.h"
+
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/player_data.h"
 #include "framework/signals/signals.h"
@@ -67,7 +69,7 @@ void MoneyBarn::SpawnMoney(int blockCost) {
   block->ResetPositions();
   block->SetCost(blockCost);
   if (Velbrook::PlayerData* player = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr)
-    player->UncollectedMoney += blockCost;
+    player->UncollectedMoney = platform::AddSaturated(player->UncollectedMoney, blockCost);
 
   currentSpawnPos += 1;
   if (currentSpawnPos >= static_cast<int>(spawnPositions.size())) {

@@ -1,5 +1,7 @@
 #include "money/money_block_element.h"
 
+#include "platform/core/whole_numbers.h"
+
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_data.h"
 #include "framework/data/player_data.h"
@@ -52,7 +54,7 @@ void MoneyBlockElement::CompletedMoving() {
   if (last) {
     // The value leaves the money waiting at the barn as it joins the balance, in one step.
     if (Velbrook::PlayerData* p = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr)
-      p->UncollectedMoney -= cost;
+      p->UncollectedMoney = platform::SubSaturated(p->UncollectedMoney, cost);
     platform::Signals::Get<GetMoneySignal>().Dispatch(cost);
   }
   if (MoneyBlock* owner = block.Get()) owner->PieceArrived();

@@ -6,6 +6,7 @@
 #include "framework/data/game_data.h"
 #include "framework/data/player_data.h"
 #include "framework/signals/signals.h"
+#include "platform/core/whole_numbers.h"
 #include "platform/loop/time.h"
 #include "platform/random/random.h"
 #include "platform/render/image.h"
@@ -52,7 +53,7 @@ void MoneySystem::OnUpdate() {
 void MoneySystem::AddMoneyButton(int amount) { platform::Signals::Get<GetMoneySignal>().Dispatch(amount); }
 
 void MoneySystem::AddMoney(int amount) {
-  player->Money += amount;
+  player->Money = platform::AddSaturated(player->Money, amount);
 
   UIMoney* label = moneyPool->GetPooledObject();
   const int dx = platform::Random::Range(kLabelMinX, kLabelMaxX);
@@ -66,7 +67,7 @@ void MoneySystem::AddMoney(int amount) {
 
   // The count always starts from the balance just before this credit.
   if (coinAnimation) StopCoroutine(coinAnimation);
-  coinAnimation = StartCoroutine(CoinAnimation(player->Money - amount));
+  coinAnimation = StartCoroutine(CoinAnimation(platform::SubSaturated(player->Money, amount)));
 }
 
 void MoneySystem::TutorialAddMoney(int amount) {
@@ -76,7 +77,7 @@ void MoneySystem::TutorialAddMoney(int amount) {
 
 void MoneySystem::SpendMoney(int amount) {
   // Whether the player can pay is the caller's business.
-  player->Money -= amount;
+  player->Money = platform::SubSaturated(player->Money, amount);
   UpdateMoneyText();
   Velbrook::Bootstrap::SaveGame();
 }

@@ -4,6 +4,7 @@ set(PLATFORM_A_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/random/random.cpp
   ${CMAKE_SOURCE_DIR}/platform/serialization/base64.cpp
   ${CMAKE_SOURCE_DIR}/platform/serialization/cbor_writer.cpp
+  ${CMAKE_SOURCE_DIR}/platform/serialization/cbor_shape.cpp
   ${CMAKE_SOURCE_DIR}/platform/storage/memory_preferences.cpp
   ${CMAKE_SOURCE_DIR}/platform/resources/resources.cpp
   ${CMAKE_SOURCE_DIR}/platform/feedback/analytics.cpp
@@ -21,6 +22,7 @@ set(PLATFORM_A_TESTS
   ${CMAKE_SOURCE_DIR}/tests/platform/record_io_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/serialization_alloc_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/preferences_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/preferences_readonly_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/log_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/random_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/feedback_test.cpp

@@ -29,6 +29,7 @@ set(PLATFORM_CORE_TESTS
   ${CMAKE_SOURCE_DIR}/tests/platform/joystick_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/frame_loop_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/frame_pacer_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/whole_numbers_test.cpp
 )
 include(${CMAKE_SOURCE_DIR}/platform/CMakeLists_part_a.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/platform/CMakeLists_part_tweens.cmake OPTIONAL)

@@ -5,6 +5,7 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/signals/signals.h"
+#include "platform/core/whole_numbers.h"
 #include "platform/render/button.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
@@ -20,10 +21,7 @@ bool TutorialCompleted() {
 
 }  // namespace
 
-int Upgrade::RaisedCost(int cost, float rate) {
-  const float raised = rate * static_cast<float>(cost);
-  return static_cast<int>(raised);
-}
+int Upgrade::RaisedCost(int cost, float rate) { return platform::ScaleTruncated(cost, rate); }
 
 std::string_view Upgrade::LevelLabel(int level, char (&buffer)[24]) {
   std::memcpy(buffer, "LVL ", 4);

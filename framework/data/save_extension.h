@@ -17,14 +17,15 @@ class SaveExtension {
  public:
   enum class LoadStatus { Missing, Loaded, Damaged };
 
-  // Serializes `value` and stores it under `key`, replacing what was there. Buffers are kept
-  // between calls, so saving the same record again costs no allocations.
+  // Serializes `value` and stores it under `key`, replacing what was there; false when the store
+  // refused it. Buffers are kept between calls, so saving the same record again costs no
+  // allocations.
   template <class T>
-  static void Save(const T& value, const std::string& key) {
+  static bool Save(const T& value, const std::string& key) {
     Buffers& b = buffers();
     platform::WriteRecord(value, b.bytes);
     platform::Base64Encode(b.bytes.data(), b.bytes.size(), b.text);
-    platform::Preferences::Current().SetString(key, b.text);
+    return platform::Preferences::Current().SetString(key, b.text);
   }
 
   // The stored record, or `defaultValue` when the key is absent. A damaged text yields the
@@ -54,7 +55,8 @@ class SaveExtension {
   }
 
   // Copies the text under `key` to a free backup key ("<key>.damaged", "<key>.damaged.2", ...)
-  // and returns that key.
+  // and returns that key. Throws std::runtime_error when the store cannot write the copy, so the
+  // damaged text is never replaced by a fresh game's save without a copy kept.
   static std::string KeepDamaged(const std::string& key);
 
  private:

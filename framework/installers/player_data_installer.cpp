@@ -20,6 +20,7 @@ std::shared_ptr<PlayerData> PlayerDataInstaller::Load() {
     case SaveExtension::LoadStatus::Missing:
       return std::make_shared<PlayerData>();
     case SaveExtension::LoadStatus::Loaded:
+      SaveRepair::Repair(*record, limits);
       return record;
     case SaveExtension::LoadStatus::Damaged: {
       std::string backup = SaveExtension::KeepDamaged(saveKey);
@@ -31,6 +32,13 @@ std::shared_ptr<PlayerData> PlayerDataInstaller::Load() {
   return std::make_shared<PlayerData>();
 }
 
-void PlayerDataInstaller::Save() { SaveExtension::Save(*data_, saveKey); }
+bool PlayerDataInstaller::Save() {
+  if (SaveExtension::Save(*data_, saveKey)) {
+    ++savesWritten_;
+    return true;
+  }
+  ++savesFailed_;
+  return false;
+}
 
 }  // namespace Velbrook

@@ -5,6 +5,8 @@
 // they had, unknown names are ignored, null clears a nested record or an optional array, and a
 // value of the wrong type fails with a message naming the field path, e.g.
 //   "GardenBedDatas[3].Cost: expected int, found string".
+// Bytes nested deeper than CborLimits allows (64 levels; a record needs a handful) or holding
+// more values than it allows are refused before they are parsed.
 // A failed read leaves the record as it was (nested records and arrays are built fresh and only
 // put in place when everything has been read, so objects shared with other owners are never
 // touched).
@@ -23,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/serialization/cbor_shape.h"
 #include "platform/serialization/fields.h"
 
 namespace platform {
@@ -243,6 +246,11 @@ bool ValuesEqual(const T& a, const T& b, const FieldPath* path, std::string* whe
 // when error is given, describes the problem.
 template <FieldRecord R>
 bool ReadRecord(const std::vector<uint8_t>& bytes, R& out, std::string* error = nullptr) {
+  std::string shape;
+  if (!CheckCborShape(bytes.data(), bytes.size(), CborLimits{}, &shape)) {
+    if (error) *error = "not a readable record: " + shape;
+    return false;
+  }
   nlohmann::json j;
   try {
     j = nlohmann::json::from_cbor(bytes);

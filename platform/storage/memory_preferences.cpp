@@ -7,11 +7,12 @@ int MemoryPreferences::GetInt(const std::string& key, int def) {
   return it != entries_.end() && it->second.isInt ? it->second.intValue : def;
 }
 
-void MemoryPreferences::SetInt(const std::string& key, int value) {
+bool MemoryPreferences::SetInt(const std::string& key, int value) {
   Entry& e = entries_[key];
   e.isInt = true;
   e.intValue = value;
   e.text.clear();
+  return true;
 }
 
 bool MemoryPreferences::GetString(const std::string& key, std::string& out) {
@@ -21,12 +22,13 @@ bool MemoryPreferences::GetString(const std::string& key, std::string& out) {
   return true;
 }
 
-void MemoryPreferences::SetString(const std::string& key, std::string_view value) {
+bool MemoryPreferences::SetString(const std::string& key, std::string_view value) {
   auto it = entries_.find(key);
   if (it == entries_.end()) it = entries_.emplace(key, Entry{}).first;
   it->second.isInt = false;
   it->second.intValue = 0;
   it->second.text.assign(value);
+  return true;
 }
 
 bool MemoryPreferences::HasKey(const std::string& key) { return entries_.count(key) != 0; }

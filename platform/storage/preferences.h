@@ -15,8 +15,9 @@ class Preferences {
  public:
   virtual ~Preferences() = default;
 
+  // The setters return false when the store could not keep the value (the backend logs why).
   virtual int GetInt(const std::string& key, int def = 0) = 0;
-  virtual void SetInt(const std::string& key, int value) = 0;
+  virtual bool SetInt(const std::string& key, int value) = 0;
 
   // The string under key, or def when the key is missing or holds an int.
   virtual std::string GetString(const std::string& key, std::string_view def = "") {
@@ -27,7 +28,7 @@ class Preferences {
   // Copies the string under key into out, reusing its capacity, and returns true; returns false
   // and leaves out untouched when the key is missing or holds an int.
   virtual bool GetString(const std::string& key, std::string& out) = 0;
-  virtual void SetString(const std::string& key, std::string_view value) = 0;
+  virtual bool SetString(const std::string& key, std::string_view value) = 0;
 
   virtual bool HasKey(const std::string& key) = 0;
   virtual void DeleteKey(const std::string& key) = 0;

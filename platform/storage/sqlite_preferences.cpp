@@ -40,10 +40,12 @@ void BindKey(sqlite3_stmt* s, const std::string& key) {
 
 }  // namespace
 
-SqlitePreferences::SqlitePreferences(std::filesystem::path file) : path_(std::move(file)) {
+SqlitePreferences::SqlitePreferences(std::filesystem::path file, Mode mode) : path_(std::move(file)), mode_(mode) {
   int code = SQLITE_OK;
   std::string message;
   if (TryOpen(&code, &message)) return;
+  if (mode_ == Mode::ReadOnly && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT))
+    throw std::runtime_error("preferences file '" + path_.string() + "' cannot be read: " + message);
   if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) {
     std::filesystem::path moved = MoveAsideCorruptFile();
     Log::Warning("preferences file '" + path_.string() + "' is not a readable database (" + message +
@@ -62,12 +64,14 @@ bool SqlitePreferences::TryOpen(int* code, std::string* message) {
     Close();
     return false;
   };
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const bool readOnly = mode_ == Mode::ReadOnly;
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_extended_result_codes(db_, 1);
   // Another process (a second game, --print-save) may hold the write lock for a moment.
   sqlite3_busy_timeout(db_, 2000);
-  rc = sqlite3_exec(db_, kSetup, nullptr, nullptr, nullptr);
+  rc = sqlite3_exec(db_, readOnly ? "SELECT count(*) FROM sqlite_schema;" : kSetup, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
 
   // A damaged page deeper in the file would only show up at some later read; the store is small,
@@ -102,7 +106,18 @@ bool SqlitePreferences::TryOpen(int* code, std::string* message) {
       {&deleteAll_, "DELETE FROM prefs"},
       {&keys_, "SELECT key FROM prefs ORDER BY key"},
   };
+  if (readOnly) {
+    // Only the reading statements; a file that never held the table is an empty store.
+    sqlite3_stmt* table = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", -1, &table,
+                            nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    const bool hasTable = sqlite3_step(table) == SQLITE_ROW;
+    sqlite3_finalize(table);
+    if (!hasTable) return true;
+  }
   for (const auto& s : statements) {
+    if (readOnly && s.statement != &get_ && s.statement != &keys_) continue;
     rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.statement, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
   }
@@ -137,29 +152,38 @@ std::filesystem::path SqlitePreferences::MoveAsideCorruptFile() {
   return target;
 }
 
-void SqlitePreferences::Run(sqlite3_stmt* statement, const char* what) {
+bool SqlitePreferences::Run(sqlite3_stmt* statement, const char* what) {
+  if (!statement) {
+    Log::Error(std::string("preferences '") + path_.string() + "': " + what + " refused: the store is open read-only");
+    return false;
+  }
   StatementScope scope{statement};
   int rc = sqlite3_step(statement);
   if (rc != SQLITE_DONE) {
     Log::Error(std::string("preferences '") + path_.string() + "': " + what + " failed: " +
                sqlite3_errmsg(db_));
+    return false;
   }
+  return true;
 }
 
 int SqlitePreferences::GetInt(const std::string& key, int def) {
+  if (!get_) return def;
   StatementScope scope{get_};
   BindKey(get_, key);
   if (sqlite3_step(get_) != SQLITE_ROW || sqlite3_column_int(get_, 0) != kKindInt) return def;
   return sqlite3_column_int(get_, 1);
 }
 
-void SqlitePreferences::SetInt(const std::string& key, int value) {
+bool SqlitePreferences::SetInt(const std::string& key, int value) {
+  if (!setInt_) return Run(nullptr, "writing an int");
   BindKey(setInt_, key);
   sqlite3_bind_int(setInt_, 2, value);
-  Run(setInt_, "writing an int");
+  return Run(setInt_, "writing an int");
 }
 
 bool SqlitePreferences::GetString(const std::string& key, std::string& out) {
+  if (!get_) return false;
   StatementScope scope{get_};
   BindKey(get_, key);
   if (sqlite3_step(get_) != SQLITE_ROW || sqlite3_column_int(get_, 0) != kKindString) return false;
@@ -170,21 +194,24 @@ bool SqlitePreferences::GetString(const std::string& key, std::string& out) {
   return true;
 }
 
-void SqlitePreferences::SetString(const std::string& key, std::string_view value) {
+bool SqlitePreferences::SetString(const std::string& key, std::string_view value) {
+  if (!setString_) return Run(nullptr, "writing a string");
   BindKey(setString_, key);
   // An empty string_view may have a null data pointer, which SQLite would store as NULL.
   sqlite3_bind_text(setString_, 2, value.empty() ? "" : value.data(), static_cast<int>(value.size()),
                     SQLITE_STATIC);
-  Run(setString_, "writing a string");
+  return Run(setString_, "writing a string");
 }
 
 bool SqlitePreferences::HasKey(const std::string& key) {
+  if (!get_) return false;
   StatementScope scope{get_};
   BindKey(get_, key);
   return sqlite3_step(get_) == SQLITE_ROW;
 }
 
 void SqlitePreferences::DeleteKey(const std::string& key) {
+  if (!delete_) return (void)Run(nullptr, "deleting a key");
   BindKey(delete_, key);
   Run(delete_, "deleting a key");
 }
@@ -192,8 +219,9 @@ void SqlitePreferences::DeleteKey(const std::string& key) {
 void SqlitePreferences::DeleteAll() { Run(deleteAll_, "deleting all keys"); }
 
 std::vector<std::string> SqlitePreferences::Keys() {
-  StatementScope scope{keys_};
   std::vector<std::string> keys;
+  if (!keys_) return keys;
+  StatementScope scope{keys_};
   while (sqlite3_step(keys_) == SQLITE_ROW) {
     keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(keys_, 0)),
                       static_cast<std::size_t>(sqlite3_column_bytes(keys_, 0)));

@@ -7,7 +7,12 @@
 // Opening throws std::runtime_error naming the path when the file cannot be opened or created.
 // A file that is not a readable database is not thrown away: it is renamed to
 // "<name>.corrupt-<unix time>" (with its -wal file), a warning is logged, and a fresh store is
-// started in its place. Write failures after opening (disk full, ...) are logged as errors.
+// started in its place. Write failures after opening (disk full, ...) are logged as errors and
+// reported by the setters' results.
+//
+// Opened ReadOnly (for tools that only look, such as --print-save) the store changes nothing on
+// disk: a damaged file throws instead of being moved aside, a file without the table reads as an
+// empty store, and every write is refused.
 #pragma once
 
 #include <filesystem>
@@ -24,7 +29,9 @@ class SqlitePreferences final : public Preferences {
  public:
   static constexpr const char* kDefaultFileName = "prefs.sqlite3";
 
-  explicit SqlitePreferences(std::filesystem::path file);
+  enum class Mode { ReadWrite, ReadOnly };
+
+  explicit SqlitePreferences(std::filesystem::path file, Mode mode = Mode::ReadWrite);
   ~SqlitePreferences() override;
   SqlitePreferences(const SqlitePreferences&) = delete;
   SqlitePreferences& operator=(const SqlitePreferences&) = delete;
@@ -32,9 +39,9 @@ class SqlitePreferences final : public Preferences {
   using Preferences::GetString;
 
   int GetInt(const std::string& key, int def = 0) override;
-  void SetInt(const std::string& key, int value) override;
+  bool SetInt(const std::string& key, int value) override;
   bool GetString(const std::string& key, std::string& out) override;
-  void SetString(const std::string& key, std::string_view value) override;
+  bool SetString(const std::string& key, std::string_view value) override;
   bool HasKey(const std::string& key) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
@@ -46,9 +53,10 @@ class SqlitePreferences final : public Preferences {
   bool TryOpen(int* code, std::string* message);
   void Close();
   std::filesystem::path MoveAsideCorruptFile();
-  void Run(sqlite3_stmt* statement, const char* what);
+  bool Run(sqlite3_stmt* statement, const char* what);
 
   std::filesystem::path path_;
+  Mode mode_ = Mode::ReadWrite;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* setInt_ = nullptr;

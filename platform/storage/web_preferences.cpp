@@ -17,11 +17,14 @@ EM_JS(int, cloudacre_prefs_get, (const char* key, char* buf, int cap), {
   return n;
 });
 
-EM_JS(void, cloudacre_prefs_set, (const char* key, const char* value), {
+// 1 when the item was stored, 0 when the browser refused it (storage full or blocked).
+EM_JS(int, cloudacre_prefs_set, (const char* key, const char* value), {
   try {
     localStorage.setItem("cloudacre:" + UTF8ToString(key), UTF8ToString(value));
+    return 1;
   } catch (e) {
     console.error("cloudacre: could not write preference " + UTF8ToString(key) + ": " + e);
+    return 0;
   }
 });
 
@@ -84,11 +87,11 @@ int WebPreferences::GetInt(const std::string& key, int def) {
   return res.ec == std::errc() ? value : def;
 }
 
-void WebPreferences::SetInt(const std::string& key, int value) {
+bool WebPreferences::SetInt(const std::string& key, int value) {
   char buf[16] = "i:";
   auto res = std::to_chars(buf + 2, buf + sizeof buf - 1, value);
   *res.ptr = '\0';
-  cloudacre_prefs_set(key.c_str(), buf);
+  return cloudacre_prefs_set(key.c_str(), buf) != 0;
 }
 
 bool WebPreferences::GetString(const std::string& key, std::string& out) {
@@ -97,10 +100,10 @@ bool WebPreferences::GetString(const std::string& key, std::string& out) {
   return true;
 }
 
-void WebPreferences::SetString(const std::string& key, std::string_view value) {
+bool WebPreferences::SetString(const std::string& key, std::string_view value) {
   scratch_.assign("s:");
   scratch_.append(value);
-  cloudacre_prefs_set(key.c_str(), scratch_.c_str());
+  return cloudacre_prefs_set(key.c_str(), scratch_.c_str()) != 0;
 }
 
 bool WebPreferences::HasKey(const std::string& key) { return ReadRaw(key); }

@@ -15,9 +15,9 @@ class WebPreferences final : public Preferences {
   using Preferences::GetString;
 
   int GetInt(const std::string& key, int def = 0) override;
-  void SetInt(const std::string& key, int value) override;
+  bool SetInt(const std::string& key, int value) override;
   bool GetString(const std::string& key, std::string& out) override;
-  void SetString(const std::string& key, std::string_view value) override;
+  bool SetString(const std::string& key, std::string_view value) override;
   bool HasKey(const std::string& key) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;

@@ -34,6 +34,16 @@ check "an unknown option is named" grep -q -- "--bogus" "$work/err"
 check "--headless without --seconds exits 2" test $rc -eq 2
 "$bin" --headless --seconds abc >/dev/null 2>&1; rc=$?
 check "a bad number exits 2" test $rc -eq 2
+# Numbers outside what a run can use are refused, not wrapped or run for ever.
+for bad in "--seconds 1e300" "--seconds 1e13" "--seconds 86401" "--seconds -1" "--seconds nan" "--seconds inf" \
+           "--seed -1" "--seed 18446744073709551616" "--seed 1.5"; do
+  # shellcheck disable=SC2086
+  timeout 20 "$bin" --headless $bad --data-dir "$work/bad" >"$work/out" 2>"$work/err"; rc=$?
+  check "$bad exits 2" test $rc -eq 2
+  check "$bad is explained" grep -q -- "${bad%% *} takes" "$work/err"
+  check "$bad prints no figures" test ! -s "$work/out"
+done
+"$bin" --help | grep -q -- "at most 86400"; check "help gives the longest run" test $? -eq 0
 "$bin" --help | grep -q -- "--skip-tutorial"; check "help lists the options" test $? -eq 0
 "$bin" --help | grep -q -- "--items-demo"; check "help lists the item demonstration" test $? -eq 0
 
@@ -51,6 +61,48 @@ assert ("items.demo",) in rows, rows
 assert ("saveKey",) not in rows, rows
 ' "$work/items/prefs.sqlite3"
 "$bin" --version | grep -q "cloudacre"; check "version answers" test $? -eq 0
+
+# One data dir, one game: a second game on it stops at the start instead of playing on with
+# "database is locked" and losing its saves; the first plays on and its saves are all there.
+"$bin" --headless --seconds 40 --autopilot --skip-tutorial --data-dir "$work/shared" >"$work/first.out" 2>"$work/first.err" &
+first=$!
+for _ in $(seq 100); do test -s "$work/shared/prefs.sqlite3" && break; sleep 0.05; done
+timeout 20 "$bin" --headless --seconds 5 --autopilot --skip-tutorial --data-dir "$work/shared" >"$work/second.out" 2>"$work/second.err"; rc=$?
+check "a second game on the same data dir exits 2" test $rc -eq 2
+check "a second game says another one plays there" grep -q "another cloudacre is playing" "$work/second.err"
+check "a second game prints no figures" test ! -s "$work/second.out"
+# Reading the save while the first plays is fine: --print-save only reads.
+"$bin" --print-save --data-dir "$work/shared" >"$work/during.json" 2>"$work/during.err"; rc=$?
+check "print-save reads while a game plays" test $rc -eq 0 -o $rc -eq 1
+wait $first; rc=$?
+check "the first game plays on and exits 0" test $rc -eq 0
+check "the first game reports no failed save" python3 -c '
+import json, sys
+d = json.loads(open(sys.argv[1]).read().strip().splitlines()[-1])
+assert d["saves"] > 0 and d["saveFailures"] == 0, d
+' "$work/first.out"
+check "the first game logged no storage error" test ! -s "$work/first.err"
+"$bin" --print-save --data-dir "$work/shared" >"$work/after.json"; rc=$?
+check "the first game's save is there" test $rc -eq 0
+check "the first game's progress is saved" python3 -c '
+import json, sys
+run = json.loads(open(sys.argv[1]).read().strip().splitlines()[-1])
+save = json.load(open(sys.argv[2]))
+assert save["totalBoughtGardens"] == run["bedsBought"] and save["totalBoughtGardens"] >= 1, (save["totalBoughtGardens"], run)
+' "$work/first.out" "$work/after.json"
+# Once the first has ended, the data dir is free again.
+"$bin" --headless --seconds 1 --skip-tutorial --data-dir "$work/shared" >/dev/null 2>&1; rc=$?
+check "after the first game the data dir is free" test $rc -eq 0
+
+# --print-save only reads: a damaged store is reported and left exactly where it is.
+mkdir -p "$work/damaged"
+head -c 8192 /dev/urandom >"$work/damaged/prefs.sqlite3"
+before=$(sha256sum "$work/damaged/prefs.sqlite3")
+"$bin" --print-save --data-dir "$work/damaged" >"$work/out" 2>"$work/err"; rc=$?
+check "print-save of a damaged store exits 2" test $rc -eq 2
+check "print-save of a damaged store says it cannot be read" grep -q "cannot be read" "$work/err"
+check "print-save leaves a damaged store in place" test "$(sha256sum "$work/damaged/prefs.sqlite3")" = "$before"
+check "print-save moves nothing aside" test "$(ls "$work/damaged")" = "prefs.sqlite3"
 
 echo "$pass passed, $fail failed"
 test $fail -eq 0

@@ -78,7 +78,14 @@ TEST(SaveTest, ADamagedSaveIsKeptUnderABackupKeyAndTheGameStartsFresh) {
   };
   std::string notARecord;
   platform::Base64Encode(reinterpret_cast<const std::uint8_t*>("\xff\x00garbage"), 9, notARecord);
-  for (const Case& c : {Case{"not base64", "%%%not base64%%%"}, Case{"not a record", notARecord}}) {
+  // A value nested 100,000 deep (the reader would overflow the stack on it).
+  std::vector<std::uint8_t> deepBytes = {0xA1, 0x65, 'M', 'o', 'n', 'e', 'y'};
+  deepBytes.insert(deepBytes.end(), 100000, 0x81);
+  deepBytes.push_back(0x00);
+  std::string deep;
+  platform::Base64Encode(deepBytes.data(), deepBytes.size(), deep);
+  for (const Case& c : {Case{"not base64", "%%%not base64%%%"}, Case{"not a record", notARecord},
+                        Case{"nested too deep", deep}}) {
     SCOPED_TRACE(c.name);
     platform::LogCapture capture;
     FrameworkScene s;

@@ -39,6 +39,8 @@ TEST(HarvestHitTest, ThreeScytheEntriesCollectACropOfThreeHits) {
   HarvestSignals signals;
   std::vector<platform::GameObject*> plants = bed->cultureObjects;
   ASSERT_EQ(plants.size(), 4u);
+  // Whether a plant is gone is asked through references that know (the object itself is freed).
+  const std::vector<platform::Ref<platform::GameObject>> plantRefs(plants.begin(), plants.end());
   const Vector3 grownScale = plants[0]->transform().localScale();
 
   for (int hit = 1; hit <= 2; ++hit) {
@@ -88,7 +90,7 @@ TEST(HarvestHitTest, ThreeScytheEntriesCollectACropOfThreeHits) {
   EXPECT_EQ(bed->cultureObjects.size(), 4u);
   farm.Seconds(0.2f);
   EXPECT_TRUE(bed->cultureObjects.empty());
-  EXPECT_EQ(std::count_if(plants.begin(), plants.end(), [](auto* p) { return !p->destroyed(); }), 0);
+  EXPECT_EQ(std::count_if(plantRefs.begin(), plantRefs.end(), [](const auto& p) { return p.Get() != nullptr; }), 0);
 
   // A collected bed ignores the blade until it has grown again.
   ScytheEntry(farm, w, bed);
@@ -123,7 +125,7 @@ TEST(HarvestHitTest, ACropPlantedWhileTheHarvestedPlantsSinkIsKept) {
   GardenBedComponent* bed = farm.level.beds[0];
   farm.Grow(bed);
   WorkerComponent* w = StandingWorker(farm);
-  std::vector<platform::GameObject*> old = bed->cultureObjects;
+  const std::vector<platform::Ref<platform::GameObject>> old(bed->cultureObjects.begin(), bed->cultureObjects.end());
   ScytheEntry(farm, w, bed);
   ASSERT_FALSE(bed->GardenBedData->IsGrowth);
 
@@ -132,7 +134,7 @@ TEST(HarvestHitTest, ACropPlantedWhileTheHarvestedPlantsSinkIsKept) {
   std::vector<platform::GameObject*> fresh = bed->cultureObjects;
   ASSERT_EQ(fresh.size(), 4u);
   farm.Seconds(1.0f);
-  for (auto* p : old) EXPECT_TRUE(p->destroyed());
+  for (const auto& p : old) EXPECT_EQ(p.Get(), nullptr) << "the harvested plants are gone";
   EXPECT_EQ(bed->cultureObjects, fresh);
   for (auto* p : fresh) EXPECT_FALSE(p->destroyed());
 }

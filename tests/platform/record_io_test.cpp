@@ -206,6 +206,42 @@ TEST(RecordIo, BadInputFailsWithThePathOfTheField) {
   }
 }
 
+// Values nested deeper than any record are refused before they are parsed (a parse would recurse
+// once per level and overflow the stack); shallow nesting still reads.
+TEST(RecordIo, DeepNestingIsRefusedBeforeParsing) {
+  auto nested = [](std::size_t depth, std::vector<uint8_t> open, std::vector<uint8_t> close) {
+    std::vector<uint8_t> b = {0xA1, 0x65, 'M', 'o', 'n', 'e', 'y'};  // {"Money": ...
+    for (std::size_t i = 0; i < depth; ++i) b.insert(b.end(), open.begin(), open.end());
+    b.push_back(0x00);
+    for (std::size_t i = 0; i < depth; ++i) b.insert(b.end(), close.begin(), close.end());
+    return b;
+  };
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } deep[] = {
+      {"arrays", nested(200000, {0x81}, {})},
+      {"maps", nested(50000, {0xA1, 0x00}, {})},
+      {"tags", nested(100000, {0xC6}, {})},
+      {"indefinite arrays", nested(120000, {0x9F}, {0xFF})},
+  };
+  for (const auto& c : deep) {
+    SCOPED_TRACE(c.name);
+    PlayerData p = FullPlayer();
+    std::string error;
+    EXPECT_FALSE(ReadRecord(c.bytes, p, &error));
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+    EXPECT_TRUE(RecordsEqual(p, FullPlayer()));
+  }
+  // A record is a few levels deep; the bound leaves room for it.
+  PlayerData p;
+  std::string error;
+  EXPECT_FALSE(ReadRecord(nested(20, {0x81}, {}), p, &error));
+  EXPECT_NE(error.find("Money: expected int, found array"), std::string::npos) << error;
+  EXPECT_TRUE(ReadRecord(json::to_cbor({{"GardenBedDatas", {{{"Cost", 1}}}}, {"Money", 3}}), p, &error)) << error;
+  EXPECT_EQ(p.Money, 3);
+}
+
 TEST(RecordIo, JsonFormIsOrderedAndReadable) {
   UpgradeData u{120, 2, 10, 1.15f};
   EXPECT_EQ(platform::ToJson(u).dump(),
