@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "platform/render/draw_registry.h"
 #include "platform/render/graphic.h"
 
 namespace platform {
@@ -29,8 +30,12 @@ class Image : public Graphic {
   float fillAmount() const { return fillAmount_; }
   void SetFillAmount(float v);
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   float fillAmount_ = 1;
+  DrawHandle drawing_;
 };
 
 }  // namespace platform

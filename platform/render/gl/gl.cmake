@@ -3,6 +3,11 @@
 set(PLATFORM_GL_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/render/gl/window.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/gl/gl_renderer.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/gl/frame_view.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/gl/frame_gatherer.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/gl/ui_batch.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/gl/gl_programs.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/gl/gl_backend.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/gl/mesh_library.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/gl/atlas.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/gl/text_renderer.cpp
