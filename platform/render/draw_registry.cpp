@@ -49,6 +49,9 @@ DrawRegistry* DrawRegistry::Of(const Scene& scene) {
 }
 
 void DrawRegistry::Add(DrawHandle& handle, Component& component, DrawKind kind) {
+  // Where nothing asks for the order (headless runs), the places of members that left are
+  // reused here, so that showing and hiding pooled effects does not grow the list.
+  if (holes_ >= 32 && holes_ * 2 >= entries_.size()) Compact();
   DrawEntry e;
   e.component = &component;
   e.kind = kind;

@@ -69,6 +69,7 @@ class DrawRegistry {
 
   // Every member in drawing order, the order brought up to date first. Entries whose component is
   // null left since (skip them). Allocates nothing once the lists have grown to the scene's size.
+  // Nothing may join while the list is being read.
   const std::vector<DrawEntry>& InDrawOrder();
 
   // Members now (those that left are not counted).

@@ -20,6 +20,8 @@ set(PLATFORM_RENDER_TESTS
   ${CMAKE_SOURCE_DIR}/tests/platform/render_text_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/render_camera_rig_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/render_effects_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/render_draw_registry_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/particle_simulation_test.cpp
 )
 
 if(CLOUDACRE_WINDOW OR EMSCRIPTEN)
