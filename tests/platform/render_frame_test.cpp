@@ -83,7 +83,8 @@ TEST_F(FrameTest, MeshesAreBatchedByMeshShaderAndBlending) {
   Thing("cube", grass, {0, 0, 2})->GetComponent<MeshRenderer>()->tint = {1, 1, 1, 0.5f};  // fading out
   Thing("sphere", grass, {0, 0, 4})->GetComponent<MeshRenderer>()->castShadow = false;
   auto soil = std::make_shared<Material>("soil", "soil");
-  Thing("rounded_box", soil, {0, 0, 6})->GetComponent<MeshRenderer>()->material().SetColor("_HColor", {0.5f, 0.2f, 0, 1});
+  MeshRenderer* bed = Thing("rounded_box", soil, {0, 0, 6})->GetComponent<MeshRenderer>();
+  bed->material().SetColor("_HColor", {0.5f, 0.2f, 0, 1});
   auto cloud = std::make_shared<Material>("cloud", "cloud");
   Thing("sphere", cloud, {0, 3, 0});
   Thing("sphere", cloud, {1, 3, 0})->GetComponent<MeshRenderer>()->material().SetFloat("_Saturation", 0.8f);

@@ -43,7 +43,7 @@ FrameGatherer::FrameGatherer(const SpriteSheet& sprites, const TextRenderer& tex
   screenUi_.reserve(256);
 }
 
-const FrameLists& FrameGatherer::Gather(Scene& scene, int width, int height, const Lighting& lighting,
+const FrameLists& FrameGatherer::Gather(const Scene& scene, int width, int height, const Lighting& lighting,
                                         int shadowMapSize) {
   worldUi_.clear();
   screenUi_.clear();

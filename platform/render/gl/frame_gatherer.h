@@ -28,7 +28,7 @@ class FrameGatherer {
 
   // What `scene` draws on a target of width x height pixels. `shadowMapSize` (0: no shadows)
   // places the sun's shadow box. The lists stay valid until the next call.
-  const FrameLists& Gather(Scene& scene, int width, int height, const Lighting& lighting, int shadowMapSize);
+  const FrameLists& Gather(const Scene& scene, int width, int height, const Lighting& lighting, int shadowMapSize);
   const FrameLists& lists() const { return lists_; }
 
  private:

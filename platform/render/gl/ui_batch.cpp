@@ -191,9 +191,9 @@ void UiBatch::AddText(const TextLabel& label, std::vector<UiVertex>& out) {
   float shift = (lines - 1) * lineH * 0.5f - 0.36f;
   Color outline = label.outlineColor;
   // Outline width is given for a 48 px font; the glyph threshold moves with the bake size.
-  float ow = label.outlineWidth > 0
-                 ? std::min(0.45f, label.outlineWidth * (TextRenderer::kBakeSize / 48.0f) * TextRenderer::kDistancePerPixel)
-                 : 0.0f;
+  float ow = label.outlineWidth > 0 ? std::min(0.45f, label.outlineWidth * (TextRenderer::kBakeSize / 48.0f) *
+                                                          TextRenderer::kDistancePerPixel)
+                                    : 0.0f;
   for (const GlyphQuad& g : glyphs_) {
     Vector3 p[4];
     float y0 = g.y0 + shift, y1 = g.y1 + shift;
