@@ -2,6 +2,7 @@
 #include "platform/render/draw_registry.h"
 
 #include <algorithm>
+#include <cassert>
 #include <functional>
 
 #include "platform/loop/engine.h"
@@ -57,22 +58,19 @@ void DrawRegistry::Add(DrawHandle& handle, Component& component, DrawKind kind) 
   e.kind = kind;
   e.object = component.gameObject();
   e.handle = &handle;
+  handle.index_ = static_cast<std::uint32_t>(entries_.size());
   entries_.push_back(e);
   rebuild_ = true;
 }
 
 void DrawRegistry::Remove(DrawHandle& handle) {
-  // Pooled effects come and go at the end of their pools; search from the back.
-  for (std::size_t i = entries_.size(); i-- > 0;) {
-    DrawEntry& e = entries_[i];
-    if (e.handle != &handle) continue;
-    // Every member below a canvas that leaves is drawn elsewhere now.
-    if (e.kind == DrawKind::Canvas) rebuild_ = true;
-    e.component = nullptr;
-    e.handle = nullptr;
-    ++holes_;
-    return;
-  }
+  assert(handle.index_ < entries_.size() && entries_[handle.index_].handle == &handle);
+  DrawEntry& e = entries_[handle.index_];
+  // Every member below a canvas that leaves is drawn elsewhere now.
+  if (e.kind == DrawKind::Canvas) rebuild_ = true;
+  e.component = nullptr;
+  e.handle = nullptr;
+  ++holes_;
 }
 
 const std::vector<DrawEntry>& DrawRegistry::InDrawOrder() {
@@ -103,6 +101,12 @@ void DrawRegistry::Compact() {
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const DrawEntry& e) { return !e.component; }),
                  entries_.end());
   holes_ = 0;
+  Reindex();
+}
+
+void DrawRegistry::Reindex() {
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].handle) entries_[i].handle->index_ = static_cast<std::uint32_t>(i);
 }
 
 void DrawRegistry::Rebuild() {
@@ -124,6 +128,7 @@ void DrawRegistry::Rebuild() {
   for (std::size_t i = 0; i < entries_.size(); ++i)
     if (!placed_[i]) PlaceUnmet(entries_[i]);
   entries_.swap(scratch_);
+  Reindex();
   rebuild_ = false;
   ++rebuilds_;
 }

@@ -45,6 +45,7 @@ class DrawHandle {
  private:
   friend class DrawRegistry;
   DrawRegistry* registry_ = nullptr;
+  std::uint32_t index_ = 0;  // its entry in the registry's list
 };
 
 struct DrawEntry {
@@ -92,6 +93,7 @@ class DrawRegistry {
   void Remove(DrawHandle& handle);
   bool StillPlaced(const DrawEntry& e) const;
   void Compact();
+  void Reindex();
   void Rebuild();
   void Visit(const GameObject& go, std::uint32_t index, const Canvas* canvas);
   void Place(DrawEntry e, const Canvas* canvas);
