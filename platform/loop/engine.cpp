@@ -26,6 +26,12 @@ Engine& Engine::Current() {
 }
 bool Engine::HasCurrent() { return g_engine != nullptr; }
 
+Engine* Engine::Owning(const Scene& s) {
+  for (Engine* e = g_engine; e; e = e->previous_)
+    if (&e->scene == &s) return e;
+  return nullptr;
+}
+
 void Engine::UnloadScene() {
   physics.SetReporting(false);
   scene.Clear();
@@ -68,6 +74,7 @@ void Engine::Frame(float dt) {
   scene.LateUpdateAll();
   RunDeferred();
   scene.FlushDestroyed();
+  if (particles.running()) particles.Step(drawables, time.frameDeltaTime);
   input.EndFrame();
 }
 

@@ -10,8 +10,10 @@
 //   6. tweens
 //   7. LateUpdate of every component
 //   8. work handed back to the main thread with RunLater
-//   9. end of frame: deferred destroys, input edges cleared
-// Rendering, when there is a window, follows the frame.
+//   9. end of frame: deferred destroys, then particle effects advance by the frame time from where
+//      their objects ended the frame (while something shows them: see ParticleSimulation), then
+//      input edges are cleared
+// Rendering, when there is a window, follows the frame and only reads the scene.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,8 @@
 #include "platform/input/input_state.h"
 #include "platform/loop/time.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/draw_registry.h"
+#include "platform/render/particle_simulation.h"
 #include "platform/routines/scheduler.h"
 #include "platform/scene/scene.h"
 #include "platform/signals/signal_hub.h"
@@ -37,6 +41,8 @@ class Engine {
 
   static Engine& Current();
   static bool HasCurrent();
+  // The engine whose scene this is, or null.
+  static Engine* Owning(const Scene& scene);
 
   // Runs one frame of `dt` seconds (cut to TimeState::maximumDeltaTime).
   void Frame(float dt);
@@ -53,6 +59,8 @@ class Engine {
   InputState input;
   PhysicsWorld physics;
   TweenManager tweens;
+  DrawRegistry drawables{scene};  // what the scene's renderer draws, in hierarchy order
+  ParticleSimulation particles;
   Scene scene;  // declared last: its objects are destroyed before the services they use
 
  private:

@@ -3,6 +3,11 @@
 set(PLATFORM_GL_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/render/gl/window.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/gl/gl_renderer.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/gl/frame_view.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/gl/frame_gatherer.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/gl/ui_batch.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/gl/gl_programs.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/gl/gl_backend.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/gl/mesh_library.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/gl/atlas.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/gl/text_renderer.cpp
@@ -155,6 +160,21 @@ function(cloudacre_add_render_gl_tests)
                             "${CLOUDACRE_XVFB_RUN};-a;-s;-screen 0 1080x1920x24")
     endif()
     gtest_discover_tests(render_gl_tests DISCOVERY_TIMEOUT 120)
+
+    # The front end (gathering, UI quads) needs no window; with the game built, it is also tested
+    # on the shipped farm.
+    add_executable(render_frame_tests
+      ${CMAKE_SOURCE_DIR}/tests/platform/render_frame_test.cpp
+      ${CMAKE_SOURCE_DIR}/tests/platform/render_ui_batch_test.cpp
+      ${CMAKE_SOURCE_DIR}/tests/support/alloc_counter.cpp)
+    target_include_directories(render_frame_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(render_frame_tests PRIVATE cloudacre_gl GTest::gtest_main)
+    if(TARGET cloudacre_app)
+      target_sources(render_frame_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform/render_farm_frame_test.cpp)
+      target_link_libraries(render_frame_tests PRIVATE cloudacre_app)
+      target_compile_definitions(render_frame_tests PRIVATE CLOUDACRE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    endif()
+    gtest_discover_tests(render_frame_tests DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL cloudacre_add_render_gl_tests)
