@@ -1,4 +1,9 @@
 // PlayerDataInstaller: loads the player record at start-up and writes it on every save event.
+//
+// Save events raised during a frame are gathered: the record is written once, at the end of that
+// frame (after all of its work, before the next frame), however many events the frame raised. A
+// save event outside a frame writes at once, and so does the installer when it goes away with a
+// write still waiting (a scene reload).
 #pragma once
 
 #include <memory>
@@ -6,6 +11,10 @@
 
 #include "framework/data/player_data.h"
 #include "framework/installers/installer.h"
+
+namespace platform {
+class Engine;
+}
 
 namespace Velbrook {
 
@@ -20,12 +29,22 @@ class PlayerDataInstaller : public Installer {
   // The stored record, or a fresh one when there is none. A stored text that cannot be read is
   // kept under a backup key and a fresh record is used, so a damaged save never stops the game.
   std::shared_ptr<PlayerData> Load();
+  // The save event's listener: writes the record now, or at the end of the frame that runs.
   void Save();
+  void OnDestroy() override;
 
   const std::shared_ptr<PlayerData>& data() const { return data_; }
+  // Writes of the record so far (a frame's save events count once).
+  int writes() const { return writes_; }
+  bool writePending() const { return writePending_; }
 
  private:
+  void Write();
+
   std::shared_ptr<PlayerData> data_;
+  platform::Engine* engine_ = nullptr;  // whose frame end writes a waiting save
+  int writes_ = 0;
+  bool writePending_ = false;
 };
 
 }  // namespace Velbrook

@@ -11,12 +11,14 @@
 //   7. LateUpdate of every component
 //   8. work handed back to the main thread with RunLater
 //   9. end of frame: deferred destroys, input edges cleared
+//  10. frameEnd listeners: work gathered during the frame and done once for it (the save)
 // Rendering, when there is a window, follows the frame.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/core/inplace_function.h"
 #include "platform/input/input_state.h"
 #include "platform/loop/time.h"
@@ -47,6 +49,11 @@ class Engine {
   // Unloads the scene: every object is destroyed, without contact reports.
   void UnloadScene();
 
+  // True while Frame runs (steps 1 to 9).
+  bool InFrame() const { return inFrame_; }
+  // Raised at the very end of every frame (step 10), after InFrame turned false.
+  Event<> frameEnd;
+
   TimeState time;
   RoutineScheduler routines;
   SignalHub signals;
@@ -56,10 +63,12 @@ class Engine {
   Scene scene;  // declared last: its objects are destroyed before the services they use
 
  private:
+  void Steps(float dt);
   void RunDeferred();
   std::vector<InplaceFunction<void()>> deferred_, running_;
   double fixedAccumulator_ = 0;
   Engine* previous_ = nullptr;
+  bool inFrame_ = false;
 };
 
 }  // namespace platform
