@@ -6,5 +6,5 @@ add_test(NAME bench_farm_smoke COMMAND farm_bench --benchmark_min_time=0.01 --be
 add_executable(harvest_bench ${CMAKE_SOURCE_DIR}/bench/harvest_bench.cpp)
 target_link_libraries(harvest_bench PRIVATE cloudacre_app benchmark::benchmark)
 target_compile_definitions(harvest_bench PRIVATE CLOUDACRE_BENCH_LEVELS="${CMAKE_SOURCE_DIR}/bench/levels")
-add_test(NAME bench_harvest_smoke COMMAND harvest_bench --benchmark_filter=/30/10)
+add_test(NAME bench_harvest_smoke COMMAND harvest_bench --benchmark_filter=/30/10/)
 set_tests_properties(bench_harvest_smoke PROPERTIES ENVIRONMENT "CLOUDACRE_BENCH_FRAMES=120")

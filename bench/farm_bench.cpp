@@ -45,6 +45,11 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Frames of the hour's first and last minute, in functions of their own so that a profiler can
+// look at either alone (valgrind --tool=callgrind --toggle-collect='*LastMinuteFrame*').
+[[gnu::noipa]] void FirstMinuteFrame(platform::Engine& engine) { engine.Frame(kFrame); }
+[[gnu::noipa]] void LastMinuteFrame(platform::Engine& engine) { engine.Frame(kFrame); }
+
 // One frame of a farm `range(0)` times the default size, after a minute of rich play.
 void BM_FarmFrame(benchmark::State& state) {
   bench::BenchStores stores;
@@ -90,8 +95,14 @@ void BM_FarmHour(benchmark::State& state) {
     engine.Frame(kFrame);  // the start-up
     int frame = 0;
     double minuteStart = ThreadSeconds();
+    const int lastMinute = static_cast<int>(state.max_iterations) - kMinute;
     for (auto _ : state) {
-      engine.Frame(kFrame);
+      if (frame < kMinute)
+        FirstMinuteFrame(engine);
+      else if (frame >= lastMinute)
+        LastMinuteFrame(engine);
+      else
+        engine.Frame(kFrame);
       if (++frame % kMinute == 0) {
         const double now = ThreadSeconds();
         minutes.push_back((now - minuteStart) / kMinute * 1e6);

@@ -14,6 +14,7 @@
 #include "bench/bench_stores.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/save_extension.h"
+#include "framework/installers/player_data_installer.h"
 #include "framework/utils/collision_listener.h"
 #include "garden/garden_bed_component.h"
 #include "level/farm_builder.h"
@@ -60,14 +61,24 @@ void SaveGrownFarm(int beds) {
   Velbrook::SaveExtension::Save(p, "saveKey");
 }
 
+// The measured frames, in a function of their own so that a profiler can be told to look at them
+// alone (valgrind --tool=callgrind --toggle-collect='*MeasureFrames*').
+[[gnu::noipa]] void MeasureFrames(benchmark::State& state, platform::Engine& engine) {
+  for (auto _ : state) engine.Frame(kFrame);
+}
+
 int MeasuredFrames(int fallback) {
   if (const char* s = std::getenv("CLOUDACRE_BENCH_FRAMES"); s && *s) return std::max(1, std::atoi(s));
   return fallback;
 }
 
+// range(2) = 0: the record is written as the game writes it (once at the end of every frame with a
+// save event); 1: the save events are raised but nothing is written, which leaves the frame's own
+// work (the written record grows with the farm, so its cost per frame does too).
 void BM_HarvestLoop(benchmark::State& state) {
   const int beds = static_cast<int>(state.range(0));
   const int workers = static_cast<int>(state.range(1));
+  const bool writes = state.range(2) == 0;
   bench::BenchStores stores;
   stores.prefs.SetInt("Tutorial", 1);
   SaveGrownFarm(beds);
@@ -97,11 +108,15 @@ void BM_HarvestLoop(benchmark::State& state) {
       }
     });
   boot.SaveEvent.Subscribe([&saves] { ++saves; });
+  auto* installer = engine.scene.FindObjectOfType<Velbrook::PlayerDataInstaller>();
+  if (!writes) boot.SaveEvent.UnsubscribeOwner(installer);
 
   for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
   harvests = 0;
   saves = 0;
-  for (auto _ : state) engine.Frame(kFrame);
+  const int writesBefore = installer->writes();
+  MeasureFrames(state, engine);
+  state.counters["writes"] = installer->writes() - writesBefore;
   state.counters["beds"] = beds;
   state.counters["workers"] = workers;
   state.counters["harvests"] = static_cast<double>(harvests);
@@ -110,8 +125,24 @@ void BM_HarvestLoop(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HarvestLoop)->Args({30, 10})->Iterations(MeasuredFrames(3600))->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HarvestLoop)->Args({1000, 100})->Iterations(MeasuredFrames(3600))->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HarvestLoop)->Args({10000, 1000})->Iterations(MeasuredFrames(1800))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HarvestLoop)->Args({30, 10, 0})->Iterations(MeasuredFrames(3600))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HarvestLoop)->Args({1000, 100, 0})->Iterations(MeasuredFrames(3600))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HarvestLoop)->Args({10000, 1000, 0})->Iterations(MeasuredFrames(1800))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HarvestLoop)->Args({30, 10, 1})->Iterations(MeasuredFrames(3600))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HarvestLoop)->Args({1000, 100, 1})->Iterations(MeasuredFrames(3600))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HarvestLoop)->Args({10000, 1000, 1})->Iterations(MeasuredFrames(1800))->Unit(benchmark::kMicrosecond);
+
+// One write of the harvest loop's whole record (beds bought and grown), as a frame with a save
+// event ends.
+void BM_HarvestRecordWrite(benchmark::State& state) {
+  bench::BenchStores stores;
+  const int beds = static_cast<int>(state.range(0));
+  SaveGrownFarm(beds);
+  Velbrook::PlayerData record;
+  Velbrook::SaveExtension::TryLoad("saveKey", record, nullptr);
+  for (auto _ : state) Velbrook::SaveExtension::Save(record, "saveKey");
+  state.counters["bytes"] = static_cast<double>(stores.prefs.GetString("saveKey").size());
+}
+BENCHMARK(BM_HarvestRecordWrite)->Arg(30)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,6 @@
 #include "platform/physics/broad_phase.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/physics/collider.h"
 
@@ -24,10 +23,12 @@ BroadPhase::BroadPhase(float cellSize) : inverseCell_(1.0f / cellSize) {
 }
 
 int BroadPhase::CellOf(float v) const {
-  float c = std::floor(v * inverseCell_);
+  float c = v * inverseCell_;
   if (!(c > -kCellLimit)) c = -kCellLimit;  // also catches NaN
   if (!(c < kCellLimit)) c = kCellLimit;
-  return static_cast<int>(c);
+  // Rounded down without a library call: truncate, then step down for negative fractions.
+  const int i = static_cast<int>(c);
+  return i - (static_cast<float>(i) > c ? 1 : 0);
 }
 
 BroadPhase::Span BroadPhase::SpanOf(const Bounds& b) const {
