@@ -1,5 +1,5 @@
-// The stores a benchmark's farm runs with: preferences in memory, analytics dropped, haptics
-// recorded, quiet logs; installed for as long as the object lives.
+// The stores a benchmark's farm runs with: preferences in memory (counting the writes of the
+// saved game), analytics dropped, haptics recorded, quiet logs; installed while the object lives.
 #pragma once
 
 #include "platform/feedback/analytics.h"
@@ -9,8 +9,28 @@
 
 namespace bench {
 
+// Memory preferences that count how often the saved game ("saveKey") is written.
+class CountingPreferences final : public platform::Preferences {
+ public:
+  using Preferences::GetString;
+  int GetInt(const std::string& key, int def = 0) override { return store.GetInt(key, def); }
+  void SetInt(const std::string& key, int value) override { store.SetInt(key, value); }
+  bool GetString(const std::string& key, std::string& out) override { return store.GetString(key, out); }
+  void SetString(const std::string& key, std::string_view value) override {
+    if (key == "saveKey") ++saveWrites;
+    store.SetString(key, value);
+  }
+  bool HasKey(const std::string& key) override { return store.HasKey(key); }
+  void DeleteKey(const std::string& key) override { store.DeleteKey(key); }
+  void DeleteAll() override { store.DeleteAll(); }
+  std::vector<std::string> Keys() override { return store.Keys(); }
+
+  platform::MemoryPreferences store;
+  long saveWrites = 0;
+};
+
 struct BenchStores {
-  platform::MemoryPreferences prefs;
+  CountingPreferences prefs;
   platform::NullAnalytics analytics;
   platform::RecordingHaptics haptics;
 

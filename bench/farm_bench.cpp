@@ -1,10 +1,15 @@
 // Frame cost of the farm, headless: the default farm and farms with more beds per field (a rich
 // player buys everything), and the default farm played by the autopilot for a whole hour.
+//
+// The per-size frames are measured with the cloud flying a circle over the farm: the autopilot
+// buys everything in the warm-up minute and then steps aside, since its path planning (a grid
+// over the whole farm, twice a second) would otherwise be most of what a big farm's frame costs.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -13,7 +18,9 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "level/farm_builder.h"
 #include "level/level_data.h"
+#include "platform/input/joystick.h"
 #include "platform/loop/engine.h"
+#include "platform/loop/time.h"
 #include "platform/random/random.h"
 
 namespace {
@@ -50,6 +57,23 @@ double ThreadSeconds() {
 [[gnu::noipa]] void FirstMinuteFrame(platform::Engine& engine) { engine.Frame(kFrame); }
 [[gnu::noipa]] void LastMinuteFrame(platform::Engine& engine) { engine.Frame(kFrame); }
 
+// Steers the cloud around a circle of the given radius, through the joystick.
+class Circler : public platform::Component {
+ public:
+  Circler(platform::Joystick* stick, float radius, float speed) : stick_(stick), turn_(speed / radius) {}
+  void Start() override { stick_->SetScripted(true); }
+  void Update() override {
+    angle_ += turn_ * platform::Time::deltaTime();
+    stick_->SetScriptedAxes(std::cos(angle_), std::sin(angle_));
+  }
+  int ExecutionOrder() const override { return -200; }
+
+ private:
+  platform::Joystick* stick_;
+  float turn_;
+  float angle_ = 0;
+};
+
 // One frame of a farm `range(0)` times the default size, after a minute of rich play.
 void BM_FarmFrame(benchmark::State& state) {
   bench::BenchStores stores;
@@ -61,10 +85,15 @@ void BM_FarmFrame(benchmark::State& state) {
     platform::Engine engine;
     level::Level assets;
     level::Farm farm = level::BuildFarm(engine.scene, assets, data);
-    engine.scene.CreateObject("Autopilot")->AddComponent<app::Autopilot>(farm.spine.joystick);
+    platform::GameObject* pilot = engine.scene.CreateObject("Autopilot");
+    pilot->AddComponent<app::Autopilot>(farm.spine.joystick);
     engine.Frame(kFrame);  // the start-up runs in the first frame
     Velbrook::Bootstrap::Instance->PlayerData()->Money = 1000000;  // a rich farm: everything gets bought
     for (int i = 0; i < 60 * 60; ++i) engine.Frame(kFrame);
+    engine.scene.Destroy(pilot);
+    const float radius = 0.3f * std::min(data.boundsMax.x - data.boundsMin.x, data.boundsMax.y - data.boundsMin.y);
+    engine.scene.CreateObject("Circler")->AddComponent<Circler>(farm.spine.joystick, radius, 0.8f * data.cloudMoveSpeed);
+    for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
     for (auto _ : state) engine.Frame(kFrame);
     beds = static_cast<double>(Velbrook::Bootstrap::Instance->GameData()->GardenBedComponents.size());
     state.counters["beds"] = beds;
@@ -93,6 +122,9 @@ void BM_FarmHour(benchmark::State& state) {
     level::Farm farm = level::BuildFarm(engine.scene, assets, data);
     engine.scene.CreateObject("Autopilot")->AddComponent<app::Autopilot>(farm.spine.joystick);
     engine.Frame(kFrame);  // the start-up
+    int saveEvents = 0;
+    Velbrook::Bootstrap::Instance->SaveEvent.Subscribe([&saveEvents] { ++saveEvents; });
+    const long writesBefore = stores.prefs.saveWrites;
     int frame = 0;
     double minuteStart = ThreadSeconds();
     const int lastMinute = static_cast<int>(state.max_iterations) - kMinute;
@@ -110,6 +142,8 @@ void BM_FarmHour(benchmark::State& state) {
       }
     }
     state.counters["beds_bought"] = Velbrook::Bootstrap::Instance->PlayerData()->totalBoughtGardens;
+    state.counters["save_events"] = saveEvents;
+    state.counters["writes"] = static_cast<double>(stores.prefs.saveWrites - writesBefore);
   }
   if (minutes.empty()) return;
   const double first = minutes.front();

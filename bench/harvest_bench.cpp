@@ -114,9 +114,9 @@ void BM_HarvestLoop(benchmark::State& state) {
   for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
   harvests = 0;
   saves = 0;
-  const int writesBefore = installer->writes();
+  const long writesBefore = stores.prefs.saveWrites;
   MeasureFrames(state, engine);
-  state.counters["writes"] = installer->writes() - writesBefore;
+  state.counters["writes"] = static_cast<double>(stores.prefs.saveWrites - writesBefore);
   state.counters["beds"] = beds;
   state.counters["workers"] = workers;
   state.counters["harvests"] = static_cast<double>(harvests);

@@ -55,7 +55,7 @@ const std::vector<Collider*>& PhysicsWorld::colliders() const {
     std::size_t w = 0;
     for (Collider* c : ordered_)
       if (c) {
-        const_cast<Body&>(bodies_[c->body_]).orderIndex = static_cast<std::uint32_t>(w);
+        bodies_[c->body_].orderIndex = static_cast<std::uint32_t>(w);
         ordered_[w++] = c;
       }
     ordered_.resize(w);
@@ -168,9 +168,13 @@ void PhysicsWorld::Step() {
     query.min.z -= kSkin;
     query.max.x += kSkin;
     query.max.z += kSkin;
+    // Two solid boxes without a mover never make a contact: not worth a test.
+    const bool either = d.trigger || d.mover;
     grid_.Query(query, [&](std::uint32_t other) {
       if (other == id) return;
-      if (bodies_[other].moved && other < id) return;
+      const Body& o = bodies_[other];
+      if (o.moved && other < id) return;
+      if (!either && !o.trigger && !o.mover) return;
       TestPair(id, other);
     });
   }

@@ -64,7 +64,7 @@ class PhysicsWorld {
     Collider* collider = nullptr;
     const GameObject* object = nullptr;
     Bounds bounds{};
-    std::uint32_t orderIndex = 0;  // place in ordered_
+    mutable std::uint32_t orderIndex = 0;  // place in ordered_ (squeezed by colliders())
     std::uint32_t visit = 0;       // the last ForEachNear call that reported it
     bool live = false;
     bool moved = false;
