@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/loop/engine.h"
 #include "platform/physics/broad_phase.h"
 #include "platform/physics/character_mover.h"
+#include "support/alloc_counter.h"
 
 using namespace platform;
 
@@ -276,6 +278,43 @@ TEST(ContactStepTest, BoxesThatStayPutAreNotTestedAgain) {
   engine.physics.Step();
   EXPECT_EQ(engine.physics.lastStep().moved, 0u);
   EXPECT_EQ(engine.physics.lastStep().pairTests, 0u);
+}
+
+TEST(ContactStepTest, StepsOfASettledSceneAllocateNothing) {
+  Engine engine;
+  for (int i = 0; i < 200; ++i) {
+    GameObject* bed = engine.scene.CreateObject("bed");
+    bed->transform().SetPosition({static_cast<float>(i % 20) * 3, 0, static_cast<float>(i / 20) * 3});
+    auto& box = bed->AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {1.8f, 5, 1.8f};
+  }
+  std::vector<GameObject*> walkers;
+  for (int i = 0; i < 20; ++i) {
+    walkers.push_back(engine.scene.CreateObject("walker"));
+    walkers.back()->AddComponent<BoxCollider>().size = {0.6f, 1.2f, 0.6f};
+  }
+  auto step = [&](int t) {
+    // Each walker goes round its own circle across the beds; the blades switch off and on.
+    for (std::size_t i = 0; i < walkers.size(); ++i) {
+      const float a = static_cast<float>(t) * 0.05f + static_cast<float>(i);
+      walkers[i]->transform().SetPosition({30 + 20 * std::cos(a), 0, 15 + 12 * std::sin(a)});
+      if (t % 37 == static_cast<int>(i)) {
+        auto* box = walkers[i]->GetComponent<BoxCollider>();
+        box->SetEnabled(!box->enabled());
+      }
+    }
+    engine.physics.Step();
+  };
+  for (int t = 0; t < 400; ++t) step(t);  // every circle run once: the grid has seen it all
+  long allocations = 0;
+  {
+    test_support::AllocationCounter counter;
+    for (int t = 400; t < 1000; ++t) step(t);
+    allocations = counter.count();
+  }
+  EXPECT_EQ(allocations, 0) << "heap allocations in 600 settled steps";
+  EXPECT_GT(engine.physics.ContactCount(), 0u);
 }
 
 TEST(ContactStepTest, CollidersListInTheOrderOfRegistration) {
