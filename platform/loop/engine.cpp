@@ -47,6 +47,19 @@ void Engine::RunDeferred() {
 }
 
 void Engine::Frame(float dt) {
+  struct InFrame {
+    explicit InFrame(bool& f) : flag(f) { flag = true; }
+    ~InFrame() { flag = false; }
+    bool& flag;
+  };
+  {
+    InFrame scope(inFrame_);
+    Steps(dt);
+  }
+  frameEnd.Invoke();
+}
+
+void Engine::Steps(float dt) {
   dt = std::clamp(dt, 0.0f, time.maximumDeltaTime);
   time.frameCount += 1;
   time.time += dt;

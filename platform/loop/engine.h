@@ -13,12 +13,14 @@
 //   9. end of frame: deferred destroys, then particle effects advance by the frame time from where
 //      their objects ended the frame (while something shows them: see ParticleSimulation), then
 //      input edges are cleared
+//  10. frameEnd listeners: work gathered during the frame and done once for it (the save)
 // Rendering, when there is a window, follows the frame and only reads the scene.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/core/inplace_function.h"
 #include "platform/input/input_state.h"
 #include "platform/loop/time.h"
@@ -53,6 +55,11 @@ class Engine {
   // Unloads the scene: every object is destroyed, without contact reports.
   void UnloadScene();
 
+  // True while Frame runs (steps 1 to 9).
+  bool InFrame() const { return inFrame_; }
+  // Raised at the very end of every frame (step 10), after InFrame turned false.
+  Event<> frameEnd;
+
   TimeState time;
   RoutineScheduler routines;
   SignalHub signals;
@@ -64,10 +71,12 @@ class Engine {
   Scene scene;  // declared last: its objects are destroyed before the services they use
 
  private:
+  void Steps(float dt);
   void RunDeferred();
   std::vector<InplaceFunction<void()>> deferred_, running_;
   double fixedAccumulator_ = 0;
   Engine* previous_ = nullptr;
+  bool inFrame_ = false;
 };
 
 }  // namespace platform
