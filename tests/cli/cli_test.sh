@@ -68,7 +68,9 @@ assert ("saveKey",) not in rows, rows
 # second one tries, so the test does not depend on how fast either runs.
 "$bin" --headless --seconds 3600 --autopilot --skip-tutorial --data-dir "$work/shared" >"$work/first.out" 2>"$work/first.err" &
 first=$!
-for _ in $(seq 400); do test -s "$work/shared/prefs.sqlite3" && break; sleep 0.005; done
+# (Held once its first save is there: it is stopped past the store's creation, as a game that
+# plays on is.)
+for _ in $(seq 400); do "$bin" --print-save --data-dir "$work/shared" >/dev/null 2>&1 && break; sleep 0.005; done
 kill -STOP $first
 timeout 20 "$bin" --headless --seconds 5 --autopilot --skip-tutorial --data-dir "$work/shared" >"$work/second.out" 2>"$work/second.err"; rc=$?
 check "a second game on the same data dir exits 2" test $rc -eq 2
@@ -77,6 +79,7 @@ check "a second game prints no figures" test ! -s "$work/second.out"
 # Reading the save while the first plays is fine: --print-save only reads.
 "$bin" --print-save --data-dir "$work/shared" >"$work/during.json" 2>"$work/during.err"; rc=$?
 check "print-save reads while a game plays" test $rc -eq 0 -o $rc -eq 1
+[ $rc -le 1 ] || { echo "print-save exited $rc:"; cat "$work/during.err"; }
 kill -CONT $first
 wait $first; rc=$?
 check "the first game plays on and exits 0" test $rc -eq 0
