@@ -30,6 +30,9 @@ if(EMSCRIPTEN)
   set_target_properties(cloudacre PROPERTIES SUFFIX ".js")
   target_link_options(cloudacre PRIVATE -sALLOW_MEMORY_GROWTH=1
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/levels@/assets/levels")
+  # The level files and the fonts are packed into cloudacre.data at link time: a change relinks.
+  file(GLOB cloudacre_level_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/levels/*)
+  set_property(TARGET cloudacre APPEND PROPERTY LINK_DEPENDS ${cloudacre_level_files} ${CLOUDACRE_SUBSET_FONT_FILES})
 else()
   add_executable(cloudacre ${CMAKE_SOURCE_DIR}/app/main_native.cpp ${CMAKE_SOURCE_DIR}/app/window_runner.cpp)
   target_link_libraries(cloudacre PRIVATE cloudacre_app cloudacre_gl)

@@ -7,6 +7,7 @@ set(PLATFORM_CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/scene/scene.cpp
   ${CMAKE_SOURCE_DIR}/platform/routines/scheduler.cpp
   ${CMAKE_SOURCE_DIR}/platform/signals/signal_hub.cpp
+  ${CMAKE_SOURCE_DIR}/platform/physics/broad_phase.cpp
   ${CMAKE_SOURCE_DIR}/platform/physics/collider.cpp
   ${CMAKE_SOURCE_DIR}/platform/physics/character_mover.cpp
   ${CMAKE_SOURCE_DIR}/platform/physics/physics_world.cpp
@@ -26,6 +27,7 @@ set(PLATFORM_CORE_TESTS
   ${CMAKE_SOURCE_DIR}/tests/platform/routine_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/event_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/physics_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/broad_phase_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/joystick_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/frame_loop_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/frame_pacer_test.cpp

@@ -4,6 +4,7 @@
 #   scripts/build-web.sh [TARGET...]   default: cloudacre. Other targets (render_demo) get
 #                                      site/<target>.html; the first target is also index.html.
 # Incremental: configures once, then ninja rebuilds only what changed (ccache helps when present).
+# JOBS=N caps the parallel compiles (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WEB_BUILD_DIR:-$root/build-web}
@@ -27,7 +28,7 @@ if [[ ! -f $build/third_party_include/nlohmann/json.hpp || $json/json.hpp -nt $b
 fi
 targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=(cloudacre)
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
 
 mkdir -p "$site"
 first=1

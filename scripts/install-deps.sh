@@ -9,8 +9,8 @@ packages=(cmake ninja-build g++ pkg-config ccache
           fonts-dejavu-core xvfb xauth libgl1-mesa-dri)
 for arg in "$@"; do
   case "$arg" in
-    --web) packages+=(emscripten) ;;
-    --browser-tests) packages+=(emscripten chromium nodejs npm) ;;
+    --web) packages+=(emscripten fonttools) ;;
+    --browser-tests) packages+=(emscripten fonttools chromium nodejs npm) ;;
     *) echo "install-deps: unknown option $arg" >&2; exit 2 ;;
   esac
 done

@@ -13,14 +13,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 if [[ "${SANITIZE:-1}" != 0 ]]; then
   # Everything but what draws (the renderer's tests, the window run, the browser test), which
-  # needs the GL driver and the browser to be built with the sanitizers too, and the benchmarks,
-  # which measure speed. Any finding stops the program that made it, so the test fails.
+  # needs the GL driver and the browser to be built with the sanitizers too, the benchmarks,
+  # which measure speed, and the sound tests, which count every allocation with a malloc of their
+  # own that cannot stand beside the sanitizer's. Any finding stops the program that made it, so
+  # the test fails.
   asan=${ASAN_BUILD_DIR:-$root/build-asan}
   cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLOUDACRE_SANITIZE=ON >/dev/null
-  cmake --build "$asan" -j "$(nproc)" --target platform_tests framework_tests game_tests level_tests fuzz_tests cloudacre
+  cmake --build "$asan" -j "$(nproc)" --target platform_tests framework_tests game_tests level_tests fuzz_tests render_frame_tests cloudacre
   cd "$asan"
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
     ctest --output-on-failure -j "$(nproc)" --timeout 1200 \
-      -E '^GlTest\.|_NOT_BUILT$|^window_end_to_end$|^browser_end_to_end$|^bench_'
+      -E '^GlTest\.|_NOT_BUILT$|^window_end_to_end$|^browser_end_to_end$|^bench_|^sound_'
 fi

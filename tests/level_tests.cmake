@@ -1,6 +1,7 @@
 add_executable(level_tests
   ${CMAKE_SOURCE_DIR}/tests/level/level_loader_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/level/farm_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/level/texts_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/level/hostile_save_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/level/hostile_level_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/level/level_wiring_test.cpp

@@ -16,6 +16,7 @@ if(TARGET cloudacre)
 endif()
 if(TARGET cloudacre)
   add_test(NAME farm_autopilot_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/tests/cli/farm_run_test.sh $<TARGET_FILE:cloudacre>)
+  add_test(NAME same_run_as_recorded COMMAND ${CMAKE_SOURCE_DIR}/tests/cli/same_run_test.sh $<TARGET_FILE:cloudacre>)
 endif()
 
 # The window build under Xvfb, and the web build in headless Chromium. The browser test builds the

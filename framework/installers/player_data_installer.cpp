@@ -3,6 +3,7 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/save_extension.h"
 #include "platform/log/log.h"
+#include "platform/loop/engine.h"
 #include "platform/storage/preferences.h"
 
 namespace Velbrook {
@@ -11,6 +12,12 @@ void PlayerDataInstaller::Process() {
   data_ = HandlePlayerData();
   Bootstrap::Instance->itemsToInject.push_back(data_.get());
   Bootstrap::Instance->SaveEvent.Subscribe([this] { Save(); }, this);
+  if (platform::Engine::HasCurrent()) {
+    engine_ = &platform::Engine::Current();
+    engine_->frameEnd.Subscribe([this] {
+      if (writePending_) Write();
+    }, this);
+  }
 }
 
 std::shared_ptr<PlayerData> PlayerDataInstaller::Load() {
@@ -32,13 +39,30 @@ std::shared_ptr<PlayerData> PlayerDataInstaller::Load() {
   return std::make_shared<PlayerData>();
 }
 
-bool PlayerDataInstaller::Save() {
+void PlayerDataInstaller::Save() {
+  if (engine_ && engine_->InFrame()) {
+    writePending_ = true;
+    return;
+  }
+  Write();
+}
+
+bool PlayerDataInstaller::Write() {
+  writePending_ = false;
+  if (!data_) return false;
   if (SaveExtension::Save(*data_, saveKey)) {
     ++savesWritten_;
     return true;
   }
   ++savesFailed_;
   return false;
+}
+
+void PlayerDataInstaller::OnDestroy() {
+  if (!engine_) return;
+  engine_->frameEnd.UnsubscribeOwner(this);
+  engine_ = nullptr;
+  if (writePending_) Write();
 }
 
 }  // namespace Velbrook

@@ -1,4 +1,9 @@
 // PlayerDataInstaller: loads the player record at start-up and writes it on every save event.
+//
+// Save events raised during a frame are gathered: the record is written once, at the end of that
+// frame (after all of its work, before the next frame), however many events the frame raised. A
+// save event outside a frame writes at once, and so does the installer when it goes away with a
+// write still waiting (a scene reload).
 #pragma once
 
 #include <memory>
@@ -7,6 +12,10 @@
 #include "framework/data/player_data.h"
 #include "framework/data/save_repair.h"
 #include "framework/installers/installer.h"
+
+namespace platform {
+class Engine;
+}
 
 namespace Velbrook {
 
@@ -22,21 +31,29 @@ class PlayerDataInstaller : public Installer {
   // kept under a backup key and a fresh record is used, so a damaged save never stops the game;
   // a readable record with values this farm cannot play is repaired (SaveRepair, with `limits`).
   std::shared_ptr<PlayerData> Load();
-  // Writes the record; false (and an error in the log) when the store did not take it.
-  bool Save();
+  // The save event's listener: writes the record now, or at the end of the frame that runs.
+  void Save();
+  void OnDestroy() override;
 
   const std::shared_ptr<PlayerData>& data() const { return data_; }
-  // Saves written, and saves the store refused, since the start.
+  // Writes of the record the store took, and writes it refused, since the start (the save events
+  // of one frame make one write).
   int savesWritten() const { return savesWritten_; }
   int savesFailed() const { return savesFailed_; }
+  bool writePending() const { return writePending_; }
 
   // What this farm allows a saved record to hold; set by whoever builds the scene.
   SaveLimits limits;
 
  private:
+  // Writes the record; false (and an error in the log) when the store did not take it.
+  bool Write();
+
   std::shared_ptr<PlayerData> data_;
+  platform::Engine* engine_ = nullptr;  // whose frame end writes a waiting save
   int savesWritten_ = 0;
   int savesFailed_ = 0;
+  bool writePending_ = false;
 };
 
 }  // namespace Velbrook

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/core/math.h"
+#include "platform/render/draw_registry.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -32,6 +33,8 @@ class Joystick : public Component {
   bool pressed() const { return pressed_; }
 
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
   int ExecutionOrder() const override { return -100; }
 
  private:
@@ -41,6 +44,7 @@ class Joystick : public Component {
   Vector2 base_{};
   bool pressed_ = false;
   bool scripted_ = false;
+  DrawHandle drawing_;  // the window renderer draws the base and the handle while pressed
 };
 
 }  // namespace platform

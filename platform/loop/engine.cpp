@@ -26,6 +26,12 @@ Engine& Engine::Current() {
 }
 bool Engine::HasCurrent() { return g_engine != nullptr; }
 
+Engine* Engine::Owning(const Scene& s) {
+  for (Engine* e = g_engine; e; e = e->previous_)
+    if (&e->scene == &s) return e;
+  return nullptr;
+}
+
 void Engine::UnloadScene() {
   physics.SetReporting(false);
   scene.Clear();
@@ -41,6 +47,19 @@ void Engine::RunDeferred() {
 }
 
 void Engine::Frame(float dt) {
+  struct InFrame {
+    explicit InFrame(bool& f) : flag(f) { flag = true; }
+    ~InFrame() { flag = false; }
+    bool& flag;
+  };
+  {
+    InFrame scope(inFrame_);
+    Steps(dt);
+  }
+  frameEnd.Invoke();
+}
+
+void Engine::Steps(float dt) {
   dt = std::clamp(dt, 0.0f, time.maximumDeltaTime);
   time.frameCount += 1;
   time.time += dt;
@@ -68,6 +87,7 @@ void Engine::Frame(float dt) {
   scene.LateUpdateAll();
   RunDeferred();
   scene.FlushDestroyed();
+  if (particles.running()) particles.Step(drawables, time.frameDeltaTime);
   input.EndFrame();
 }
 

@@ -10,17 +10,23 @@
 //   6. tweens
 //   7. LateUpdate of every component
 //   8. work handed back to the main thread with RunLater
-//   9. end of frame: deferred destroys, input edges cleared
-// Rendering, when there is a window, follows the frame.
+//   9. end of frame: deferred destroys, then particle effects advance by the frame time from where
+//      their objects ended the frame (while something shows them: see ParticleSimulation), then
+//      input edges are cleared
+//  10. frameEnd listeners: work gathered during the frame and done once for it (the save)
+// Rendering, when there is a window, follows the frame and only reads the scene.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/core/inplace_function.h"
 #include "platform/input/input_state.h"
 #include "platform/loop/time.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/draw_registry.h"
+#include "platform/render/particle_simulation.h"
 #include "platform/routines/scheduler.h"
 #include "platform/scene/scene.h"
 #include "platform/signals/signal_hub.h"
@@ -37,6 +43,8 @@ class Engine {
 
   static Engine& Current();
   static bool HasCurrent();
+  // The engine whose scene this is, or null.
+  static Engine* Owning(const Scene& scene);
 
   // Runs one frame of `dt` seconds (cut to TimeState::maximumDeltaTime).
   void Frame(float dt);
@@ -47,19 +55,28 @@ class Engine {
   // Unloads the scene: every object is destroyed, without contact reports.
   void UnloadScene();
 
+  // True while Frame runs (steps 1 to 9).
+  bool InFrame() const { return inFrame_; }
+  // Raised at the very end of every frame (step 10), after InFrame turned false.
+  Event<> frameEnd;
+
   TimeState time;
   RoutineScheduler routines;
   SignalHub signals;
   InputState input;
   PhysicsWorld physics;
   TweenManager tweens;
+  DrawRegistry drawables{scene};  // what the scene's renderer draws, in hierarchy order
+  ParticleSimulation particles;
   Scene scene;  // declared last: its objects are destroyed before the services they use
 
  private:
+  void Steps(float dt);
   void RunDeferred();
   std::vector<InplaceFunction<void()>> deferred_, running_;
   double fixedAccumulator_ = 0;
   Engine* previous_ = nullptr;
+  bool inFrame_ = false;
 };
 
 }  // namespace platform

@@ -34,15 +34,23 @@ Vector3 CharacterMover::Move(Vector3 delta) {
     if (d == 0.0f) continue;
     Bounds me = WorldBounds();
     float allowed = d;
-    for (Collider* c : world.colliders()) {
-      if (c == this || c->isTrigger || c->gameObject() == gameObject()) continue;
-      Bounds o = c->WorldBounds();
-      if (!OverlapOnOtherAxes(me, o, axis)) continue;
+    // Only boxes between here and the end of the move can hold the body back.
+    Bounds reach = me;
+    const float margin = skinWidth + 0.01f;
+    reach.min.x -= margin;
+    reach.min.z -= margin;
+    reach.max.x += margin;
+    reach.max.z += margin;
+    if (axis == 0) (d > 0 ? reach.max.x : reach.min.x) += d;
+    if (axis == 2) (d > 0 ? reach.max.z : reach.min.z) += d;
+    world.ForEachNear(reach, [&](Collider* c, const Bounds& o) {
+      if (c == this || c->isTrigger || c->gameObject() == gameObject()) return;
+      if (!OverlapOnOtherAxes(me, o, axis)) return;
       if (d > 0 && Lo(o, axis) >= Hi(me, axis) - skinWidth)
         allowed = std::min(allowed, std::max(0.0f, Lo(o, axis) - Hi(me, axis) - skinWidth));
       if (d < 0 && Hi(o, axis) <= Lo(me, axis) + skinWidth)
         allowed = std::max(allowed, std::min(0.0f, Hi(o, axis) - Lo(me, axis) + skinWidth));
-    }
+    });
     Vector3 step{axis == 0 ? allowed : 0.0f, axis == 1 ? allowed : 0.0f, axis == 2 ? allowed : 0.0f};
     t.SetPosition(t.position() + step);
   }

@@ -8,6 +8,7 @@ namespace platform {
 
 class CharacterMover : public Collider {
  public:
+  CharacterMover() : Collider(true) {}
   // Moves by `delta`, one axis at a time, stopping at solid colliders. Returns the move made.
   Vector3 Move(Vector3 delta);
   float skinWidth = 0.001f;

@@ -7,11 +7,17 @@
 
 namespace platform {
 
+Collider::~Collider() {
+  // Destroyed without being disabled first: leave quietly, the other objects are not told.
+  if (world_) world_->Unregister(this, false);
+}
+
 Bounds Collider::WorldBounds() const {
   const Transform& t = gameObject()->transform();
-  Vector3 c = t.TransformPoint(center);
+  const Vector3 sz = size.value();
+  Vector3 c = t.TransformPoint(center.value());
   Vector3 s = t.lossyScale();
-  Vector3 half{std::fabs(s.x * size.x) * 0.5f, std::fabs(s.y * size.y) * 0.5f, std::fabs(s.z * size.z) * 0.5f};
+  Vector3 half{std::fabs(s.x * sz.x) * 0.5f, std::fabs(s.y * sz.y) * 0.5f, std::fabs(s.z * sz.z) * 0.5f};
   return {c - half, c + half};
 }
 
@@ -21,6 +27,15 @@ std::uint64_t Collider::NextSequence() {
 }
 
 void Collider::OnEnable() { PhysicsWorld::Current().Register(this); }
-void Collider::OnDisable() { PhysicsWorld::Current().Unregister(this); }
+void Collider::OnDisable() {
+  if (world_) world_->Unregister(this);
+}
+
+void Collider::OnWorldTransformChanged() {
+  if (world_) world_->MarkMoved(this);
+}
+void Collider::SettingChanged() {
+  if (world_) world_->MarkMoved(this);
+}
 
 }  // namespace platform

@@ -7,8 +7,12 @@
 
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
+#include "platform/scene/transform.h"
 
 namespace platform {
+
+class Collider;
+class PhysicsWorld;
 
 struct Bounds {
   Vector3 min, max;
@@ -19,11 +23,31 @@ struct Bounds {
   Vector3 Center() const { return (min + max) * 0.5f; }
 };
 
-class Collider : public Component {
+// A setting of a collider: it reads like its value, and assigning it has the next contact step
+// look at the collider's box again.
+template <class T>
+class ColliderSetting {
  public:
-  Vector3 center{0, 0, 0};
-  Vector3 size{1, 1, 1};
-  bool isTrigger = false;
+  ColliderSetting(Collider* owner, T value) : owner_(owner), value_(value) {}
+  ColliderSetting(const ColliderSetting&) = delete;
+  ColliderSetting& operator=(const ColliderSetting&) = delete;
+  ColliderSetting& operator=(const T& value);
+  operator const T&() const { return value_; }
+  const T& value() const { return value_; }
+  friend bool operator==(const ColliderSetting& a, const T& b) { return a.value_ == b; }
+
+ private:
+  Collider* owner_;
+  T value_;
+};
+
+class Collider : public Component, private TransformWatcher {
+ public:
+  ~Collider() override;
+
+  ColliderSetting<Vector3> center{this, {0, 0, 0}};
+  ColliderSetting<Vector3> size{this, {1, 1, 1}};
+  ColliderSetting<bool> isTrigger{this, false};
 
   Bounds WorldBounds() const;
 
@@ -32,12 +56,35 @@ class Collider : public Component {
 
   // Creation sequence number: contacts are ordered by it, so runs repeat exactly.
   std::uint64_t sequence() const { return sequence_; }
+  // Character movers get solid contacts; fixed for the life of the collider.
+  bool isMover() const { return mover_; }
+
+ protected:
+  explicit Collider(bool mover = false) : mover_(mover) {}
 
  private:
+  friend class PhysicsWorld;
+  template <class T>
+  friend class ColliderSetting;
+  void OnWorldTransformChanged() override;
+  void SettingChanged();
   static std::uint64_t NextSequence();
   std::uint64_t sequence_ = NextSequence();
+  PhysicsWorld* world_ = nullptr;  // the world it is registered with, while it is
+  std::uint32_t body_ = 0;         // its entry there
+  bool mover_;
 };
 
-class BoxCollider : public Collider {};
+class BoxCollider : public Collider {
+ public:
+  BoxCollider() = default;
+};
+
+template <class T>
+ColliderSetting<T>& ColliderSetting<T>::operator=(const T& value) {
+  value_ = value;
+  owner_->SettingChanged();
+  return *this;
+}
 
 }  // namespace platform

@@ -16,6 +16,9 @@ void Button::Press() {
   onAnyClick.Invoke(*this);
 }
 
+void Button::OnEnable() { drawing_.Join(*this, DrawKind::Button); }
+void Button::OnDisable() { drawing_.Leave(); }
+
 bool Button::Contains(Vector2 p, Vector2 screenSize) const {
   const Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
   if (!canvas || !canvas->screenSpace()) return false;

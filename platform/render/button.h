@@ -11,6 +11,7 @@
 
 #include "platform/core/event.h"
 #include "platform/core/math.h"
+#include "platform/render/draw_registry.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 
@@ -39,9 +40,13 @@ class Button : public Component {
   // True between a press on the button and its release (for a pressed look).
   bool held() const { return held_; }
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   friend class UiPointerRouter;
   bool held_ = false;
+  DrawHandle drawing_;
 };
 
 class UiPointerRouter {

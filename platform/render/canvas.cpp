@@ -24,6 +24,9 @@ Vector2 Canvas::CanvasToScreen(Vector2 canvas, Vector2 screenSize) const {
   return canvas * ScaleFactor(screenSize);
 }
 
+void Canvas::OnEnable() { drawing_.Join(*this, DrawKind::Canvas); }
+void Canvas::OnDisable() { drawing_.Leave(); }
+
 void UIAnchor::Apply(Vector2 screen) {
   Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
   Vector2 size = canvas ? canvas->SizeInReferenceUnits(screen) : screen;

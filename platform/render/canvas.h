@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/core/math.h"
+#include "platform/render/draw_registry.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -28,6 +29,12 @@ class Canvas : public Component {
   Vector2 CanvasToScreen(Vector2 canvas, Vector2 screenSize) const;
 
   bool screenSpace() const { return renderMode == RenderMode::ScreenSpace; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  DrawHandle drawing_;
 };
 
 class UIAnchor : public Component {

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "platform/render/draw_registry.h"
 #include "platform/render/graphic.h"
 
 namespace platform {
@@ -30,8 +31,12 @@ class Image : public Graphic {
   float fillAmount() const { return fillAmount_; }
   void SetFillAmount(float v);
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   float fillAmount_ = 1;
+  DrawHandle drawing_;
 };
 
 }  // namespace platform

@@ -38,6 +38,9 @@ std::shared_ptr<Material> MeshRenderer::materialInstance() {
 
 Material& MeshRenderer::material() { return *materialInstance(); }
 
+void MeshRenderer::OnEnable() { drawing_.Join(*this, DrawKind::Mesh); }
+void MeshRenderer::OnDisable() { drawing_.Leave(); }
+
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) { sharedMaterial = std::move(m); }
 
 }  // namespace platform

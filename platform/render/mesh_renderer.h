@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/core/math.h"
+#include "platform/render/draw_registry.h"
 #include "platform/render/material.h"
 #include "platform/scene/component.h"
 
@@ -44,8 +45,12 @@ class MeshRenderer : public Component {
   // Whether `sharedMaterial` is this renderer's own instance.
   bool hasOwnMaterial() const { return instance_ && instance_ == sharedMaterial; }
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   std::shared_ptr<Material> instance_;
+  DrawHandle drawing_;
 };
 
 }  // namespace platform

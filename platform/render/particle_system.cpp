@@ -1,3 +1,4 @@
+// ParticleSystem: the switches of a particle effect, in game time.
 #include "platform/render/particle_system.h"
 
 #include "platform/loop/engine.h"
@@ -11,6 +12,9 @@ double Now() { return Engine::HasCurrent() ? Engine::Current().time.time : 0.0; 
 void ParticleSystem::Awake() {
   if (settings.playOnAwake) Play();
 }
+
+void ParticleSystem::OnEnable() { drawing_.Join(*this, DrawKind::Particles); }
+void ParticleSystem::OnDisable() { drawing_.Leave(); }
 
 void ParticleSystem::Play() {
   // As in common engines, playing an effect that is already playing changes nothing.

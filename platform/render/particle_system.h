@@ -1,15 +1,16 @@
 // ParticleSystem: an effect described by its settings and switched by Play / Stop / emission.
 //
-// The component only keeps the switches; the window renderer simulates the particles on the CPU
-// with a random generator of its own (never the game's), so headless runs cost nothing and a run
-// plays the same game with or without a window. `isPlaying()` is derived from game time, so it
-// reads the same everywhere.
+// The component keeps the switches and its particles; ParticleSimulation moves them once per
+// frame (while something shows particles) with a random generator of its own, never the game's,
+// so headless runs cost nothing and a run plays the same game with or without a window.
+// `isPlaying()` is derived from game time, so it reads the same everywhere.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/draw_registry.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -44,6 +45,8 @@ class ParticleSystem : public Component {
   } settings;
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // Starts the effect (and its burst); does nothing while it is already playing.
   void Play();
@@ -55,7 +58,7 @@ class ParticleSystem : public Component {
   void SetEmission(bool on) { emission_ = on; }
   bool emissionEnabled() const { return emission_; }
 
-  // --- renderer side -----------------------------------------------------------------------------
+  // --- simulation side ---------------------------------------------------------------------------
   struct Particle {
     Vector3 position;
     Vector3 velocity;
@@ -63,7 +66,7 @@ class ParticleSystem : public Component {
     float life = 1;
     float spin = 0;
   };
-  // Simulation state, filled only by a renderer that draws particles.
+  // Simulation state, filled only while ParticleSimulation runs.
   struct SimState {
     std::vector<Particle> particles;
     float emitCarry = 0;
@@ -72,6 +75,7 @@ class ParticleSystem : public Component {
     bool initialised = false;
   };
   SimState& sim() { return sim_; }
+  const SimState& sim() const { return sim_; }
   // Counts Play() calls, so a renderer notices a restart (new burst) even within one frame.
   std::uint32_t playCount() const { return playCount_; }
   // Seconds since the last Play(), in game time.
@@ -85,6 +89,7 @@ class ParticleSystem : public Component {
   bool playing_ = false;
   bool emission_ = true;
   SimState sim_;
+  DrawHandle drawing_;
 };
 
 }  // namespace platform

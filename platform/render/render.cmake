@@ -11,6 +11,8 @@ set(PLATFORM_RENDER_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/render/image.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/button.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/renderer.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/draw_registry.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/particle_simulation.cpp
 )
 set(PLATFORM_RENDER_TESTS
   ${CMAKE_SOURCE_DIR}/tests/platform/render_material_test.cpp
@@ -18,6 +20,8 @@ set(PLATFORM_RENDER_TESTS
   ${CMAKE_SOURCE_DIR}/tests/platform/render_text_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/render_camera_rig_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/render_effects_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/render_draw_registry_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/particle_simulation_test.cpp
 )
 
 if(CLOUDACRE_WINDOW OR EMSCRIPTEN)

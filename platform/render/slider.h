@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/math.h"
+#include "platform/render/draw_registry.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -22,6 +23,12 @@ class Slider : public Component {
     return range != 0 ? Clamp01((value - minValue) / range) : 0.0f;
   }
   void SetValue(float v) { value = Clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue)); }
+
+  void OnEnable() override { drawing_.Join(*this, DrawKind::Slider); }
+  void OnDisable() override { drawing_.Leave(); }
+
+ private:
+  DrawHandle drawing_;
 };
 
 }  // namespace platform

@@ -11,6 +11,9 @@ void TextLabel::SetText(std::string_view t) {
   dirty_ = true;
 }
 
+void TextLabel::OnEnable() { drawing_.Join(*this, DrawKind::Text); }
+void TextLabel::OnDisable() { drawing_.Leave(); }
+
 void TextLabel::SetNumber(long long v) {
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, v);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/render/draw_registry.h"
 #include "platform/render/graphic.h"
 
 namespace platform {
@@ -36,8 +37,12 @@ class TextLabel : public Graphic {
   bool dirty() const { return dirty_; }
   void ClearDirty() { dirty_ = false; }
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   std::string text_;
+  DrawHandle drawing_;
   unsigned revision_ = 0;
   bool dirty_ = true;
 };

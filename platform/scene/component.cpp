@@ -37,11 +37,14 @@ std::string Component::ClassName() const {
 
 RoutineHandle Component::StartCoroutine(const Routine& r) {
   if (!gameObject_ || destroyed_ || !gameObject_->activeInHierarchy()) return {};
+  hadRoutines_ = true;
   return RoutineScheduler::Current().Start(this, r);
 }
 
 void Component::StopCoroutine(RoutineHandle h) { RoutineScheduler::Current().Stop(h); }
 void Component::StopCoroutine(const Routine& r) { RoutineScheduler::Current().Stop(r); }
-void Component::StopAllCoroutines() { RoutineScheduler::Current().StopOwnedBy(this); }
+void Component::StopAllCoroutines() {
+  if (hadRoutines_) RoutineScheduler::Current().StopOwnedBy(this);
+}
 
 }  // namespace platform

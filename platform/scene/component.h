@@ -6,7 +6,9 @@
 // all frame steps; OnDisable when hidden or disabled, OnDestroy when destroyed.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/routines/routine.h"
 #include "platform/scene/ref.h"
@@ -64,10 +66,33 @@ class Component {
   // Start calls of one frame run in ascending order of this value (stable within equal values).
   virtual int ExecutionOrder() const { return 0; }
 
+  // The per-frame hooks a class overrides, found at compile time: the scene calls a component's
+  // FixedUpdate, Update and LateUpdate only when its class (or a base between it and Component)
+  // declares its own.
+  enum Hook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+  template <class T>
+  static constexpr std::uint8_t HooksOf() {
+    using Plain = void (Component::*)();
+    std::uint8_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) hooks |= kFixedUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) hooks |= kUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) hooks |= kLateUpdateHook;
+    return hooks;
+  }
+  std::uint8_t hooks() const { return hooks_; }
+
  private:
   friend class GameObject;
   friend class Scene;
+  static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
   GameObject* gameObject_ = nullptr;
+  // Places in the scene's lists, so that leaving them costs constant time.
+  std::uint32_t hookSlot_[3] = {kNoSlot, kNoSlot, kNoSlot};
+  std::uint32_t awakeSlot_ = kNoSlot;
+  std::uint32_t startSlot_ = kNoSlot;
+  std::uint8_t hooks_ = 0;
+  std::uint8_t startList_ = 0;  // 1: waiting for its Start, 2: in the batch being started
+  bool hadRoutines_ = false;    // has started a timed routine: its routines must be stopped with it
   LifeToken life_;
   bool enabled_ = true;
   bool awoken_ = false;

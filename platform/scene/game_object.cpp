@@ -12,9 +12,10 @@ GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_
 
 GameObject::~GameObject() = default;
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, std::uint8_t hooks) {
   Component* raw = c.get();
   raw->gameObject_ = this;
+  raw->hooks_ = hooks;
   components_.push_back(std::move(c));
   scene_->ComponentAdded(raw);
 }
@@ -30,14 +31,9 @@ void GameObject::RemoveComponent(Component* c) {
   if (c->awoken_) c->OnDestroy();
   c->destroyed_ = true;
   c->life_.Expire();
-  for (auto& b : scene_->behaviours_)
-    if (b == c) b = nullptr;
-  for (auto& p : scene_->pendingAwake_)
-    if (p == c) p = nullptr;
-  scene_->pendingStart_.erase(std::remove(scene_->pendingStart_.begin(), scene_->pendingStart_.end(), c),
-                              scene_->pendingStart_.end());
-  scene_->behavioursDirty_ = true;
+  scene_->ComponentRemoved(c);
   components_.erase(it);
+  scene_->CompactLists();
 }
 
 void GameObject::SetActive(bool active) {

@@ -48,7 +48,7 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *c;
-    Attach(std::move(c));
+    Attach(std::move(c), Component::HooksOf<T>());
     return ref;
   }
   // Removes and destroys a component at once.
@@ -95,7 +95,7 @@ class GameObject {
 
  private:
   friend class Scene;
-  void Attach(std::unique_ptr<Component> c);
+  void Attach(std::unique_ptr<Component> c, std::uint8_t hooks);
   void RefreshHierarchyActive(bool parentActive);
 
   Scene* scene_;
@@ -107,7 +107,9 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;
-  std::size_t slot_ = 0;  // position in the scene's ownership list
+  std::size_t slot_ = 0;                  // position in the scene's ownership list
+  std::size_t destroySlot_ = kNotQueued;  // position in the scene's queue of deferred destroys
+  static constexpr std::size_t kNotQueued = ~std::size_t{0};
 };
 
 }  // namespace platform

@@ -7,7 +7,8 @@
 namespace platform {
 
 Scene::Scene() {
-  behaviours_.reserve(1024);
+  for (HookList& h : hooks_) h.items.reserve(1024);
+  pendingAwake_.reserve(256);
   roots_.reserve(256);  // blocks and effects let go of their parents become roots for a while
   pendingStart_.reserve(256);
   startBatch_.reserve(256);
@@ -60,6 +61,7 @@ void Scene::Adopt(GameObject* go, GameObject* parent) {
     parent->children_.push_back(go);
   else
     roots_.push_back(go);
+  go->transform_.ParentChanged();
 }
 
 void Scene::Unlink(GameObject* go) {
@@ -70,9 +72,14 @@ void Scene::Unlink(GameObject* go) {
 }
 
 void Scene::ComponentAdded(Component* c) {
-  behaviours_.push_back(c);
+  for (int k = 0; k < 3; ++k)
+    if (c->hooks_ & (1u << k)) {
+      c->hookSlot_[k] = static_cast<std::uint32_t>(hooks_[k].items.size());
+      hooks_[k].items.push_back(c);
+    }
   if (building_ > 0) {
     c->pendingAwake_ = true;
+    c->awakeSlot_ = static_cast<std::uint32_t>(pendingAwake_.size());
     pendingAwake_.push_back(c);
   } else if (c->gameObject_->activeInHierarchy_) {
     Activate(c);
@@ -98,13 +105,46 @@ void Scene::Deactivate(Component* c) {
     c->enableCalled_ = false;
     c->OnDisable();
   }
-  RoutineScheduler::Current().StopOwnedBy(c);
+  if (c->hadRoutines_) RoutineScheduler::Current().StopOwnedBy(c);
 }
 
 void Scene::QueueStart(Component* c) {
   if (c->started_ || c->startQueued_) return;
   c->startQueued_ = true;
+  c->startList_ = 1;
+  c->startSlot_ = static_cast<std::uint32_t>(pendingStart_.size());
   pendingStart_.push_back(c);
+}
+
+void Scene::ComponentRemoved(Component* c) {
+  for (int k = 0; k < 3; ++k)
+    if (c->hookSlot_[k] != Component::kNoSlot) {
+      hooks_[k].items[c->hookSlot_[k]] = nullptr;
+      hooks_[k].holes += 1;
+      c->hookSlot_[k] = Component::kNoSlot;
+    }
+  if (c->pendingAwake_ && c->awakeSlot_ != Component::kNoSlot) pendingAwake_[c->awakeSlot_] = nullptr;
+  c->awakeSlot_ = Component::kNoSlot;
+  if (c->startList_ == 1) pendingStart_[c->startSlot_] = nullptr;
+  if (c->startList_ == 2) startBatch_[c->startSlot_] = nullptr;
+  c->startList_ = 0;
+  c->startSlot_ = Component::kNoSlot;
+}
+
+void Scene::CompactLists() {
+  if (iterating_ > 0) return;
+  for (int k = 0; k < 3; ++k) {
+    HookList& h = hooks_[k];
+    if (h.holes == 0 || h.holes * 2 < h.items.size()) continue;
+    std::size_t w = 0;
+    for (Component* c : h.items)
+      if (c) {
+        c->hookSlot_[k] = static_cast<std::uint32_t>(w);
+        h.items[w++] = c;
+      }
+    h.items.resize(w);
+    h.holes = 0;
+  }
 }
 
 void Scene::RunPendingStarts() {
@@ -112,8 +152,13 @@ void Scene::RunPendingStarts() {
   while (!pendingStart_.empty()) {
     startBatch_.swap(pendingStart_);
     pendingStart_.clear();
-    // Stable insertion sort by execution order: batches are small and this never allocates.
-    for (std::size_t i = 1; i < startBatch_.size(); ++i) {
+    // Drop the holes of components that went while waiting, then sort stably by execution
+    // order (insertion sort: batches are small and this never allocates).
+    std::size_t n = 0;
+    for (Component* c : startBatch_)
+      if (c) startBatch_[n++] = c;
+    startBatch_.resize(n);
+    for (std::size_t i = 1; i < n; ++i) {
       Component* c = startBatch_[i];
       std::size_t j = i;
       while (j > 0 && startBatch_[j - 1]->ExecutionOrder() > c->ExecutionOrder()) {
@@ -122,8 +167,16 @@ void Scene::RunPendingStarts() {
       }
       startBatch_[j] = c;
     }
-    for (Component* c : startBatch_) {
+    for (std::size_t i = 0; i < n; ++i) {
+      startBatch_[i]->startList_ = 2;
+      startBatch_[i]->startSlot_ = static_cast<std::uint32_t>(i);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = startBatch_[i];
+      if (!c) continue;  // destroyed by an earlier Start of this batch
       c->startQueued_ = false;
+      c->startList_ = 0;
+      c->startSlot_ = Component::kNoSlot;
       if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
       c->Start();
@@ -133,37 +186,39 @@ void Scene::RunPendingStarts() {
 }
 
 template <class F>
-void Scene::EachBehaviour(F&& f) {
+void Scene::EachWithHook(int hook, F&& f) {
   ++iterating_;
-  const std::size_t n = behaviours_.size();
+  std::vector<Component*>& items = hooks_[hook].items;
+  // Components added during the pass wait for the next one.
+  const std::size_t n = items.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
+    Component* c = items[i];
     if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_) f(c);
   }
   --iterating_;
 }
 
 void Scene::FixedUpdateAll() {
-  EachBehaviour([](Component* c) { c->FixedUpdate(); });
+  EachWithHook(0, [](Component* c) { c->FixedUpdate(); });
 }
 void Scene::UpdateAll() {
-  EachBehaviour([](Component* c) { c->Update(); });
+  EachWithHook(1, [](Component* c) { c->Update(); });
 }
 void Scene::LateUpdateAll() {
-  EachBehaviour([](Component* c) { c->LateUpdate(); });
+  EachWithHook(2, [](Component* c) { c->LateUpdate(); });
 }
 
 void Scene::Destroy(GameObject* go) {
   if (!go || go->destroyRequested_) return;
   // Mark the whole subtree so that finds and Refs see it as going.
-  std::vector<GameObject*> stack{go};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    o->destroyRequested_ = true;
-    for (auto* ch : o->children_) stack.push_back(ch);
-  }
+  MarkDestroyRequested(go);
+  go->destroySlot_ = destroyQueue_.size();
   destroyQueue_.push_back(go);
+}
+
+void Scene::MarkDestroyRequested(GameObject* go) {
+  go->destroyRequested_ = true;
+  for (GameObject* ch : go->children_) MarkDestroyRequested(ch);
 }
 
 void Scene::FlushDestroyed() {
@@ -172,10 +227,7 @@ void Scene::FlushDestroyed() {
     if (GameObject* go = destroyQueue_[i]) DestroyImmediate(go);
   }
   destroyQueue_.clear();
-  if (behavioursDirty_ && iterating_ == 0) {
-    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
-    behavioursDirty_ = false;
-  }
+  CompactLists();
 }
 
 void Scene::DestroyTree(GameObject* go) {
@@ -189,23 +241,14 @@ void Scene::DestroyTree(GameObject* go) {
       c->enableCalled_ = false;
       c->OnDisable();
     }
-    RoutineScheduler::Current().StopOwnedBy(c.get());
+    if (c->hadRoutines_) RoutineScheduler::Current().StopOwnedBy(c.get());
     c->OnDestroy();
     c->destroyed_ = true;
     c->life_.Expire();
   }
-  for (auto& c : go->components_) {
-    auto it = std::find(behaviours_.begin(), behaviours_.end(), c.get());
-    if (it != behaviours_.end()) *it = nullptr;
-    for (auto& p : pendingAwake_)
-      if (p == c.get()) p = nullptr;
-  }
-  behavioursDirty_ = true;
-  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                     [go](Component* c) { return c->gameObject_ == go; }),
-                      pendingStart_.end());
-  for (auto& q : destroyQueue_)
-    if (q == go) q = nullptr;
+  for (auto& c : go->components_) ComponentRemoved(c.get());
+  if (go->destroySlot_ != GameObject::kNotQueued) destroyQueue_[go->destroySlot_] = nullptr;
+  go->destroySlot_ = GameObject::kNotQueued;
   go->destroyRequested_ = true;
   go->life_.Expire();
   Unlink(go);
@@ -223,10 +266,7 @@ void Scene::DestroyTree(GameObject* go) {
 void Scene::DestroyImmediate(GameObject* go) {
   if (!go) return;
   DestroyTree(go);
-  if (iterating_ == 0) {
-    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
-    behavioursDirty_ = false;
-  }
+  CompactLists();
 }
 
 void Scene::Clear() {

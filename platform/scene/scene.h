@@ -79,26 +79,35 @@ class Scene {
  private:
   friend class GameObject;
   friend class Component;
+  // The components of one per-frame hook, in creation order. A component that goes leaves a hole
+  // (constant time); holes are squeezed out between passes once they make up half the list.
+  struct HookList {
+    std::vector<Component*> items;
+    std::size_t holes = 0;
+  };
   void Adopt(GameObject* go, GameObject* parent);
   void Unlink(GameObject* go);
   void ComponentAdded(Component* c);
+  // Takes a destroyed component out of every list that may still hold it.
+  void ComponentRemoved(Component* c);
+  void CompactLists();
   void Activate(Component* c);
   void Deactivate(Component* c);
   void QueueStart(Component* c);
+  void MarkDestroyRequested(GameObject* go);
   void DestroyTree(GameObject* go);
   template <class F>
-  void EachBehaviour(F&& f);
+  void EachWithHook(int hook, F&& f);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  std::vector<Component*> behaviours_;  // every live component, in creation order
+  HookList hooks_[3];  // FixedUpdate, Update, LateUpdate
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;
   std::vector<GameObject*> destroyQueue_;
   int building_ = 0;
   int iterating_ = 0;
-  bool behavioursDirty_ = false;
 };
 
 }  // namespace platform

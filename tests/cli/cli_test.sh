@@ -64,9 +64,14 @@ assert ("saveKey",) not in rows, rows
 
 # One data dir, one game: a second game on it stops at the start instead of playing on with
 # "database is locked" and losing its saves; the first plays on and its saves are all there.
-"$bin" --headless --seconds 40 --autopilot --skip-tutorial --data-dir "$work/shared" >"$work/first.out" 2>"$work/first.err" &
+# A headless hour takes the first game about a second; it is held still (SIGSTOP) while the
+# second one tries, so the test does not depend on how fast either runs.
+"$bin" --headless --seconds 3600 --autopilot --skip-tutorial --data-dir "$work/shared" >"$work/first.out" 2>"$work/first.err" &
 first=$!
-for _ in $(seq 100); do test -s "$work/shared/prefs.sqlite3" && break; sleep 0.05; done
+# (Held once its first save is there: it is stopped past the store's creation, as a game that
+# plays on is.)
+for _ in $(seq 400); do "$bin" --print-save --data-dir "$work/shared" >/dev/null 2>&1 && break; sleep 0.005; done
+kill -STOP $first
 timeout 20 "$bin" --headless --seconds 5 --autopilot --skip-tutorial --data-dir "$work/shared" >"$work/second.out" 2>"$work/second.err"; rc=$?
 check "a second game on the same data dir exits 2" test $rc -eq 2
 check "a second game says another one plays there" grep -q "another cloudacre is playing" "$work/second.err"
@@ -74,6 +79,8 @@ check "a second game prints no figures" test ! -s "$work/second.out"
 # Reading the save while the first plays is fine: --print-save only reads.
 "$bin" --print-save --data-dir "$work/shared" >"$work/during.json" 2>"$work/during.err"; rc=$?
 check "print-save reads while a game plays" test $rc -eq 0 -o $rc -eq 1
+[ $rc -le 1 ] || { echo "print-save exited $rc:"; cat "$work/during.err"; }
+kill -CONT $first
 wait $first; rc=$?
 check "the first game plays on and exits 0" test $rc -eq 0
 check "the first game reports no failed save" python3 -c '

@@ -104,6 +104,79 @@ TEST(SaveTest, ADamagedSaveIsKeptUnderABackupKeyAndTheGameStartsFresh) {
   }
 }
 
+// Raises three save events in one frame when asked, changing the record between them, and notes
+// what the store held meanwhile.
+struct ThreeSaves : GameSystem {
+  CLOUDACRE_SYSTEM(ThreeSaves)
+  bool armed = false;
+  std::string storedDuringFrame;
+  bool restart = false;
+  void OnUpdate() override {
+    if (!armed) return;
+    armed = false;
+    for (int i = 0; i < 3; ++i) {
+      player->Money += 1;
+      Bootstrap::SaveGame();
+    }
+    storedDuringFrame = platform::Preferences::Current().GetString("saveKey");
+    if (restart) Bootstrap::Instance->GameRestart(0);
+  }
+};
+
+int StoredMoney(platform::MemoryPreferences& prefs) {
+  PlayerData back;
+  platform::Preferences* was = &platform::Preferences::Current();
+  platform::Preferences::SetCurrent(&prefs);
+  const bool ok = SaveExtension::TryLoad("saveKey", back, nullptr) == SaveExtension::LoadStatus::Loaded;
+  platform::Preferences::SetCurrent(was);
+  return ok ? back.Money : -1;
+}
+
+TEST(SaveTest, TheSaveEventsOfOneFrameWriteTheRecordOnceAtTheEndOfThatFrame) {
+  FrameworkScene s;
+  auto& game = s.State(GameStateID::Game);
+  auto& sys = s.System<ThreeSaves>(game);
+  s.Start();
+  int events = 0;
+  Bootstrap::Instance->SaveEvent.Subscribe([&events] { ++events; });
+  Bootstrap::Instance->PlayerData()->Money = 100;
+  Bootstrap::SaveGame();  // outside a frame: written at once
+  EXPECT_EQ(StoredMoney(s.prefs), 100);
+  const int writes = s.playerInstaller->savesWritten();
+  const std::string before = s.prefs.GetString("saveKey");
+
+  sys.armed = true;
+  s.engine.Frame(1.0f / 60);
+  EXPECT_EQ(events, 4) << "every event is still raised";
+  EXPECT_EQ(sys.storedDuringFrame, before) << "nothing is written during the frame";
+  EXPECT_EQ(s.playerInstaller->savesWritten(), writes + 1) << "three events, one write";
+  EXPECT_EQ(StoredMoney(s.prefs), 103) << "the write holds the record as the frame left it";
+  EXPECT_FALSE(s.playerInstaller->writePending());
+
+  s.engine.Frame(1.0f / 60);
+  EXPECT_EQ(s.playerInstaller->savesWritten(), writes + 1) << "a frame without save events writes nothing";
+}
+
+TEST(SaveTest, ARestartInTheFrameOfASaveFindsTheRecordWritten) {
+  FrameworkScene s;
+  auto& game = s.State(GameStateID::Game);
+  auto& sys = s.System<ThreeSaves>(game);
+  s.Start();
+  Bootstrap::Instance->PlayerData()->Money = 10;
+  int storedAtReload = -2;
+  // The reload unloads the scene (the installer goes) and then reads the store, as a new
+  // scene's start-up does.
+  Bootstrap::SceneLoader() = [&](int) {
+    s.engine.UnloadScene();
+    storedAtReload = StoredMoney(s.prefs);
+  };
+  sys.armed = true;
+  sys.restart = true;
+  s.engine.Frame(1.0f / 60);
+  Bootstrap::SceneLoader() = nullptr;
+  EXPECT_EQ(storedAtReload, 13);
+}
+
 TEST(SaveTest, TheRecordIsLoadedOnceBeforeInjectionAndSharedByAllSystems) {
   platform::MemoryPreferences seed;
   platform::Preferences::SetCurrent(&seed);

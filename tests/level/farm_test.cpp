@@ -1,6 +1,10 @@
 // The whole farm, built from the shipped level file and played by the autopilot.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "app/autopilot.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/states/game_state_component.h"
@@ -10,12 +14,14 @@
 #include "platform/feedback/haptics.h"
 #include "platform/loop/engine.h"
 #include "platform/random/random.h"
+#include "platform/render/text_label.h"
 #include "platform/storage/memory_preferences.h"
 #include "platform/loop/time.h"
 #include "player/player_component.h"
 #include "workers/worker_component.h"
 #include "workers/worker_upgrade_system.h"
 #include "support/alloc_counter.h"
+#include "support/glyph_list.h"
 #include "tutorial/tutorial_finger.h"
 #include "upgrades/upgrade_ui_refs.h"
 #include "upgrades/water_flask_upgrade_system.h"
@@ -100,6 +106,30 @@ TEST_P(FarmSteadyFrameTest, ASteadyStateFrameOfTheWholeFarmAllocatesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FarmSteadyFrameTest, ::testing::Range(1, 25));
+
+TEST(FarmTest, EveryTextTheFarmShowsIsDrawnFromTheGlyphList) {
+  std::string error;
+  const auto listed = test_support::ReadGlyphList(std::string(CLOUDACRE_SOURCE_DIR) + "/assets/fonts/glyphs.txt", &error);
+  ASSERT_TRUE(error.empty()) << error;
+  // Five minutes of the autopilot's play from a new player's start: the tutorial's captions,
+  // prices paid down, fields opening, money counted up, upgrades bought. Every label's text, shown
+  // or hidden, is read twice a second.
+  FarmRun run(false);
+  std::set<std::string> texts, faults;
+  std::vector<platform::TextLabel*> labels;
+  for (int step = 0; step < 600; ++step) {
+    run.Seconds(0.5);
+    run.engine->scene.FindObjectsOfType(labels, true);
+    for (const platform::TextLabel* label : labels) {
+      if (!texts.insert(label->text()).second) continue;
+      for (std::uint32_t cp : test_support::Unlisted(label->text(), listed))
+        faults.insert(test_support::CodepointName(cp) + " in \"" + label->text() + "\"");
+    }
+  }
+  EXPECT_GE(run.player().totalBoughtGardens, 5);
+  EXPECT_GT(texts.size(), 50u) << "prices, balances and signs change as the farm grows";
+  for (const auto& f : faults) ADD_FAILURE() << f << " is not in assets/fonts/glyphs.txt";
+}
 
 // A new player's farm keeps the first-run rules until the tutorial is done: no rain before its
 // water step, the tutorial fingers on the hire and cloud buttons (the hire's until the hire). Once

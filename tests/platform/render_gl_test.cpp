@@ -16,6 +16,7 @@
 #include "platform/render/image.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
 
@@ -190,6 +191,33 @@ TEST_F(GlTest, ScreenTextIsDrawnFromTheBakedFont) {
   label.SetText("1");
   Draw();
   EXPECT_LT(brightPixels(), wide / 2) << "one digit covers less than four";
+}
+
+TEST_F(GlTest, ParticlesMoveWithTheFrameLoopAndTheRendererOnlyDrawsThem) {
+  engine.particles.SetRunning(true);  // this engine was made after the renderer started
+  auto& ps = engine.scene.CreateObject("Sparks")->AddComponent<ParticleSystem>();
+  ps.settings.rate = 0;
+  ps.settings.burst = 40;
+  ps.settings.lifetime = 5;
+  ps.settings.speed = 0.5f;
+  ps.settings.spread = 180;
+  ps.settings.startSize = ps.settings.endSize = 0.6f;
+  ps.settings.startColor = ps.settings.endColor = {1, 1, 0.2f, 1};
+  ps.Play();
+  Draw();
+  Draw();
+  EXPECT_EQ(renderer_->ParticlesLastFrame(), 40);
+  auto yellow = [](const std::uint8_t* p) { return p[0] > 150 && p[1] > 150 && p[2] < 120; };
+  EXPECT_TRUE(yellow(At(0, 0))) << "the sparks around the origin";
+
+  // Drawing again without a frame changes nothing: the renderer does not step the particles.
+  std::vector<ParticleSystem::Particle> before = ps.sim().particles;
+  std::vector<std::uint8_t> first = pixels;
+  renderer_->Render(engine.scene);
+  ASSERT_TRUE(renderer_->ReadPixels(pixels, w, h));
+  ASSERT_EQ(ps.sim().particles.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(ps.sim().particles[i].position, before[i].position);
+  EXPECT_EQ(pixels, first);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -147,6 +149,183 @@ TEST_F(SceneTest, RemoveComponentDestroysItAtOnce) {
   EXPECT_NE(go->GetComponent<Marker>(), nullptr);
   EXPECT_EQ(g_log, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy"}));
   engine.Frame(1.0f / 60);  // no dangling entry in the frame lists
+}
+
+}  // namespace
+
+namespace {
+
+// World values worked out from the local ones along the parent chain, the way the engine defines
+// them (the cache must give exactly these, bit for bit: runs repeat only if it does).
+struct World {
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale;
+};
+World Fresh(const GameObject* o) {
+  const Transform& t = o->transform();
+  if (!o->parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+  World p = Fresh(o->parent());
+  return {p.position + p.rotation * Vector3::Scale(p.scale, t.localPosition()), p.rotation * t.localRotation(),
+          Vector3::Scale(p.scale, t.localScale())};
+}
+
+struct CountingWatcher : TransformWatcher {
+  int told = 0;
+  void OnWorldTransformChanged() override { ++told; }
+};
+
+TEST_F(SceneTest, CachedWorldTransformsFollowEveryChangeOfTheChain) {
+  std::vector<GameObject*> objects;
+  objects.push_back(scene.CreateObject("root"));
+  for (int i = 1; i < 12; ++i) objects.push_back(scene.CreateObject("o", objects[static_cast<std::size_t>((i - 1) / 2)]));
+  unsigned seed = 3;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  auto value = [&] { return static_cast<float>(next(2000)) / 100.0f - 10.0f; };
+  for (int round = 0; round < 3000; ++round) {
+    GameObject* o = objects[next(static_cast<unsigned>(objects.size()))];
+    Transform& t = o->transform();
+    switch (next(8)) {
+      case 0: t.SetLocalPosition({value(), value(), value()}); break;
+      case 1: t.SetLocalRotation(Quaternion::Euler(value() * 10, value() * 10, value() * 10)); break;
+      case 2: t.SetLocalScale({1 + value() / 20, 1 + value() / 20, 1 + value() / 20}); break;
+      case 3: t.SetPosition({value(), value(), value()}); break;
+      case 4: t.SetRotation(Quaternion::Euler(0, value() * 10, 0)); break;
+      case 5: {  // a new parent, never one of its own children
+        GameObject* p = objects[next(static_cast<unsigned>(objects.size()))];
+        bool below = false;
+        for (GameObject* q = p; q; q = q->parent()) below = below || q == o;
+        if (!below) o->SetParent(next(3) == 0 ? nullptr : p, next(2) == 0);
+        break;
+      }
+      default: break;  // reads only
+    }
+    // Read some of them now and then, so that cached and stale transforms mix.
+    for (GameObject* r : objects) {
+      if (next(3) != 0) continue;
+      const World w = Fresh(r);
+      ASSERT_EQ(r->transform().position(), w.position) << "round " << round;
+      ASSERT_EQ(r->transform().rotation(), w.rotation) << "round " << round;
+      ASSERT_EQ(r->transform().lossyScale(), w.scale) << "round " << round;
+      float m[16];
+      r->transform().WorldMatrix(m);
+      ASSERT_EQ(m[12], w.position.x);
+      ASSERT_EQ(m[14], w.position.z);
+    }
+  }
+}
+
+TEST_F(SceneTest, WatchersHearOfChangesToTheirTransformAndItsParents) {
+  auto* grand = scene.CreateObject("grand");
+  auto* parent = scene.CreateObject("parent", grand);
+  auto* child = scene.CreateObject("child", parent);
+  auto* other = scene.CreateObject("other");
+  CountingWatcher w;
+  child->transform().AddWatcher(&w);
+  (void)child->transform().position();
+  grand->transform().SetLocalPosition({1, 0, 0});
+  EXPECT_EQ(w.told, 1);
+  grand->transform().SetLocalPosition({2, 0, 0});
+  EXPECT_EQ(w.told, 1) << "still stale: told once until someone reads it";
+  (void)child->transform().position();
+  parent->transform().SetLocalRotation(Quaternion::Euler(0, 30, 0));
+  EXPECT_EQ(w.told, 2);
+  (void)child->transform().position();
+  parent->transform().SetLocalRotation(Quaternion::Euler(0, 30, 0));
+  other->transform().SetLocalPosition({5, 5, 5});
+  EXPECT_EQ(w.told, 2) << "the same value, or another object, changes nothing";
+  child->SetParent(other);
+  EXPECT_EQ(w.told, 3) << "a new parent moves it";
+  child->transform().RemoveWatcher(&w);
+  (void)child->transform().position();
+  other->transform().SetLocalPosition({0, 0, 0});
+  EXPECT_EQ(w.told, 3);
+}
+
+// Per-hook lists: the scene calls a hook only on components whose class declares it.
+struct UpdateOnly : Component {
+  void Update() override {}
+};
+struct LateOnly : Component {
+  void LateUpdate() override {}
+};
+struct LateAndFixed : LateOnly {
+  void FixedUpdate() override {}
+};
+static_assert(Component::HooksOf<Marker>() == 0);
+static_assert(Component::HooksOf<UpdateOnly>() == Component::kUpdateHook);
+static_assert(Component::HooksOf<LateAndFixed>() == (Component::kLateUpdateHook | Component::kFixedUpdateHook));
+
+// Counts its Update calls into a shared log; may destroy others or add components while updating.
+struct Ticker : Component {
+  std::vector<int>* log;
+  int id;
+  std::vector<GameObject*> destroyOnUpdate;
+  bool addOnUpdate = false;
+  Ticker(std::vector<int>* l, int i) : log(l), id(i) {}
+  void Update() override {
+    log->push_back(id);
+    for (GameObject* g : destroyOnUpdate) scene().DestroyImmediate(g);
+    destroyOnUpdate.clear();
+    if (addOnUpdate) {
+      addOnUpdate = false;
+      gameObject()->AddComponent<Ticker>(log, 1000 + id);
+    }
+  }
+};
+
+TEST_F(SceneTest, UpdatesRunInCreationOrderThroughAddsAndRemovals) {
+  std::vector<int> log;
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 300; ++i) {
+    objects.push_back(scene.CreateObject("t"));
+    objects.back()->AddComponent<Ticker>(&log, i);
+    objects.back()->AddComponent<Marker>();
+  }
+  engine.Frame(1.0f / 60);  // starts
+  std::vector<bool> alive(objects.size(), true);
+  unsigned seed = 9;
+  for (int round = 0; round < 40; ++round) {
+    // Remove a handful: deferred (still updated this frame), at once (not updated), and from
+    // inside the pass by the first ticker (not updated: its turn comes later).
+    std::vector<bool> calledNow = alive;
+    std::size_t first = 0;
+    while (!alive[first]) ++first;
+    for (int k = 0; k < 6; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      std::size_t i = (seed >> 8) % objects.size();
+      if (!alive[i] || i == first) continue;
+      alive[i] = false;
+      if (k % 3 == 0) {
+        scene.Destroy(objects[i]);
+      } else {
+        calledNow[i] = false;
+        if (k % 3 == 1)
+          scene.DestroyImmediate(objects[i]);
+        else
+          objects[first]->GetComponent<Ticker>()->destroyOnUpdate.push_back(objects[i]);
+      }
+    }
+    log.clear();
+    engine.Frame(1.0f / 60);
+    std::vector<int> expected;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+      if (calledNow[i]) expected.push_back(static_cast<int>(i));
+    ASSERT_EQ(log, expected) << "round " << round;
+  }
+  // A component added during the pass is called from the next frame on.
+  std::size_t first = 0;
+  while (!alive[first]) ++first;
+  objects[first]->GetComponent<Ticker>()->addOnUpdate = true;
+  log.clear();
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(std::count(log.begin(), log.end(), 1000 + static_cast<int>(first)), 0);
+  log.clear();
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(std::count(log.begin(), log.end(), 1000 + static_cast<int>(first)), 1);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// Browser test of the web build: serves the site on loopback, plays it in headless Chromium on a
-// phone-sized touch screen, steers the cloud with a finger, checks the save in localStorage and
-// that it survives a reload, and writes a screenshot. It also counts the page's navigator.vibrate
-// calls (a bed purchase, a watering series, none with haptics switched off), sees the page's audio
-// wait for the first touch, and works the settings panel with taps.
+// Browser test of the web build: serves the site on loopback, loads it in headless Chromium on a
+// phone (390x844 CSS pixels at a pixel ratio of 3, touch) and checks what a first visit costs (the
+// download, the time to the first frame, the drawing buffer), then plays it on a phone-sized touch
+// screen, steers the cloud with a finger, checks the save in localStorage and that it survives a
+// reload, and writes screenshots. It also counts the page's navigator.vibrate calls (a bed
+// purchase, a watering series, none with haptics switched off), sees the page's audio wait for the
+// first touch, and works the settings panel with taps.
 //
 //   node web/tests/browser_test.mjs [SITE_DIR] [OUT_DIR]
 //     SITE_DIR  the built site (default build-web/site), OUT_DIR where the screenshots go
@@ -23,6 +25,12 @@ const siteDir = path.resolve(process.argv[2] || path.join(root, 'build-web', 'si
 const outDir = path.resolve(process.argv[3] || path.join(siteDir, '..'));
 const SAVE_KEY = 'cloudacre:saveKey';  // WebPreferences keeps every key under "cloudacre:"
 const VIEWPORT = { width: 390, height: 844 };  // a phone held upright, in CSS pixels
+const PHONE = { viewport: VIEWPORT, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// A first visit: at most this much to download (html, js, wasm and data, uncompressed), and the
+// first frame drawn this soon after navigation starts.
+const MAX_DOWNLOAD_BYTES = 1000000;
+const MAX_FIRST_FRAME_MS = 1500;
+const MAX_PIXEL_RATIO = 2;  // the page's drawing buffer has at most 2 pixels per CSS pixel
 
 let passed = 0, failed = 0;
 const t0 = Date.now();
@@ -34,7 +42,8 @@ function check(ok, what, detail = '') {
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// --- a static file server on a free loopback port ---------------------------------------------
+// --- a static file server on a free loopback port; it notes what it sent ----------------------
+const sent = [];  // { path, bytes } per response
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json',
@@ -48,6 +57,7 @@ function serve(dir) {
       if (err) { res.writeHead(404).end('not found'); return; }
       res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
                            'Cache-Control': 'no-store' });
+      sent.push({ path: urlPath, bytes: body.length });
       res.end(body);
     });
   });
@@ -106,6 +116,28 @@ async function waitReady(page, what) {
                                         null, { timeout: 120000 }).then(() => true, () => false);
   const err = await page.evaluate(() => window.cloudacreError || null);
   return check(ok && !err, what, err || (ok ? '' : 'no first frame within 120 s'));
+}
+
+// A first visit on the phone: a fresh browser context (nothing cached) loads the page. Returns
+// what was downloaded, when the first frame was drawn (the page notes performance.now(), counted
+// from the start of navigation, once the game has drawn its first frame), the drawing buffer,
+// and any message of the text renderer (a missing font or glyph).
+async function firstVisit(browser, base) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const textMessages = [];
+  page.on('console', (m) => { if (/^text: /.test(m.text())) textMessages.push(m.text()); });
+  sent.length = 0;
+  await page.goto(`${base}/index.html?skipTutorial=1`);
+  const ready = await page.waitForFunction(() => window.cloudacreReady === true || window.cloudacreError,
+                                           null, { timeout: 120000 }).then(() => true, () => false);
+  const seen = await page.evaluate(() => {
+    const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+    return { error: window.cloudacreError || null, firstFrameMs: window.cloudacreFirstFrameMs,
+             cw: c.width, ch: c.height, rw: r.width, rh: r.height, dpr: devicePixelRatio };
+  });
+  const files = sent.splice(0);
+  return { context, page, ready: ready && !seen.error, ...seen, files, textMessages };
 }
 
 // The same wait, without a user gesture.
@@ -232,6 +264,39 @@ async function main() {
   });
   const problems = [];
   try {
+    // A first visit on the phone. Timing on a shared machine is noisy: a slow first frame gets
+    // two more cold visits, and the fastest counts.
+    const visits = [await firstVisit(browser, base)];
+    const v = visits[0];
+    if (!check(v.ready, 'the page starts on a phone (pixel ratio 3)', v.error || '')) return;
+    const total = v.files.reduce((n, f) => n + f.bytes, 0);
+    const byFile = v.files.map((f) => `${f.path.replace(/^\//, '')} ${f.bytes}`).join(', ');
+    const kinds = new Set(v.files.map((f) => path.extname(f.path)));
+    check(['.html', '.js', '.wasm', '.data'].every((k) => kinds.has(k)) && total < MAX_DOWNLOAD_BYTES,
+          `a first visit downloads less than ${MAX_DOWNLOAD_BYTES / 1e6} MB`, `${total} bytes: ${byFile}`);
+    const shot0 = path.join(outDir, 'browser_test_phone.png');
+    await sleep(1500);
+    await v.page.screenshot({ path: shot0 });
+    const s0 = pngStats(fs.readFileSync(shot0));
+    check(s0.width === VIEWPORT.width * 3 && s0.colours > 200, 'the phone screenshot shows a drawn farm',
+          `${shot0}: ${s0.width}x${s0.height}, ${s0.colours} colours`);
+    await v.context.close();
+    while (visits.length < 3 && !(Math.min(...visits.map((x) => x.firstFrameMs)) <= MAX_FIRST_FRAME_MS)) {
+      const again = await firstVisit(browser, base);
+      await again.context.close();
+      visits.push(again);
+    }
+    const firstFrame = Math.min(...visits.map((x) => (x.ready ? x.firstFrameMs : Infinity)));
+    check(firstFrame <= MAX_FIRST_FRAME_MS, `the first frame is drawn within ${MAX_FIRST_FRAME_MS / 1000} s of navigation`,
+          `${visits.map((x) => (typeof x.firstFrameMs === 'number' ? x.firstFrameMs.toFixed(0) + ' ms' : 'none')).join(', ')}`);
+    const ratio = Math.min(v.dpr, MAX_PIXEL_RATIO);
+    check(v.dpr === 3 && Math.abs(v.cw - v.rw * ratio) <= 1 && Math.abs(v.ch - v.rh * ratio) <= 1 &&
+          v.rw === VIEWPORT.width && v.rh === VIEWPORT.height,
+          `the drawing buffer is capped at ${MAX_PIXEL_RATIO} pixels per CSS pixel, the canvas filling the screen`,
+          `buffer ${v.cw}x${v.ch} for ${v.rw}x${v.rh} CSS pixels at ratio ${v.dpr}`);
+    const textMessages = visits.flatMap((x) => x.textMessages);
+    check(textMessages.length === 0, 'the fonts load and every text has its glyphs', textMessages.slice(0, 3).join(' | '));
+
     const context = await browser.newContext({ viewport: VIEWPORT, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
     // Every navigator.vibrate call of the page is kept (headless Chromium has no motor to run).
     await context.addInitScript(() => {
@@ -242,7 +307,10 @@ async function main() {
     });
     const page = await context.newPage();
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-    page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
+    page.on('console', (m) => {
+      if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
+      else if (/^text: /.test(m.text())) problems.push(`text renderer: ${m.text()}`);
+    });
 
     // Playwright runs its page.evaluate calls as user gestures, which would let the page start its
     // audio untouched: until the game runs, it is watched through the DevTools protocol instead.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include "platform/core/math.h"
@@ -38,7 +37,6 @@ namespace {
 struct Rgba {
   float r, g, b, a;
 };
-using Sdf = std::function<float(float x, float y)>;
 
 float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
 float Box(float x, float y, float cx, float cy, float hw, float hh, float round) {
@@ -96,7 +94,8 @@ struct Painter {
   std::uint8_t* origin;  // top-left pixel of the square
   int stride;            // bytes per row
   int n;                 // square size in pixels
-  void Layer(const Sdf& shape, Rgba c) {
+  template <class Shape>  // float(float x, float y)
+  void Layer(const Shape& shape, Rgba c) {
     const float px = 2.0f / n;  // one pixel in shape units
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < n; ++i) {
@@ -123,7 +122,6 @@ constexpr Rgba kWhite{1, 1, 1, 1};
 constexpr Rgba kOutline{0.25f, 0.16f, 0.1f, 1};
 
 void PaintSprite(const char* name, Painter& p) {
-  using namespace std::placeholders;
   const std::string n = name;
   if (n == "square") {
     p.Layer([](float x, float y) { return Box(x, y, 0, 0, 0.98f, 0.98f, 0); }, kWhite);

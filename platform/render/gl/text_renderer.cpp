@@ -49,17 +49,22 @@ std::uint32_t NextCodepoint(std::string_view s, std::size_t& i) {
   return cp;
 }
 
-// The characters the game's texts use: printable ASCII and a few symbols.
-std::vector<std::uint32_t> Charset() {
-  std::vector<std::uint32_t> cps;
-  for (std::uint32_t c = 32; c < 127; ++c) cps.push_back(c);
-  for (std::uint32_t c : {0xD7u, 0xB7u, 0x2022u, 0x2026u, 0x2713u, 0x2191u, 0x2192u, 0x20ACu, 0xE9u, 0xFCu})
-    cps.push_back(c);
-  std::sort(cps.begin(), cps.end());
-  return cps;
-}
+// The characters the game's texts use, as listed in assets/fonts/glyphs.txt (ranges, first and
+// last included).
+constexpr std::uint32_t kGlyphRanges[][2] = {
+#include "platform/render/gl/glyph_set.inc"
+};
 
 }  // namespace
+
+std::vector<std::uint32_t> TextRenderer::GlyphSet() {
+  std::vector<std::uint32_t> cps;
+  for (const auto& r : kGlyphRanges)
+    for (std::uint32_t c = r[0]; c <= r[1]; ++c) cps.push_back(c);
+  std::sort(cps.begin(), cps.end());
+  cps.erase(std::unique(cps.begin(), cps.end()), cps.end());
+  return cps;
+}
 
 std::string FindAsset(const std::string& relative) {
   std::vector<std::string> roots;
@@ -82,7 +87,7 @@ const TextRenderer::Glyph* TextRenderer::Face::Find(std::uint32_t cp) const {
 }
 
 bool TextRenderer::LoadFace(Face& face, const std::string& name, Atlas& atlas, std::string* error) {
-  std::string path = FindAsset("fonts/" + name);
+  std::string path = fontDir_.empty() ? FindAsset("fonts/" + name) : fontDir_ + "/" + name;
   if (path.empty() && FileExists("/usr/share/fonts/truetype/dejavu/" + name))
     path = "/usr/share/fonts/truetype/dejavu/" + name;
   std::ifstream f(path, std::ios::binary);
@@ -103,7 +108,24 @@ bool TextRenderer::LoadFace(Face& face, const std::string& name, Atlas& atlas, s
   ascent_ = asc * face.scale / kBakeSize;
   lineHeight_ = (asc - desc + gap) * face.scale / kBakeSize;
   const float onedge = 128, distScale = 128.0f / kPadding;
-  for (std::uint32_t cp : Charset()) {
+  const std::vector<std::uint32_t> glyphSet = GlyphSet();
+  if (!std::binary_search(glyphSet.begin(), glyphSet.end(), std::uint32_t{'?'})) {
+    if (error) *error = "assets/fonts/glyphs.txt must list '?', the glyph drawn for unlisted characters";
+    return false;
+  }
+  // Every listed character must come out of the font: one it lacks would show nothing.
+  std::string lacking;
+  for (std::uint32_t cp : glyphSet)
+    if (stbtt_FindGlyphIndex(info, static_cast<int>(cp)) == 0) {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, " U+%04X", static_cast<unsigned>(cp));
+      lacking += hex;
+    }
+  if (!lacking.empty()) {
+    if (error) *error = path + " has no glyph for" + lacking + " (listed in assets/fonts/glyphs.txt)";
+    return false;
+  }
+  for (std::uint32_t cp : glyphSet) {
     Glyph g;
     g.codepoint = cp;
     int adv = 0, lsb = 0;
@@ -112,7 +134,12 @@ bool TextRenderer::LoadFace(Face& face, const std::string& name, Atlas& atlas, s
     int w = 0, h = 0, xoff = 0, yoff = 0;
     unsigned char* sdf = stbtt_GetCodepointSDF(info, face.scale, static_cast<int>(cp), kPadding,
                                                static_cast<unsigned char>(onedge), distScale, &w, &h, &xoff, &yoff);
-    if (sdf && w > 0 && h > 0 && atlas.Allocate(w, h, g.rect)) {
+    if (sdf && w > 0 && h > 0 && !atlas.Allocate(w, h, g.rect)) {
+      stbtt_FreeSDF(sdf, nullptr);
+      if (error) *error = "the UI atlas is full: no room for the glyphs of " + path;
+      return false;
+    }
+    if (sdf && w > 0 && h > 0) {
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
           std::uint8_t* p = atlas.Pixel(g.rect.x + x, g.rect.y + y);
@@ -131,16 +158,28 @@ bool TextRenderer::LoadFace(Face& face, const std::string& name, Atlas& atlas, s
   return true;
 }
 
-bool TextRenderer::Load(Atlas& atlas, std::string* error) {
+bool TextRenderer::Load(Atlas& atlas, std::string* error, const std::string& fontDir) {
+  fontDir_ = fontDir;
   loaded_ = LoadFace(regular_, "DejaVuSans.ttf", atlas, error) && LoadFace(bold_, "DejaVuSans-Bold.ttf", atlas, error);
   return loaded_;
+}
+
+const TextRenderer::Glyph* TextRenderer::GlyphFor(const Face& f, std::uint32_t cp, std::string_view text) const {
+  if (const Glyph* g = f.Find(cp)) return g;
+  // A character outside the glyph list: drawn as '?' (Load made sure it is there), and told once.
+  ++unlistedCount_;
+  if (std::find(reported_.begin(), reported_.end(), cp) == reported_.end()) {
+    reported_.push_back(cp);
+    std::fprintf(stderr, "text: U+%04X in \"%.*s\" is not in assets/fonts/glyphs.txt; drawn as '?'\n",
+                 static_cast<unsigned>(cp), static_cast<int>(text.size()), text.data());
+  }
+  return f.Find('?');
 }
 
 float TextRenderer::LineWidth(const Face& f, std::string_view line) const {
   float w = 0;
   for (std::size_t i = 0; i < line.size();) {
-    const Glyph* g = f.Find(NextCodepoint(line, i));
-    if (!g) g = f.Find('?');
+    const Glyph* g = GlyphFor(f, NextCodepoint(line, i), line);
     if (g) w += g->advance;
   }
   return w;
@@ -163,7 +202,7 @@ int TextRenderer::Layout(std::string_view text, bool bold, int align, std::vecto
     float x = align == 0 ? 0 : align == 1 ? -lw * 0.5f : -lw;
     for (std::size_t i = 0; i < line.size();) {
       const Glyph* g = f.Find(NextCodepoint(line, i));
-      if (!g) g = f.Find('?');
+      if (!g) g = f.Find('?');  // LineWidth has told about it
       if (!g) continue;
       if (g->visible)
         out.push_back({x + g->x0, y + g->y0, x + g->x1, y + g->y1, g->rect.u0, g->rect.v1, g->rect.u1, g->rect.v0});

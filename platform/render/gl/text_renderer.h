@@ -24,10 +24,17 @@ class TextRenderer {
   // Shift of the distance threshold per pixel at bake size (for outlines).
   static constexpr float kDistancePerPixel = 0.5f / kPadding;
 
-  // Loads both fonts (searching the assets folder next to the program, the working directory and
-  // the system font folder) and bakes them; false with a message when a font is missing.
-  bool Load(Atlas& atlas, std::string* error);
+  // The characters baked from each font, ascending: those of assets/fonts/glyphs.txt.
+  static std::vector<std::uint32_t> GlyphSet();
+
+  // Loads both fonts (from `fontDir` when given, else searching the assets folder next to the
+  // program, the working directory and the system font folder) and bakes the glyph set; false
+  // with a message when a font is missing, lacks a listed character, or the atlas is full.
+  bool Load(Atlas& atlas, std::string* error, const std::string& fontDir = {});
   bool loaded() const { return loaded_; }
+  // Characters met in laid-out texts that the glyph set lacks (each drawn as '?' and reported on
+  // stderr the first time).
+  long long unlistedCount() const { return unlistedCount_; }
 
   // Lays `text` out with its first baseline at y = 0; lines split at '\n' go downwards. `align`:
   // 0 left, 1 centre, 2 right of x = 0. Returns the number of quads written to `out` (reused).
@@ -54,11 +61,15 @@ class TextRenderer {
     ~Face();
   };
   bool LoadFace(Face& face, const std::string& file, Atlas& atlas, std::string* error);
+  const Glyph* GlyphFor(const Face& f, std::uint32_t cp, std::string_view text) const;
   float LineWidth(const Face& f, std::string_view line) const;
 
   Face regular_, bold_;
+  std::string fontDir_;
   float ascent_ = 0.76f, lineHeight_ = 1.17f;
   bool loaded_ = false;
+  mutable long long unlistedCount_ = 0;
+  mutable std::vector<std::uint32_t> reported_;
 };
 
 // Finds a file shipped with the program under assets/ (next to the program or its parent

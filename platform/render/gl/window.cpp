@@ -3,6 +3,7 @@
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #ifdef __EMSCRIPTEN__
@@ -156,10 +157,11 @@ void Window::Close() {
 
 void Window::RefreshSize() {
 #ifdef __EMSCRIPTEN__
-  // The canvas fills the page; its drawing buffer follows the CSS size times the pixel ratio.
+  // The canvas fills the page; its drawing buffer follows the CSS size times the pixel ratio, at
+  // most kMaxPixelRatio (the browser scales the buffer up to the CSS size).
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-  double ratio = emscripten_get_device_pixel_ratio();
+  double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
   int w = static_cast<int>(cssW * ratio + 0.5), h = static_cast<int>(cssH * ratio + 0.5);
   if (w > 0 && h > 0 && (w != fbWidth_ || h != fbHeight_)) emscripten_set_canvas_element_size("#canvas", w, h);
   fbWidth_ = w;

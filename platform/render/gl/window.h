@@ -27,6 +27,11 @@ struct WindowOptions {
 
 class Window {
  public:
+  // In the browser, the drawing buffer has at most this many pixels per CSS pixel: a phone's
+  // ratio of 3 draws 2.25 times the pixels of 2 (software WebGL several times slower) for a
+  // sharpness hardly seen at arm's length.
+  static constexpr double kMaxPixelRatio = 2.0;
+
   Window() = default;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -1,0 +1,179 @@
+// FrameGatherer: the scene's drawables into one frame's lists.
+#include "platform/render/gl/frame_gatherer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/input/joystick.h"
+#include "platform/render/camera.h"
+#include "platform/render/canvas.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+
+namespace platform::gl {
+
+namespace {
+ShaderKind ShaderOf(const std::string& name) {
+  if (name == "cloud") return kCloud;
+  if (name == "face") return kFace;
+  if (name == "soil") return kSoil;
+  if (name == "unlit") return kUnlit;
+  return kLit;
+}
+
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+}  // namespace
+
+FrameGatherer::FrameGatherer(const SpriteSheet& sprites, const TextRenderer& text)
+    : ui_(sprites, text),
+      satId_(Material::PropertyToID("_Saturation")),
+      baseMapId_(Material::PropertyToID("_BaseMap")),
+      hColorId_(Material::PropertyToID("_HColor")),
+      emissionId_(Material::PropertyToID("_Emission")),
+      sphereMesh_(MeshRenderer::MeshId("sphere")),
+      cubeMesh_(MeshRenderer::MeshId("cube")),
+      cylinderMesh_(MeshRenderer::MeshId("cylinder")) {
+  lists_.particles.reserve(1024);
+  lists_.world.reserve(4096);
+  lists_.screen.reserve(4096);
+  worldUi_.reserve(256);
+  screenUi_.reserve(256);
+}
+
+const FrameLists& FrameGatherer::Gather(const Scene& scene, int width, int height, const Lighting& lighting,
+                                        int shadowMapSize) {
+  worldUi_.clear();
+  screenUi_.clear();
+  joysticks_.clear();
+  for (MeshBatch& b : lists_.batches) {
+    b.casters.clear();
+    b.others.clear();
+  }
+  lists_.particles.clear();
+  lists_.world.clear();
+  lists_.screen.clear();
+  lists_.view = MakeFrameView(Camera::main(), width, height, lighting, shadowMapSize);
+
+  // Meshes and particles as met; UI sorted into the world and the screen for later.
+  if (DrawRegistry* registry = DrawRegistry::Of(scene))
+    for (const DrawEntry& e : registry->InDrawOrder()) {
+      if (!e.component || !e.object->activeInHierarchy()) continue;
+      switch (e.kind) {
+        case DrawKind::Mesh: AddMesh(*static_cast<const MeshRenderer*>(e.component)); break;
+        case DrawKind::Particles: AddParticles(*static_cast<const ParticleSystem*>(e.component)); break;
+        case DrawKind::Joystick: joysticks_.push_back(static_cast<const Joystick*>(e.component)); break;
+        case DrawKind::Canvas: break;
+        default:
+          if (e.canvas && e.canvas->screenSpace())
+            screenUi_.push_back({e.component, e.kind, e.canvas, e.canvas->sortingOrder});
+          else
+            worldUi_.push_back({e.component, e.kind, e.canvas, 0});
+      }
+    }
+  lists_.instances = 0;
+  for (const MeshBatch& b : lists_.batches) lists_.instances += static_cast<int>(b.size());
+
+  // World-space UI, seen by the camera.
+  const FrameView& v = lists_.view;
+  ui_.SetWorld(v.camRight, v.camUp);
+  for (const UiItem& it : worldUi_) ui_.Add(it.kind, *it.element, lists_.world);
+
+  // Screen canvases in ascending sorting order (stable), the joystick over them.
+  auto byOrder = [](const UiItem& a, const UiItem& b) { return a.order < b.order; };
+  // Canvases rarely differ in order; sorting (which may allocate) only when they do.
+  if (!std::is_sorted(screenUi_.begin(), screenUi_.end(), byOrder))
+    std::stable_sort(screenUi_.begin(), screenUi_.end(), byOrder);
+  Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
+  for (const UiItem& it : screenUi_) {
+    ui_.SetScreen(it.canvas->ScaleFactor(screen));
+    ui_.Add(it.kind, *it.element, lists_.screen);
+  }
+  for (const Joystick* j : joysticks_) ui_.AddJoystick(*j, lists_.screen);
+  return lists_;
+}
+
+MeshBatch& FrameGatherer::BatchFor(int mesh, ShaderKind shader, bool transparent) {
+  std::size_t key = (static_cast<std::size_t>(mesh) * kShaderCount + shader) * 2 + (transparent ? 1 : 0);
+  if (key >= batchIndex_.size()) batchIndex_.resize(key + 1, -1);
+  if (batchIndex_[key] < 0) {
+    batchIndex_[key] = static_cast<int>(lists_.batches.size());
+    MeshBatch b;
+    b.mesh = mesh;
+    b.shader = shader;
+    b.transparent = transparent;
+    b.casters.reserve(64);
+    b.others.reserve(64);
+    lists_.batches.push_back(std::move(b));
+  }
+  return lists_.batches[batchIndex_[key]];
+}
+
+void FrameGatherer::AddMesh(const MeshRenderer& r) {
+  const Material* mat = r.sharedMaterial.get();
+  ShaderKind shader = mat ? ShaderOf(mat->shader) : kLit;
+  Color c = Mul(mat ? mat->color : Color::White(), r.tint);
+  bool transparent = c.a < 0.999f || shader == kFace;
+  MeshInstance inst;
+  r.transform().WorldMatrix(inst.m);
+  inst.color[0] = c.r;
+  inst.color[1] = c.g;
+  inst.color[2] = c.b;
+  inst.color[3] = c.a;
+  inst.params[0] = inst.params[1] = inst.params[2] = inst.params[3] = 0;
+  if (mat) switch (shader) {
+      case kCloud: inst.params[0] = mat->HasProperty(satId_) ? mat->GetFloat(satId_) : 1.0f; break;
+      case kFace: {
+        Vector2 o = mat->GetTextureOffset(baseMapId_);
+        inst.params[0] = o.x;
+        inst.params[1] = o.y;
+        break;
+      }
+      case kSoil: {
+        Color h = mat->GetColor(hColorId_);
+        inst.params[0] = h.r;
+        inst.params[1] = h.g;
+        inst.params[2] = h.b;
+        break;
+      }
+      default: inst.params[0] = mat->GetFloat(emissionId_); break;
+    }
+  MeshBatch& b = BatchFor(r.mesh, shader, transparent);
+  (r.castShadow && !transparent ? b.casters : b.others).push_back(inst);
+}
+
+void FrameGatherer::AddParticles(const ParticleSystem& ps) {
+  const auto& st = ps.settings;
+  Vector3 origin = ps.transform().position();
+  for (const auto& p : ps.sim().particles) {
+    float t = p.age / p.life;
+    Color c = Color::Lerp(st.startColor, st.endColor, t);
+    float size = LerpUnclamped(st.startSize, st.endSize, t);
+    Vector3 pos = st.worldSpace ? p.position : origin + p.position;
+    using S = ParticleSystem::Shape;
+    if (st.shape == S::Sphere || st.shape == S::Cube || st.shape == S::Coin) {
+      int mesh = st.shape == S::Sphere ? sphereMesh_ : st.shape == S::Cube ? cubeMesh_ : cylinderMesh_;
+      MeshInstance inst;
+      Quaternion q = Quaternion::Euler(p.spin + p.age * 90, p.spin * 2 + p.age * 140, 0);
+      Vector3 sc = st.shape == S::Coin ? Vector3{size, size * 0.18f, size} : Vector3{size, size, size};
+      float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z, xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+      float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+      float* m = inst.m;
+      m[0] = (1 - 2 * (yy + zz)) * sc.x, m[1] = 2 * (xy + wz) * sc.x, m[2] = 2 * (xz - wy) * sc.x, m[3] = 0;
+      m[4] = 2 * (xy - wz) * sc.y, m[5] = (1 - 2 * (xx + zz)) * sc.y, m[6] = 2 * (yz + wx) * sc.y, m[7] = 0;
+      m[8] = 2 * (xz + wy) * sc.z, m[9] = 2 * (yz - wx) * sc.z, m[10] = (1 - 2 * (xx + yy)) * sc.z, m[11] = 0;
+      m[12] = pos.x, m[13] = pos.y, m[14] = pos.z, m[15] = 1;
+      inst.color[0] = c.r, inst.color[1] = c.g, inst.color[2] = c.b, inst.color[3] = 1;
+      inst.params[0] = inst.params[1] = inst.params[2] = inst.params[3] = 0;
+      BatchFor(mesh, kLit, false).others.push_back(inst);
+      continue;
+    }
+    float shape = (st.stretch || st.shape == S::Drop) ? 1.0f : st.shape == S::Star ? 2.0f : 0.0f;
+    lists_.particles.push_back(
+        {pos.x, pos.y, pos.z, size, c.r, c.g, c.b, c.a, p.velocity.x, p.velocity.y, p.velocity.z, shape});
+  }
+}
+
+}  // namespace platform::gl

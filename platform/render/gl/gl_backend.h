@@ -1,0 +1,69 @@
+// GlBackend: the window renderer's back end. It owns the GL objects (programs, meshes, instance
+// and UI buffers, textures, render targets) and draws one frame's FrameLists as they are: the
+// sun's shadow map, the sky, the meshes (opaque, then blended; one instanced draw per batch), the
+// particles and the world-space UI into a multisampled target, then, once that is resolved, the
+// screen-space UI at full resolution; the result is copied to the window and kept for reading.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/gl/frame_lists.h"
+#include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/gl_programs.h"
+#include "platform/render/gl/render_settings.h"
+
+namespace platform::gl {
+
+class Atlas;
+
+class GlBackend {
+ public:
+  // Programs and buffers; needs a current GL context. False with a message when it fails.
+  bool Init(const RendererOptions& options, std::string* error);
+  // The textures: the UI atlas (painted by then), the cloud's face sheet and the shadow map. Drops
+  // the shadow map (shadowMapSize() becomes 0) when the driver cannot render into one.
+  void CreateTextures(const Atlas& atlas);
+
+  void Draw(const FrameLists& lists, const Lighting& lighting);
+  // The last frame's pixels, RGBA rows from the bottom up; false before the first frame.
+  bool Read(std::vector<std::uint8_t>& rgba);
+
+  int drawCalls() const { return drawCalls_; }
+  int shadowMapSize() const { return options_.shadowMapSize; }
+  int targetWidth() const { return targetW_; }
+  int targetHeight() const { return targetH_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    bool built = false;
+  };
+  GpuMesh& Mesh(int id);
+  void EnsureTargets(int width, int height);
+  void SetMeshUniforms(const MeshProgram& p, const FrameView& view, const Lighting& lighting);
+  void BindInstances(std::size_t offset);
+  void DrawBatch(int mesh, std::size_t offset, std::size_t count);
+  void DrawUi(const std::vector<UiVertex>& v, const Mat4& matrix);
+
+  RendererOptions options_;
+  GlPrograms programs_;
+  std::vector<GpuMesh> meshes_;
+  GLuint instanceVbo_ = 0;
+  GLuint particleVao_ = 0, particleQuadVbo_ = 0, particleVbo_ = 0;
+  GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+  GLuint emptyVao_ = 0;
+  GLuint atlasTex_ = 0, faceTex_ = 0;
+  GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  GLuint resolveFbo_ = 0, resolveTex_ = 0;
+  int targetW_ = 0, targetH_ = 0;
+
+  std::vector<MeshInstance> upload_;   // every batch's instances, one after the other
+  std::vector<std::size_t> offsets_;   // byte offset of each batch in the instance buffer
+  int drawCalls_ = 0;
+};
+
+}  // namespace platform::gl

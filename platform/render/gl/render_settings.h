@@ -1,0 +1,26 @@
+// Settings of the window renderer: the light of the scene and the quality options.
+#pragma once
+
+#include "platform/core/math.h"
+
+namespace platform::gl {
+
+struct Lighting {
+  Vector3 sunDirection{-0.45f, -0.8f, 0.4f};  // the way the light travels
+  Color sun{1.0f, 0.93f, 0.8f, 1};
+  float sunIntensity = 0.85f;
+  Color sky{0.72f, 0.8f, 0.95f, 1};     // ambient from above
+  Color ground{0.55f, 0.5f, 0.42f, 1};  // ambient from below
+  float ambient = 0.62f;
+  Color rim{1.0f, 0.97f, 0.9f, 1};
+  float rimStrength = 0.28f;
+  float shadowStrength = 0.38f;  // how dark the shadows are (0 none, 1 black)
+  float fogStart = 45, fogEnd = 140;
+};
+
+struct RendererOptions {
+  int samples = 4;           // multisampling of the 3D scene (0 or 1: off)
+  int shadowMapSize = 2048;  // 0: no shadows
+};
+
+}  // namespace platform::gl

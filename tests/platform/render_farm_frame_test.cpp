@@ -1,0 +1,137 @@
+// The renderer's front end on the shipped farm, played by the autopilot, without a window: the
+// draw order always matches a walk of the scene, and gathering a steady frame allocates nothing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/autopilot.h"
+#include "framework/bootstrap/bootstrap.h"
+#include "level/farm_builder.h"
+#include "platform/feedback/analytics.h"
+#include "platform/feedback/haptics.h"
+#include "platform/input/joystick.h"
+#include "platform/loop/engine.h"
+#include "platform/random/random.h"
+#include "platform/render/button.h"
+#include "platform/render/canvas.h"
+#include "platform/render/gl/frame_gatherer.h"
+#include "platform/render/image.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/slider.h"
+#include "platform/render/text_label.h"
+#include "platform/storage/memory_preferences.h"
+#include "support/alloc_counter.h"
+
+using namespace platform;
+
+namespace {
+
+struct FarmRun {
+  MemoryPreferences prefs;
+  MemoryAnalytics analytics;
+  RecordingHaptics haptics;
+  std::unique_ptr<Engine> engine;
+  level::Level assets;
+  level::Farm farm;
+
+  FarmRun() {
+    Preferences::SetCurrent(&prefs);
+    Analytics::SetCurrent(&analytics);
+    Haptics::SetCurrent(&haptics);
+    prefs.SetInt("Tutorial", 1);
+    Random::Seed(5);
+    engine = std::make_unique<Engine>();
+    engine->particles.SetRunning(true);  // as in a window
+    engine->input.SetScreenSize({540, 960});
+    farm = level::BuildFarm(engine->scene, assets,
+                            level::LoadLevelFile(std::string(CLOUDACRE_SOURCE_DIR) + "/assets/levels/farm.json"));
+    engine->scene.CreateObject("Autopilot")->AddComponent<app::Autopilot>(farm.spine.joystick);
+  }
+  ~FarmRun() {
+    engine.reset();
+    Haptics::SetCurrent(nullptr);
+    Analytics::SetCurrent(nullptr);
+    Preferences::SetCurrent(nullptr);
+  }
+};
+
+struct UiArt {
+  gl::Atlas atlas{1024};
+  gl::SpriteSheet sprites;
+  gl::TextRenderer text;
+  UiArt() {
+    sprites.Build(atlas);
+    std::string error;
+    if (!text.Load(atlas, &error)) ADD_FAILURE() << "the UI font: " << error;
+  }
+};
+
+// The drawables a walk of the scene meets, as a renderer that searched it each frame would.
+void Walk(const GameObject& go, std::vector<const Component*>& out) {
+  if (!go.activeInHierarchy()) return;
+  for (const auto& up : go.components()) {
+    const Component* c = up.get();
+    if (c->enabled() &&
+        (dynamic_cast<const MeshRenderer*>(c) || dynamic_cast<const ParticleSystem*>(c) ||
+         dynamic_cast<const Graphic*>(c) || dynamic_cast<const Slider*>(c) || dynamic_cast<const Button*>(c) ||
+         dynamic_cast<const Joystick*>(c) || dynamic_cast<const Canvas*>(c)))
+      out.push_back(c);
+  }
+  for (const GameObject* ch : go.children()) Walk(*ch, out);
+}
+
+TEST(FarmFrameTest, TheDrawOrderMatchesAWalkOfTheSceneThroughAWholeRun) {
+  FarmRun run;
+  std::vector<const Component*> walked, registered;
+  unsigned frames = 0, mismatches = 0, firstMismatch = 0;
+  unsigned rebuildsBefore = run.engine->drawables.rebuilds();
+  for (int i = 0; i < 90 * 60; ++i) {
+    run.engine->Frame(1.0f / 60);
+    walked.clear();
+    registered.clear();
+    for (const GameObject* r : run.engine->scene.roots()) Walk(*r, walked);
+    for (const DrawEntry& e : run.engine->drawables.InDrawOrder())
+      if (e.component && e.object->activeInHierarchy()) registered.push_back(e.component);
+    ++frames;
+    if (walked != registered && mismatches++ == 0) firstMismatch = frames;
+  }
+  EXPECT_EQ(mismatches, 0u) << "the first at frame " << firstMismatch;
+  EXPECT_GT(walked.size(), 200u);
+  EXPECT_GE(Velbrook::Bootstrap::Instance->PlayerData()->totalBoughtGardens, 3) << "a farm that has grown";
+  unsigned rebuilds = run.engine->drawables.rebuilds() - rebuildsBefore;
+  EXPECT_GT(rebuilds, 10u) << "pools, purchases and crop blocks changed the order";
+  EXPECT_LT(rebuilds, frames / 2) << "most frames kept it";
+}
+
+TEST(FarmFrameTest, GatheringASteadyFrameOfTheFarmAllocatesNothing) {
+  FarmRun run;
+  UiArt ui;
+  gl::FrameGatherer gatherer(ui.sprites, ui.text);
+  gl::Lighting lighting;
+  auto frame = [&] {
+    run.engine->Frame(1.0f / 60);
+    return gatherer.Gather(run.engine->scene, 540, 960, lighting, 2048).instances;
+  };
+  for (int i = 0; i < 60 * 60; ++i) frame();  // every pool and list grown
+  ASSERT_GE(Velbrook::Bootstrap::Instance->PlayerData()->totalBoughtGardens, 1);
+  long allocations = 0;
+  int allocatingFrames = 0;
+  std::size_t mostParticles = 0, mostScreenVertices = 0;
+  for (int i = 0; i < 1200; ++i) {
+    run.engine->Frame(1.0f / 60);
+    test_support::AllocationCounter counter;
+    const gl::FrameLists& lists = gatherer.Gather(run.engine->scene, 540, 960, lighting, 2048);
+    if (counter.count() > 0 && allocatingFrames++ == 0) allocations = counter.count();
+    mostParticles = std::max(mostParticles, lists.particles.size());
+    mostScreenVertices = std::max(mostScreenVertices, lists.screen.size());
+    EXPECT_GT(lists.instances, 300);
+  }
+  EXPECT_EQ(allocatingFrames, 0) << "frames whose gathering allocated (the first " << allocations << " times)";
+  EXPECT_GT(mostParticles, 0u) << "rain, sparkles or coins";
+  EXPECT_GT(mostScreenVertices, 40u) << "the money bar and its counter";
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// Page timing of the web build: loads the site in headless Chromium (software WebGL) on a phone
+// viewport at one or more device pixel ratios and prints, per ratio, the download size, the time
+// from navigation to the first drawn frame, the drawing buffer size and the frame times while the
+// built-in player plays (medians over the runs). A measuring tool, not a test: it checks nothing.
+//
+//   node web/tests/page_timing.mjs [SITE_DIR] [--dpr 1,2,3] [--runs 5] [--seconds 6]
+//
+// Frame time is the time between the starts of two animation-frame callbacks that ran the game
+// (what a player sees); "cpu" is the time spent inside such a callback (the game's code and the
+// WebGL calls it issues, without the software rasterizer's work in the GPU process); its lower
+// quartile is the least disturbed by other work on the machine.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const args = process.argv.slice(2);
+const opt = (name, dflt) => {
+  const i = args.indexOf(name);
+  if (i < 0) return dflt;
+  const v = args[i + 1];
+  args.splice(i, 2);
+  return v;
+};
+const dprs = opt('--dpr', '1,2,3').split(',').map(Number);
+const runs = Number(opt('--runs', '5'));
+const seconds = Number(opt('--seconds', '6'));
+const siteDir = path.resolve(args[0] || path.join(here, '..', '..', 'build-web', 'site'));
+const VIEWPORT = { width: 390, height: 844 };
+
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length === 0 ? NaN : s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const quantile = (xs, q) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length === 0 ? NaN : s[Math.min(s.length - 1, Math.floor(q * s.length))];
+};
+
+let served = 0;  // bytes the server has sent
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const urlPath = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(dir, path.normalize(urlPath === '/' ? '/index.html' : urlPath));
+    if (!file.startsWith(dir + path.sep)) { res.writeHead(403).end(); return; }
+    fs.readFile(file, (err, body) => {
+      if (err) { res.writeHead(404).end(); return; }
+      const type = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' }[path.extname(file)];
+      // Cross-origin isolated, so that performance.now() counts in microseconds, not 0.1 ms.
+      res.writeHead(200, { 'Content-Type': type || 'application/octet-stream', 'Cache-Control': 'no-store',
+                           'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' });
+      served += body.length;
+      res.end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+}
+
+// Installed before the page's own scripts: times every animation-frame callback in which the game
+// ran (the page skips display frames that come sooner than its 60 a second), and notes when the
+// first one after which the game said it runs had finished.
+function timeFrames() {
+  const raf = window.requestAnimationFrame.bind(window);
+  const count = () => (window.Module && Module._cloudacre_frames ? Module._cloudacre_frames() : 0);
+  window.__frames = [];
+  window.requestAnimationFrame = (cb) => raf((t) => {
+    const before = count();
+    const start = performance.now();
+    cb(t);
+    const end = performance.now();
+    if (count() !== before) window.__frames.push([start, end]);
+    if (window.cloudacreReady && window.__readyAt === undefined) window.__readyAt = end;
+  });
+}
+
+async function measure(browser, base, dpr) {
+  const context = await browser.newContext({ viewport: VIEWPORT, deviceScaleFactor: dpr, isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  const servedBefore = served;
+  await page.addInitScript(timeFrames);
+  await page.goto(`${base}/index.html?autopilot=1`);
+  await page.waitForFunction(() => window.cloudacreReady === true || window.cloudacreError, null, { timeout: 120000 });
+  const first = await page.evaluate(() => ({
+    readyAt: window.__readyAt, flag: window.cloudacreFirstFrameMs, isolated: window.crossOriginIsolated,
+    loaded: Math.max(...performance.getEntriesByType('resource').map((e) => e.responseEnd)),
+    buffer: `${document.getElementById('canvas').width}x${document.getElementById('canvas').height}`,
+  }));
+  await page.waitForTimeout(1500);  // past the start-up frames
+  const bytes = served - servedBefore;
+  const from = await page.evaluate(() => window.__frames.length);
+  await page.waitForTimeout(seconds * 1000);
+  const frames = await page.evaluate((n) => window.__frames.slice(n), from);
+  await context.close();
+  const intervals = [];
+  for (let i = 1; i < frames.length; ++i) intervals.push(frames[i][0] - frames[i - 1][0]);
+  return {
+    bytes, buffer: first.buffer, firstFrame: first.flag ?? first.readyAt, loaded: first.loaded, isolated: first.isolated,
+    frame: median(intervals), frame90: quantile(intervals, 0.9), cpu: median(frames.map(([s, e]) => e - s)),
+    cpu25: quantile(frames.map(([s, e]) => e - s), 0.25),
+  };
+}
+
+const server = await serve(siteDir);
+const base = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({
+  executablePath: findChromium(), headless: true, chromiumSandbox: process.getuid?.() !== 0,
+  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync', '--use-gl=swiftshader', '--enable-unsafe-swiftshader'],
+});
+try {
+  for (const dpr of dprs) {
+    const rs = [];
+    for (let r = 0; r < runs; ++r) rs.push(await measure(browser, base, dpr));
+    const m = (k) => median(rs.map((x) => x[k])).toFixed(1);
+    console.log(`dpr ${dpr}: buffer ${rs[0].buffer}, ${rs[0].bytes} bytes, downloaded at ${m('loaded')} ms, ` +
+                `first frame ${m('firstFrame')} ms ` +
+                `[${rs.map((x) => x.firstFrame.toFixed(0)).join(' ')}], frame ${m('frame')} ms ` +
+                `[${rs.map((x) => x.frame.toFixed(1)).join(' ')}] (p90 ${m('frame90')}), cpu ${median(rs.map((x) => x.cpu)).toFixed(3)} ms (p25 ${median(rs.map((x) => x.cpu25)).toFixed(3)})` +
+                (rs[0].isolated ? '' : ' (timer 0.1 ms)'));
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
