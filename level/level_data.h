@@ -116,7 +116,8 @@ struct LevelData {
   WorkersDef workers;
   FlaskUpgradesDef flaskUpgrades;
   bool hasEconomy = false;  // the barn, the workers and the upgrades are in the level file
-  // The tutorial; a level with the economy has one, a level of beds only has none.
+  // The first-run tutorial; it needs the economy. A level without one has no tutorial to run: a
+  // new player on it keeps the first-run rules (tests and benchmarks play it past the tutorial).
   bool hasTutorial = false;
   TutorialDef tutorial;
   std::vector<CropDef> crops;

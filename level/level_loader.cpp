@@ -179,13 +179,11 @@ void CheckTutorialPlayable(const LevelData& d, const JsonReader& tutorial) {
   visit({start, false, false, 0}, cloud.upgradeCost);
 }
 
-// The tutorial's node and the arrow's places. A level with the economy must have one; its steps
-// must make a tutorial that can be played through and that ends by storing the finished tutorial.
+// The tutorial's node and the arrow's places, when the level has a tutorial (the shipped farm
+// does; levels for tests and benchmarks may leave it out, and are played past it). Its steps must
+// make a tutorial that can be played through and that ends by storing the finished tutorial.
 void ReadTutorial(LevelData& d, const JsonReader& top) {
-  if (!top.Has("tutorial")) {
-    if (d.hasEconomy) top.Fail("tutorial", "the first-run tutorial (a level with the barn and the workers has one)");
-    return;
-  }
+  if (!top.Has("tutorial")) return;
   if (!d.hasEconomy) top.Fail("tutorial", "no tutorial on a level without the barn, the workers and the upgrades (its steps need them)");
   JsonReader t = top.Child("tutorial");
   d.hasTutorial = true;

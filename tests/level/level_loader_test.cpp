@@ -136,26 +136,23 @@ TEST(LevelLoaderTest, TutorialMistakesAreNamedWithTheirPlaceInTheFile) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
-  // A level with the barn and the workers has a tutorial; a level of beds only has none.
+  // The tutorial needs the barn and the workers; a level may have none (tests, benchmarks).
   nlohmann::json farm = nlohmann::json::parse(Farm());
-  nlohmann::json without = farm;
-  without.erase("tutorial");
   nlohmann::json bedsOnly = farm;
   for (const char* key : {"barn", "workers", "flaskUpgrades"}) bedsOnly.erase(key);
-  const std::pair<nlohmann::json, std::string> wholes[] = {
-      {without, "farm.json: tutorial: expected the first-run tutorial (a level with the barn and the workers has one), but it is missing"},
-      {bedsOnly, "farm.json: tutorial: expected no tutorial on a level without the barn"},
-  };
-  for (const auto& [level, message] : wholes) {
-    try {
-      ParseLevel(level.dump(), "farm.json");
-      ADD_FAILURE() << "no error: " << message;
-    } catch (const LevelError& e) {
-      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
-    }
+  try {
+    ParseLevel(bedsOnly.dump(), "farm.json");
+    ADD_FAILURE() << "no error for a tutorial without the barn and the workers";
+  } catch (const LevelError& e) {
+    EXPECT_NE(std::string(e.what()).find("farm.json: tutorial: expected no tutorial on a level without the barn"),
+              std::string::npos)
+        << e.what();
   }
   bedsOnly.erase("tutorial");
   EXPECT_FALSE(ParseLevel(bedsOnly.dump(), "farm.json").hasTutorial);
+  nlohmann::json without = farm;
+  without.erase("tutorial");
+  EXPECT_FALSE(ParseLevel(without.dump(), "farm.json").hasTutorial);
   // A tutorial may end with the cloud upgrade instead of the money at the barn.
   EXPECT_EQ(ParseLevel(Replace(Farm(), "\"GetMoneyStep\"]", "\"UpdateCloudStep\"]"), "farm.json").tutorial.steps.back(),
             "UpdateCloudStep");
