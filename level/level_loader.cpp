@@ -1,3 +1,4 @@
+// Reads a level file and checks every value the farm is built from (see level_data.h).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
