@@ -21,6 +21,7 @@
 #include "upgrades/upgrade_ui_refs.h"
 #include "upgrades/water_flask_upgrade_system.h"
 #include "upgrades/water_flask_upgrade_zone.h"
+#include "waterworkers/water_worker_zone.h"
 #include "workers/worker_upgrade_system.h"
 #include "workers/workers_zone_component.h"
 
@@ -40,6 +41,12 @@ int Remaining(const GardenBedComponent* bed) {
 float FlatDistance(platform::Vector3 a, platform::Vector3 b) {
   float dx = a.x - b.x, dz = a.z - b.z;
   return std::sqrt(dx * dx + dz * dz);
+}
+
+// A water worker zone offers something when its display shows the worker or the next level.
+bool Offers(const WaterWorkerZone* zone) {
+  auto shown = [](const platform::GameObject* go) { return go && go->activeInHierarchy(); };
+  return zone && shown(zone->globalView) && (shown(zone->buyView) || shown(zone->upgradeView));
 }
 }  // namespace
 
@@ -76,6 +83,18 @@ void Autopilot::FindScene() {
   if (barn_) barnPosition_ = barn_->transform().position();
   if (auto* zone = scene.FindObjectOfType<WorkersZoneComponent>()) workersZone_ = zone->transform().position();
   if (auto* zone = scene.FindObjectOfType<WaterFlaskUpgradeZone>()) cloudZone_ = zone->transform().position();
+  waterZones_.clear();
+  scene.FindObjectsOfType(waterZones_);
+}
+
+WaterWorkerZone* Autopilot::CheapestWaterZone(int money) const {
+  WaterWorkerZone* best = nullptr;
+  for (WaterWorkerZone* zone : waterZones_) {
+    // What the zone's label asks for; a player who cannot pay all of it is not let in.
+    if (!Offers(zone) || zone->Remaining() > money) continue;
+    if (!best || zone->Remaining() < best->Remaining()) best = zone;
+  }
+  return best;
 }
 
 Upgrade* Autopilot::CheapestUpgrade(int money) const {
@@ -125,6 +144,25 @@ void Autopilot::Think() {
       if (InputSystem::disabled || panelTimer_ > 0) return;  // the panel is open: UsePanel works it
       if (FlatDistance(here, workersZone_) > 1.0f) return;  // still on the way
       break;
+    case Goal::WaterZone: {
+      if (!waterZone_) break;
+      const platform::Vector3 zone = waterZone_->transform().position();
+      const bool offered = Offers(waterZone_);
+      if (FlatDistance(here, zone) > 1.0f) {
+        if (offered && player.Money >= waterZone_->Remaining()) return;  // still on the way
+        break;
+      }
+      // In the zone: the ring fills for a second, then the coins flow in (a second and half a
+      // second per 100 coins). The offer goes away once it is bought.
+      if (arrivedAt_ < 0) {
+        arrivedAt_ = now;
+        payUntil_ = now + 2.5 + 0.005 * waterZone_->Remaining();
+      }
+      if (offered && now < payUntil_) return;
+      arrivedAt_ = -1;
+      leaveZone_ = true;
+      break;
+    }
     case Goal::CloudLevel:
       if (FlatDistance(here, cloudZone_) > 1.0f) return;  // still on the way
       // In the zone: the ring fills for a second and buys; then fly off.
@@ -140,7 +178,10 @@ void Autopilot::Think() {
   if (leaveZone_) {
     bool inWorkers = sceneFound_ && workerUpgrades_ && FlatDistance(here, workersZone_) < 2.4f;
     bool inCloud = sceneFound_ && waterUpgrades_ && FlatDistance(here, cloudZone_) < 2.4f;
-    if (inWorkers || inCloud) {
+    bool inWaterZone = false;
+    for (WaterWorkerZone* zone : waterZones_)
+      inWaterZone = inWaterZone || FlatDistance(here, zone->transform().position()) < 2.4f;
+    if (inWorkers || inCloud || inWaterZone) {
       goal_ = Goal::Idle;
       bed_ = nullptr;
       target_ = here + platform::Vector3{0, 0, 3.2f};
@@ -169,6 +210,7 @@ void Autopilot::Think() {
     }
   }
   Upgrade* upgrade = CheapestUpgrade(player.Money);
+  WaterWorkerZone* zone = CheapestWaterZone(player.Money);
   int blocks = barn_ ? static_cast<int>(barn_->moneyBlocks.size()) : 0;
 
   // What a player would do: spend money as soon as something can be bought (the cheapest first),
@@ -176,7 +218,11 @@ void Autopilot::Think() {
   Goal next = Goal::Idle;
   GardenBedComponent* bed = nullptr;
   int bedPrice = cheapest ? Remaining(cheapest) : 0;
-  if (cheapest && (!upgrade || bedPrice <= upgrade->upgradeData->upgradeCost)) {
+  if (zone) {
+    // A water worker, or its next level, as soon as it can be paid: a level not taken before more
+    // beds are bought is lost (each level needs three beds bought after the last one).
+    next = Goal::WaterZone;
+  } else if (cheapest && (!upgrade || bedPrice <= upgrade->upgradeData->upgradeCost)) {
     next = Goal::Buy;
     bed = cheapest;
   } else if (upgrade) {
@@ -195,10 +241,12 @@ void Autopilot::Think() {
   } else if (load < 0.95f) {
     next = Goal::Refill;
   }
-  if (next != goal_ || bed != bed_) {
+  if (next != Goal::WaterZone) zone = nullptr;
+  if (next != goal_ || bed != bed_ || zone != waterZone_) {
     arrivedAt_ = -1;
     goal_ = next;
     bed_ = bed;
+    waterZone_ = zone;
     bestDistance_ = 1e9f;
     lastProgress_ = now;
     if (goal_ == Goal::Collect) collectUntil_ = now + 2.5;
@@ -220,6 +268,9 @@ void Autopilot::Think() {
       break;
     case Goal::CloudLevel:
       target_ = cloudZone_;
+      break;
+    case Goal::WaterZone:
+      target_ = waterZone_ ? waterZone_->transform().position() : here;
       break;
     default:
       if (bed_) target_ = bed_->transform().position();
@@ -281,7 +332,9 @@ void Autopilot::Replan() {
     platform::GameObject* go = c->gameObject();
     bool workersZone = go->GetComponent<WorkersZoneComponent>() != nullptr;
     bool cloudZone = go->GetComponent<WaterFlaskUpgradeZone>() != nullptr;
-    if ((workersZone && goal_ != Goal::Upgrade) || (cloudZone && goal_ != Goal::CloudLevel))
+    WaterWorkerZone* waterZone = go->GetComponent<WaterWorkerZone>();
+    if ((workersZone && goal_ != Goal::Upgrade) || (cloudZone && goal_ != Goal::CloudLevel) ||
+        (waterZone && (goal_ != Goal::WaterZone || waterZone != waterZone_)))
       planner_.AddObstacle(c->WorldBounds());
   }
   havePath_ = planner_.Plan(cloud.transform().position(), target_);
@@ -360,7 +413,7 @@ void Autopilot::LateUpdate() {
   if (!boot || !boot->GameData() || !boot->GameData()->PlayerComponent) return;
   PlayerComponent& cloud = *boot->GameData()->PlayerComponent;
   platform::Vector3 p = cloud.transform().position();
-  static const char* names[] = {"none", "refill", "water", "buy", "collect", "upgrade", "cloud", "idle"};
+  static const char* names[] = {"none", "refill", "water", "buy", "collect", "upgrade", "cloud", "water zone", "idle"};
   std::fprintf(stderr, "t=%.1f goal=%s at=(%.1f,%.1f) target=(%.1f,%.1f) water=%.2f money=%d\n", platform::Time::time(),
                names[static_cast<int>(goal_)], p.x, p.z, target_.x, target_.z, cloud.LoadFraction(),
                boot->PlayerData()->Money);

@@ -1,7 +1,7 @@
 // Autopilot: a built-in player for headless runs and demos. It looks at the farm as a player sees
 // it (where things are, prices, the cloud's water) and plays only through the joystick and the
-// buttons: it flies to the flask when the cloud runs low, buys the cheapest bed it can afford,
-// waters dry beds, and keeps going. A target it cannot get closer to is given up for a while, so
+// buttons: it flies to the flask when the cloud runs low, buys the cheapest bed, upgrade or water
+// worker (and its levels) it can afford, waters dry beds, and keeps going. A target it cannot get closer to is given up for a while, so
 // it never keeps flying into a wall.
 #pragma once
 
@@ -20,6 +20,7 @@ class MoneyBarn;
 class Upgrade;
 class WorkerUpgradeSystem;
 class WaterFlaskUpgradeSystem;
+class WaterWorkerZone;
 
 namespace app {
 
@@ -27,7 +28,7 @@ class Autopilot : public platform::Component {
  public:
   explicit Autopilot(platform::Joystick* stick) : stick_(stick) {}
 
-  enum class Goal { None, Refill, Water, Buy, Collect, Upgrade, CloudLevel, Idle };
+  enum class Goal { None, Refill, Water, Buy, Collect, Upgrade, CloudLevel, WaterZone, Idle };
   Goal goal() const { return goal_; }
 
   void Start() override;
@@ -46,6 +47,8 @@ class Autopilot : public platform::Component {
   void UsePanel();
   // The cheapest upgrade the player can pay now (a pressable button), or null.
   Upgrade* CheapestUpgrade(int money) const;
+  // The water worker zone offering the cheapest worker or level the player can pay now, or null.
+  WaterWorkerZone* CheapestWaterZone(int money) const;
   void FindScene();
 
   platform::Joystick* stick_;
@@ -70,6 +73,9 @@ class Autopilot : public platform::Component {
   WorkerUpgradeSystem* workerUpgrades_ = nullptr;
   WaterFlaskUpgradeSystem* waterUpgrades_ = nullptr;
   platform::Vector3 barnPosition_{}, workersZone_{}, cloudZone_{};
+  std::vector<WaterWorkerZone*> waterZones_;
+  WaterWorkerZone* waterZone_ = nullptr;  // the zone of the WaterZone goal
+  double payUntil_ = 0;                   // when the zone's payment should be over
   bool sceneFound_ = false;
   float panelTimer_ = 0;
   bool leaveZone_ = false;  // after using a zone, get out of it before anything else
