@@ -32,6 +32,7 @@ constexpr float kArrive = 0.25f;     // close enough to hover
 constexpr float kSlowDown = 1.2f;    // ease off within this distance, so the cloud does not overshoot
 constexpr double kPatience = 3.0;    // seconds without getting closer before giving a target up
 constexpr double kBanTime = 15.0;
+constexpr double kMoneyWait = 10.0;  // seconds a money block may wait at the barn before it is collected
 
 // What is still to pay for a bed.
 int Remaining(const GardenBedComponent* bed) {
@@ -212,6 +213,10 @@ void Autopilot::Think() {
   Upgrade* upgrade = CheapestUpgrade(player.Money);
   WaterWorkerZone* zone = CheapestWaterZone(player.Money);
   int blocks = barn_ ? static_cast<int>(barn_->moneyBlocks.size()) : 0;
+  // How long money has been waiting at the barn: a player does not leave it there for ever (after
+  // a relaunch all that was not collected waits as one block).
+  if (blocks == 0) blocksSince_ = now;
+  const bool moneyWaiting = blocks >= 3 || (blocks > 0 && now - blocksSince_ > kMoneyWait);
 
   // What a player would do: spend money as soon as something can be bought (the cheapest first),
   // pick the money up when enough has piled up, otherwise keep the beds watered.
@@ -229,7 +234,7 @@ void Autopilot::Think() {
     // The cloud's own level is bought by hovering beside the flask; the others in the panel.
     bool cloudLevel = waterUpgrades_ && upgrade == &waterUpgrades_->cloudSpaceUpgrade;
     next = cloudLevel ? Goal::CloudLevel : Goal::Upgrade;
-  } else if (blocks >= 3) {
+  } else if (moneyWaiting) {
     next = Goal::Collect;
   } else if (dry && load > 0.12f) {
     next = Goal::Water;

@@ -80,6 +80,7 @@ class Autopilot : public platform::Component {
   float panelTimer_ = 0;
   bool leaveZone_ = false;  // after using a zone, get out of it before anything else
   double collectUntil_ = 0;
+  double blocksSince_ = 0;  // since when money has been waiting at the barn
   double arrivedAt_ = -1;
 };
 
