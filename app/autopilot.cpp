@@ -183,6 +183,12 @@ void Autopilot::Think() {
     for (WaterWorkerZone* zone : waterZones_)
       inWaterZone = inWaterZone || FlatDistance(here, zone->transform().position()) < 2.4f;
     if (inWorkers || inCloud || inWaterZone) {
+      // A new way to go: its progress is watched from now (the time spent in a panel does not
+      // count as being stuck).
+      if (goal_ != Goal::Idle) {
+        bestDistance_ = 1e9f;
+        lastProgress_ = now;
+      }
       goal_ = Goal::Idle;
       bed_ = nullptr;
       target_ = here + platform::Vector3{0, 0, 3.2f};
