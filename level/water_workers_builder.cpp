@@ -30,9 +30,10 @@ namespace {
 constexpr Color kZoneColour{0.3f, 0.78f, 0.85f, 1};
 constexpr Color kWaterColour{0.4f, 0.75f, 1.0f, 1};
 
-// Where the views float over the pad, and their text sizes (world units): large enough to read on
-// a phone held upright at the follow camera's distance.
-constexpr float kViewHeight = 1.75f;
+// Where the views float over the pad (above a worker refilling at home, with its bar over its
+// head, and a little behind it), and their text sizes (world units): large enough to read on a
+// phone held upright at the follow camera's distance.
+constexpr Vector3 kViewPlace{0, 2.55f, 0.5f};
 constexpr float kNumberSize = 0.72f;
 constexpr float kCaptionSize = 0.42f;
 
@@ -77,7 +78,7 @@ void BuildZone(platform::Scene& scene, GameObject* world, const WaterWorkerZoneD
 
   // Closed: a lock and the beds still to buy.
   GameObject* closed = scene.CreateObject("Closed", view);
-  closed->transform().SetLocalPosition({0, kViewHeight, 0});
+  closed->transform().SetLocalPosition(kViewPlace);
   props::WorldImage(closed, "Lock", "lock", {-0.45f, 0, 0}, {0.65f, 0.65f}, {1, 1, 1, 1}, true);
   auto& left = props::WorldLabel(closed, "BedsToGo", {-0.05f, 0, 0}, kNumberSize, {1, 1, 1, 1});
   left.align = platform::TextLabel::Align::Left;
@@ -87,14 +88,14 @@ void BuildZone(platform::Scene& scene, GameObject* world, const WaterWorkerZoneD
 
   // For sale: the worker and its price.
   GameObject* buy = scene.CreateObject("Buy", view);
-  buy->transform().SetLocalPosition({0, kViewHeight, 0});
+  buy->transform().SetLocalPosition(kViewPlace);
   Caption(buy, "Caption", "Water worker", {0, 0.6f, 0});
   zone.costText = &Price(buy);
   zone.buyView = buy;
 
   // Upgrade for sale: the level it brings and its price.
   GameObject* upgrade = scene.CreateObject("Upgrade", view);
-  upgrade->transform().SetLocalPosition({0, kViewHeight, 0});
+  upgrade->transform().SetLocalPosition(kViewPlace);
   zone.upgradeLevelText = &Caption(upgrade, "Caption", "Level 2", {0, 0.6f, 0});
   zone.upgradeCostText = &Price(upgrade);
   zone.upgradeView = upgrade;

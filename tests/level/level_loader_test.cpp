@@ -85,8 +85,8 @@ TEST(LevelLoaderTest, TheShippedFarmHasAChainOfWaterWorkerZones) {
 }
 
 TEST(LevelLoaderTest, WaterWorkerZonesAreReadInIndexOrderAndCheckedWithClearErrors) {
-  const std::string z0 = R"({ "index": 0, "position": [-7.5, 0, -4], "defaultCost": 120,   "gardensToOpen": 6,  "maxLevel": 5 })";
-  const std::string z1 = R"({ "index": 1, "position": [7.5, 0, -4],  "defaultCost": 400,   "gardensToOpen": 10, "maxLevel": 5 })";
+  const std::string z0 = R"({ "index": 0, "position": [-6.8, 0, -4.4], "defaultCost": 120,   "gardensToOpen": 6,  "maxLevel": 5 })";
+  const std::string z1 = R"({ "index": 1, "position": [6.8, 0, -4.4],  "defaultCost": 400,   "gardensToOpen": 10, "maxLevel": 5 })";
   // Listed out of order, the zones come in index order.
   const level::LevelData swapped = ParseLevel(Replace(Farm(), z0 + ",\n      " + z1, z1 + ",\n      " + z0), "farm.json");
   ASSERT_EQ(swapped.waterWorkers.zones.size(), 3u);
@@ -102,13 +102,13 @@ TEST(LevelLoaderTest, WaterWorkerZonesAreReadInIndexOrderAndCheckedWithClearErro
        "farm.json: waterWorkers.zones[1].index: expected each index from 0 to 2 once"},
       {R"("index": 2, "position")", R"("index": 3, "position")",
        "farm.json: waterWorkers.zones[2].index: expected a whole number from 0 to 2, found 3"},
-      {"[7.5, 0, -4]", "[17.5, 0, -4]", "farm.json: waterWorkers.zones[1].position: expected a place inside the fenced area"},
+      {"[6.8, 0, -4.4]", "[17.5, 0, -4]", "farm.json: waterWorkers.zones[1].position: expected a place inside the fenced area"},
       {"[0, 0, 3.2]", "[0, 0, -1.5]", "waterWorkers.zones[2].position: expected a place clear of the beds, the other zones "
                                       "and the barn (the cloud touches one at a time), but it is too close to fields[0] bed"},
-      {"[7.5, 0, -4]", "[-6.2, 0, -3]", "waterWorkers.zones[1].position: expected a place clear of the beds, the other zones and "
+      {"[6.8, 0, -4.4]", "[-5.9, 0, -3.6]", "waterWorkers.zones[1].position: expected a place clear of the beds, the other zones and "
                                         "the barn (the cloud touches one at a time), but it is too close to waterWorkers.zones index 0"},
-      {"[7.5, 0, -4]", "[7.2, 0, -11.5]", "but it is too close to the barn"},
-      {"[7.5, 0, -4]", "[-7, 0, -8.5]", "but it is too close to the flask"},
+      {"[6.8, 0, -4.4]", "[7.2, 0, -11.5]", "but it is too close to the barn"},
+      {"[6.8, 0, -4.4]", "[-7, 0, -8.5]", "but it is too close to the flask"},
       {R"("defaultCost": 400)", R"("defaultCost": 0)", "waterWorkers.zones[1].defaultCost: expected a whole number from 1 to 100000000"},
       {R"("gardensToOpen": 10)", R"("gardensToOpen": 27)", "waterWorkers.zones[1].gardensToOpen: expected a whole number from 0 to 26"},
       {R"("maxLevel": 3 })", R"("maxLevel": 0 })", "waterWorkers.zones[2].maxLevel: expected a whole number from 1 to 50, found 0"},
