@@ -6,6 +6,7 @@ add_library(cloudacre_level STATIC
   ${CMAKE_SOURCE_DIR}/level/props.cpp
   ${CMAKE_SOURCE_DIR}/level/farm_builder.cpp
   ${CMAKE_SOURCE_DIR}/level/economy_builder.cpp
+  ${CMAKE_SOURCE_DIR}/level/water_workers_builder.cpp
   ${CMAKE_SOURCE_DIR}/level/items_demo_builder.cpp
   ${CMAKE_SOURCE_DIR}/level/settings_builder.cpp
   ${CMAKE_SOURCE_DIR}/level/tutorial_builder.cpp

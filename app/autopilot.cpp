@@ -22,6 +22,7 @@
 #include "upgrades/upgrade_ui_refs.h"
 #include "upgrades/water_flask_upgrade_system.h"
 #include "upgrades/water_flask_upgrade_zone.h"
+#include "waterworkers/water_worker_zone.h"
 #include "workers/worker_upgrade_system.h"
 #include "workers/workers_zone_component.h"
 
@@ -32,6 +33,7 @@ constexpr float kArrive = 0.25f;     // close enough to hover
 constexpr float kSlowDown = 1.2f;    // ease off within this distance, so the cloud does not overshoot
 constexpr double kPatience = 3.0;    // seconds without getting closer before giving a target up
 constexpr double kBanTime = 15.0;
+constexpr double kMoneyWait = 10.0;  // seconds a money block may wait at the barn before it is collected
 
 // What is still to pay for a bed.
 int Remaining(const GardenBedComponent* bed) {
@@ -41,6 +43,12 @@ int Remaining(const GardenBedComponent* bed) {
 float FlatDistance(platform::Vector3 a, platform::Vector3 b) {
   float dx = a.x - b.x, dz = a.z - b.z;
   return std::sqrt(dx * dx + dz * dz);
+}
+
+// A water worker zone offers something when its display shows the worker or the next level.
+bool Offers(const WaterWorkerZone* zone) {
+  auto shown = [](const platform::GameObject* go) { return go && go->activeInHierarchy(); };
+  return zone && shown(zone->globalView) && (shown(zone->buyView) || shown(zone->upgradeView));
 }
 }  // namespace
 
@@ -78,13 +86,17 @@ void Autopilot::FindScene() {
   if (auto* zone = scene.FindObjectOfType<WorkersZoneComponent>()) workersZone_ = zone->transform().position();
   if (auto* zone = scene.FindObjectOfType<WaterFlaskUpgradeZone>()) cloudZone_ = zone->transform().position();
   arrow_ = scene.FindObjectOfType<TutorialArrow>(true);
+  waterZones_.clear();
+  scene.FindObjectsOfType(waterZones_);
 }
 
-void Autopilot::SetGoal(Goal next, GardenBedComponent* bed) {
-  if (next == goal_ && bed == bed_) return;
+void Autopilot::SetGoal(Goal next, GardenBedComponent* bed, WaterWorkerZone* zone) {
+  if (next != Goal::WaterZone) zone = nullptr;
+  if (next == goal_ && bed == bed_ && zone == waterZone_) return;
   arrivedAt_ = -1;
   goal_ = next;
   bed_ = bed;
+  waterZone_ = zone;
   bestDistance_ = 1e9f;
   lastProgress_ = platform::Time::time();
   if (goal_ == Goal::Collect) collectUntil_ = lastProgress_ + 2.5;
@@ -141,6 +153,16 @@ bool Autopilot::FollowTutorial() {
   return true;
 }
 
+WaterWorkerZone* Autopilot::CheapestWaterZone(int money) const {
+  WaterWorkerZone* best = nullptr;
+  for (WaterWorkerZone* zone : waterZones_) {
+    // What the zone's label asks for; a player who cannot pay all of it is not let in.
+    if (!Offers(zone) || zone->Remaining() > money) continue;
+    if (!best || zone->Remaining() < best->Remaining()) best = zone;
+  }
+  return best;
+}
+
 Upgrade* Autopilot::CheapestUpgrade(int money) const {
   Upgrade* best = nullptr;
   auto consider = [&](const std::vector<Upgrade*>& list) {
@@ -189,6 +211,25 @@ void Autopilot::Think() {
       if (InputSystem::disabled || panelTimer_ > 0) return;  // the panel is open: UsePanel works it
       if (FlatDistance(here, workersZone_) > 1.0f) return;  // still on the way
       break;
+    case Goal::WaterZone: {
+      if (!waterZone_) break;
+      const platform::Vector3 zone = waterZone_->transform().position();
+      const bool offered = Offers(waterZone_);
+      if (FlatDistance(here, zone) > 1.0f) {
+        if (offered && player.Money >= waterZone_->Remaining()) return;  // still on the way
+        break;
+      }
+      // In the zone: the ring fills for a second, then the coins flow in (a second and half a
+      // second per 100 coins). The offer goes away once it is bought.
+      if (arrivedAt_ < 0) {
+        arrivedAt_ = now;
+        payUntil_ = now + 2.5 + 0.005 * waterZone_->Remaining();
+      }
+      if (offered && now < payUntil_) return;
+      arrivedAt_ = -1;
+      leaveZone_ = true;
+      break;
+    }
     case Goal::CloudLevel:
       if (FlatDistance(here, cloudZone_) > 1.0f) return;  // still on the way
       // In the zone: the ring fills for a second and buys; then fly off.
@@ -204,7 +245,16 @@ void Autopilot::Think() {
   if (leaveZone_) {
     bool inWorkers = sceneFound_ && workerUpgrades_ && FlatDistance(here, workersZone_) < 2.4f;
     bool inCloud = sceneFound_ && waterUpgrades_ && FlatDistance(here, cloudZone_) < 2.4f;
-    if (inWorkers || inCloud) {
+    bool inWaterZone = false;
+    for (WaterWorkerZone* zone : waterZones_)
+      inWaterZone = inWaterZone || FlatDistance(here, zone->transform().position()) < 2.4f;
+    if (inWorkers || inCloud || inWaterZone) {
+      // A new way to go: its progress is watched from now (the time spent in a panel does not
+      // count as being stuck).
+      if (goal_ != Goal::Idle) {
+        bestDistance_ = 1e9f;
+        lastProgress_ = now;
+      }
       goal_ = Goal::Idle;
       bed_ = nullptr;
       target_ = here + platform::Vector3{0, 0, 3.2f};
@@ -233,21 +283,30 @@ void Autopilot::Think() {
     }
   }
   Upgrade* upgrade = CheapestUpgrade(player.Money);
+  WaterWorkerZone* zone = CheapestWaterZone(player.Money);
   int blocks = barn_ ? static_cast<int>(barn_->moneyBlocks.size()) : 0;
+  // How long money has been waiting at the barn: a player does not leave it there for ever (after
+  // a relaunch all that was not collected waits as one block).
+  if (blocks == 0) blocksSince_ = now;
+  const bool moneyWaiting = blocks >= 3 || (blocks > 0 && now - blocksSince_ > kMoneyWait);
 
   // What a player would do: spend money as soon as something can be bought (the cheapest first),
   // pick the money up when enough has piled up, otherwise keep the beds watered.
   Goal next = Goal::Idle;
   GardenBedComponent* bed = nullptr;
   int bedPrice = cheapest ? Remaining(cheapest) : 0;
-  if (cheapest && (!upgrade || bedPrice <= upgrade->upgradeData->upgradeCost)) {
+  if (zone) {
+    // A water worker, or its next level, as soon as it can be paid: a level not taken before more
+    // beds are bought is lost (each level needs three beds bought after the last one).
+    next = Goal::WaterZone;
+  } else if (cheapest && (!upgrade || bedPrice <= upgrade->upgradeData->upgradeCost)) {
     next = Goal::Buy;
     bed = cheapest;
   } else if (upgrade) {
     // The cloud's own level is bought by hovering beside the flask; the others in the panel.
     bool cloudLevel = waterUpgrades_ && upgrade == &waterUpgrades_->cloudSpaceUpgrade;
     next = cloudLevel ? Goal::CloudLevel : Goal::Upgrade;
-  } else if (blocks >= 3) {
+  } else if (moneyWaiting) {
     next = Goal::Collect;
   } else if (dry && load > 0.12f) {
     next = Goal::Water;
@@ -259,7 +318,7 @@ void Autopilot::Think() {
   } else if (load < 0.95f) {
     next = Goal::Refill;
   }
-  SetGoal(next, bed);
+  SetGoal(next, bed, zone);
   platform::Vector3 before = target_;
   switch (goal_) {
     case Goal::Refill:
@@ -277,6 +336,9 @@ void Autopilot::Think() {
       break;
     case Goal::CloudLevel:
       target_ = cloudZone_;
+      break;
+    case Goal::WaterZone:
+      target_ = waterZone_ ? waterZone_->transform().position() : here;
       break;
     default:
       if (bed_) target_ = bed_->transform().position();
@@ -338,7 +400,9 @@ void Autopilot::Replan() {
     platform::GameObject* go = c->gameObject();
     bool workersZone = go->GetComponent<WorkersZoneComponent>() != nullptr;
     bool cloudZone = go->GetComponent<WaterFlaskUpgradeZone>() != nullptr;
-    if ((workersZone && goal_ != Goal::Upgrade) || (cloudZone && goal_ != Goal::CloudLevel))
+    WaterWorkerZone* waterZone = go->GetComponent<WaterWorkerZone>();
+    if ((workersZone && goal_ != Goal::Upgrade) || (cloudZone && goal_ != Goal::CloudLevel) ||
+        (waterZone && (goal_ != Goal::WaterZone || waterZone != waterZone_)))
       planner_.AddObstacle(c->WorldBounds());
   }
   havePath_ = planner_.Plan(cloud.transform().position(), target_);
@@ -417,7 +481,7 @@ void Autopilot::LateUpdate() {
   if (!boot || !boot->GameData() || !boot->GameData()->PlayerComponent) return;
   PlayerComponent& cloud = *boot->GameData()->PlayerComponent;
   platform::Vector3 p = cloud.transform().position();
-  static const char* names[] = {"none", "refill", "water", "buy", "collect", "upgrade", "cloud", "idle", "follow"};
+  static const char* names[] = {"none", "refill", "water", "buy", "collect", "upgrade", "cloud", "water zone", "idle", "follow"};
   std::fprintf(stderr, "t=%.1f goal=%s at=(%.1f,%.1f) target=(%.1f,%.1f) water=%.2f money=%d\n", platform::Time::time(),
                names[static_cast<int>(goal_)], p.x, p.z, target_.x, target_.z, cloud.LoadFraction(),
                boot->PlayerData()->Money);

@@ -29,6 +29,7 @@
 #include "platform/tweens/tween_manager.h"
 #include "player/player_component.h"
 #include "tutorial/engine/tutorial_system.h"
+#include "waterworkers/water_worker_zone.h"
 #include "workers/worker_component.h"
 
 namespace {
@@ -101,16 +102,18 @@ void InitializeIndexGardenBedSystem::OnInit() {
   gardens.clear();
   scene().FindObjectsOfType(gardens);
   waterWorkerZones.clear();
-  // The watering-worker zones are collected here once they exist.
+  scene().FindObjectsOfType(waterWorkerZones);
 
   // 9.
   InitFirstTime();
+  AddMissingZoneRecords();
   LoadSavedValues();
 
   // 10. Open the fields that have enough beds bought.
   for (CultureGarden* garden : gardens) garden->UpdateBoughtGardens(true);
 
-  // 11. Each watering-worker zone's Init() runs here, in the order of waterWorkerZones.
+  // 11. The watering-worker zones (each has started: Bootstrap, which runs this, starts last).
+  for (WaterWorkerZone* zone : waterWorkerZones) zone->Init();
 
   // Restored grown beds are harvested like beds that grew during play: the workers listed so far
   // look again (hiring, which inits after this system, does the same for the workers it lists).
@@ -122,6 +125,7 @@ void InitializeIndexGardenBedSystem::InitFirstTime() {
   // One zone record per watering-worker zone, each the zone's own record.
   player->waterWorkerZoneData.emplace();
   player->waterWorkerZoneData->reserve(waterWorkerZones.size());
+  for (WaterWorkerZone* zone : waterWorkerZones) player->waterWorkerZoneData->push_back(zone->data);
 
   player->boughtGardens = std::vector<int>(gardens.size(), 1);
 
@@ -137,6 +141,22 @@ void InitializeIndexGardenBedSystem::InitFirstTime() {
 
   player->IsInitializedGardenBedDatas = true;
   Velbrook::Bootstrap::SaveGame();
+}
+
+void InitializeIndexGardenBedSystem::AddMissingZoneRecords() {
+  // A game saved before the farm had these zones (or with fewer of them) has its bed entries but
+  // no record for the new zones: they get their starting records, as on a first launch.
+  if (!player->waterWorkerZoneData) player->waterWorkerZoneData.emplace();
+  auto& records = *player->waterWorkerZoneData;
+  const std::size_t saved = records.size();
+  if (saved >= waterWorkerZones.size()) return;
+  for (std::size_t i = saved; i < waterWorkerZones.size(); ++i) records.push_back(waterWorkerZones[i]->data);
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "The saved game has %zu watering-worker zone records but the level has %zu zones: the %zu new zones "
+                "start fresh",
+                saved, waterWorkerZones.size(), waterWorkerZones.size() - saved);
+  platform::Log::Warning(text);
 }
 
 void InitializeIndexGardenBedSystem::LoadSavedValues() {

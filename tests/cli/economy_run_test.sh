@@ -74,5 +74,19 @@ assert b["minMoney"] >= 0, b
 assert b["maxObjects"] <= a["maxObjects"] * 1.05, (a["maxObjects"], b["maxObjects"])
 PY
 
+# Water workers in the first half hour (the same run, frame for frame, as the 35-minute one up to
+# its 30th minute): one bought and levelled up, each with its analytics id, and watering beds.
+check "in half an hour a water worker is bought, levelled up and waters beds" python3 - "$work/long/analytics.jsonl" "$work/long.out" <<'PY'
+import json, sys
+events = [json.loads(l) for l in open(sys.argv[1])]
+run = json.loads(open(sys.argv[2]).read().strip().splitlines()[-1])
+first = {e["id"]: e["t"] for e in reversed(events)}
+assert first.get("buy_waterworker_1", 1e9) <= 1800, first.get("buy_waterworker_1")
+assert first.get("upgrade_waterworker_lvl2", 1e9) <= 1800, first.get("upgrade_waterworker_lvl2")
+assert first["buy_waterworker_1"] < first["upgrade_waterworker_lvl2"]
+assert run["waterWorkers"] >= 2 and run["waterWorkerLevels"][0] >= 1, run
+assert run["wateredByWaterWorkers"] >= 100, run
+PY
+
 echo "$pass passed, $fail failed"
 test $fail -eq 0

@@ -18,13 +18,16 @@
 #include "platform/storage/memory_preferences.h"
 #include "platform/loop/time.h"
 #include "player/player_component.h"
+#include "workers/worker_backpack.h"
 #include "workers/worker_component.h"
 #include "workers/worker_upgrade_system.h"
+#include "platform/render/animator.h"
 #include "support/alloc_counter.h"
 #include "support/glyph_list.h"
 #include "tutorial/tutorial_finger.h"
 #include "upgrades/upgrade_ui_refs.h"
 #include "upgrades/water_flask_upgrade_system.h"
+#include "waterworkers/water_worker_component.h"
 
 namespace {
 
@@ -103,6 +106,71 @@ TEST_P(FarmSteadyFrameTest, ASteadyStateFrameOfTheWholeFarmAllocatesNothing) {
   }
   EXPECT_EQ(allocatingFrames, 0) << "frames that allocated (the first one " << firstAllocations << " times)";
   EXPECT_GT(plainFrames, 600) << "most frames are plain play";
+}
+
+// The same with water workers at work: a rich farm buys its zones' workers and their levels in
+// its first four minutes; then the water workers walk to dry beds, water them and refill at
+// their zones, and no steady frame allocates.
+TEST_P(FarmSteadyFrameTest, WithWaterWorkersWalkingWateringAndRefillingAFrameAllocatesNothing) {
+  FarmRun run(true, static_cast<std::uint64_t>(GetParam()));
+  run.engine->Frame(1.0f / 60);
+  run.player().Money = 1000000;
+  run.Seconds(240);
+  // The crew is hired and upgraded and every backpack has carried its load once; what is bought
+  // from now on is paid from the harvest.
+  run.player().Money = 0;
+  run.Seconds(20);
+  Velbrook::GameData& game = *Velbrook::Bootstrap::Instance->GameData();
+  ASSERT_GE(game.WaterWorkers.size(), 2u) << "the zones sold their workers";
+  std::size_t mostRoots = run.engine->scene.roots().size();
+  std::vector<int> mostCarried;
+  for (const auto& ref : game.Workers) mostCarried.push_back(ref ? ref->workerBackpack->blocksInside : 0);
+  int saves = 0;
+  Velbrook::Bootstrap::Instance->SaveEvent.Subscribe([&] { ++saves; });
+  int plainFrames = 0, allocatingFrames = 0, walking = 0, watering = 0, refilling = 0;
+  long firstAllocations = 0;
+  // Forty seconds: each water worker refills at its zone a few times.
+  for (int i = 0; i < 2400; ++i) {
+    std::size_t objects = run.engine->scene.ObjectCount();
+    int savesBefore = saves;
+    std::size_t events = run.analytics.Events().size();
+    long allocations = 0;
+    {
+      test_support::AllocationCounter counter;
+      run.engine->Frame(1.0f / 60);
+      allocations = counter.count();
+    }
+    bool plain = objects == run.engine->scene.ObjectCount() && saves == savesBefore &&
+                 events == run.analytics.Events().size();
+    // A backpack holding more blocks than it ever did, or more blocks sold at once than ever (they
+    // leave the backpack for the scene's top level), grows a list once: the upgraded crew carries
+    // more than in its first minutes.
+    if (run.engine->scene.roots().size() > mostRoots) {
+      mostRoots = run.engine->scene.roots().size();
+      plain = false;
+    }
+    mostCarried.resize(game.Workers.size(), 0);
+    for (std::size_t k = 0; k < game.Workers.size(); ++k)
+      if (WorkerComponent* w = game.Workers[k].Get(); w && w->workerBackpack->blocksInside > mostCarried[k]) {
+        mostCarried[k] = w->workerBackpack->blocksInside;
+        plain = false;
+      }
+    if (!plain) continue;
+    ++plainFrames;
+    if (allocations > 0 && allocatingFrames++ == 0) firstAllocations = allocations;
+    for (const auto& ref : game.WaterWorkers) {
+      WaterWorkerComponent* w = ref.Get();
+      if (!w) continue;
+      walking += !w->watering && !w->reloading && w->animator->GetBool("Running") ? 1 : 0;
+      watering += w->watering ? 1 : 0;
+      refilling += w->reloading ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(allocatingFrames, 0) << "frames that allocated (the first one " << firstAllocations << " times)";
+  EXPECT_GT(plainFrames, 900) << "most frames are plain play";
+  EXPECT_GT(walking, 100);
+  EXPECT_GT(watering, 100);
+  EXPECT_GT(refilling, 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FarmSteadyFrameTest, ::testing::Range(1, 25));

@@ -126,6 +126,9 @@ TEST(LevelLoaderTest, TutorialMistakesAreNamedWithTheirPlaceInTheFile) {
        "after buying a cloud level for 18 (7 left) no garden bed on sale from the start can be paid for (the cheapest costs 10)"},
       {"\"cost\": 10, \"timeToWater\": 2,", "\"cost\": 26, \"timeToWater\": 2,",
        "with the 25 money a new player starts with no garden bed on sale from the start can be paid for (the cheapest costs 26)"},
+      // A water worker on sale from the start is a way to spend the tutorial's money too.
+      {R"("defaultCost": 120,   "gardensToOpen": 6,)", R"("defaultCost": 20,   "gardensToOpen": 0,)",
+       "after buying a water worker for 20 (5 left) no garden bed on sale from the start can be paid for"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
@@ -156,6 +159,69 @@ TEST(LevelLoaderTest, TutorialMistakesAreNamedWithTheirPlaceInTheFile) {
   // A tutorial may end with the cloud upgrade instead of the money at the barn.
   EXPECT_EQ(ParseLevel(Replace(Farm(), "\"GetMoneyStep\"]", "\"UpdateCloudStep\"]"), "farm.json").tutorial.steps.back(),
             "UpdateCloudStep");
+}
+
+TEST(LevelLoaderTest, TheShippedFarmHasAChainOfWaterWorkerZones) {
+  const level::LevelData d = ParseLevel(Farm(), "farm.json");
+  const auto& zones = d.waterWorkers.zones;
+  ASSERT_GE(zones.size(), 3u);
+  int beds = 0;
+  for (const auto& f : d.fields) beds += static_cast<int>(f.beds.size());
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    EXPECT_EQ(zones[i].index, static_cast<int>(i));
+    EXPECT_GE(zones[i].maxLevel, 1) << "every zone offers its worker";
+    if (i == 0) continue;
+    EXPECT_GT(zones[i].defaultCost, zones[i - 1].defaultCost) << "each worker of the chain costs more";
+    EXPECT_GT(zones[i].gardensToOpen, zones[i - 1].gardensToOpen) << "and asks for more beds";
+  }
+  // The first zone is met right after the first field; the last opens while beds are still to buy,
+  // so that the bed purchases reveal it and bring its levels.
+  EXPECT_LE(zones[0].gardensToOpen, d.fields[0].beds.size());
+  EXPECT_LT(zones.back().gardensToOpen, beds);
+}
+
+TEST(LevelLoaderTest, WaterWorkerZonesAreReadInIndexOrderAndCheckedWithClearErrors) {
+  const std::string z0 = R"({ "index": 0, "position": [-6.8, 0, -4.4], "defaultCost": 120,   "gardensToOpen": 6,  "maxLevel": 5 })";
+  const std::string z1 = R"({ "index": 1, "position": [6.8, 0, -4.4],  "defaultCost": 400,   "gardensToOpen": 10, "maxLevel": 5 })";
+  // Listed out of order, the zones come in index order.
+  const level::LevelData swapped = ParseLevel(Replace(Farm(), z0 + ",\n      " + z1, z1 + ",\n      " + z0), "farm.json");
+  ASSERT_EQ(swapped.waterWorkers.zones.size(), 3u);
+  EXPECT_EQ(swapped.waterWorkers.zones[0].defaultCost, 120);
+  EXPECT_EQ(swapped.waterWorkers.zones[1].defaultCost, 400);
+  EXPECT_EQ(swapped.waterWorkers.zones[0].index, 0);
+
+  struct Case {
+    std::string from, to, message;
+  };
+  const Case cases[] = {
+      {R"("index": 1, "position")", R"("index": 0, "position")",
+       "farm.json: waterWorkers.zones[1].index: expected each index from 0 to 2 once"},
+      {R"("index": 2, "position")", R"("index": 3, "position")",
+       "farm.json: waterWorkers.zones[2].index: expected a whole number from 0 to 2, found 3"},
+      {"[6.8, 0, -4.4]", "[17.5, 0, -4]", "farm.json: waterWorkers.zones[1].position: expected a place inside the fenced area"},
+      {"[0, 0, 3.2]", "[0, 0, -1.5]", "waterWorkers.zones[2].position: expected a place clear of the beds, the other zones "
+                                      "and the barn (the cloud touches one at a time), but it is too close to fields[0] bed"},
+      {"[6.8, 0, -4.4]", "[-5.9, 0, -3.6]", "waterWorkers.zones[1].position: expected a place clear of the beds, the other zones and "
+                                        "the barn (the cloud touches one at a time), but it is too close to waterWorkers.zones index 0"},
+      {"[6.8, 0, -4.4]", "[7.2, 0, -11.5]", "but it is too close to the barn"},
+      {"[6.8, 0, -4.4]", "[-7, 0, -8.5]", "but it is too close to the flask"},
+      {R"("defaultCost": 400)", R"("defaultCost": 0)", "waterWorkers.zones[1].defaultCost: expected a whole number from 1 to 100000000"},
+      {R"("gardensToOpen": 10)", R"("gardensToOpen": 27)", "waterWorkers.zones[1].gardensToOpen: expected a whole number from 0 to 26"},
+      {R"("maxLevel": 3 })", R"("maxLevel": 0 })", "waterWorkers.zones[2].maxLevel: expected a whole number from 1 to 50, found 0"},
+      {R"("moveSpeedDef": 2.4)", R"("moveSpeedDef": 0)", "farm.json: waterWorkers.moveSpeedDef: expected a number from 0.1 to 50"},
+      {R"("reloadTime": 4.5)", R"("reloadTime": -1)", "farm.json: waterWorkers.reloadTime: expected a number from 0 to 600"},
+      {R"("maxGardensToWater": 3)", R"("maxGardensToWater": 0)", "waterWorkers.maxGardensToWater: expected a whole number from 1 to 1000"},
+      {R"("zones": [)", R"("zonez": [)", "farm.json: waterWorkers.zones: expected a value, but it is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    try {
+      ParseLevel(Replace(Farm(), c.from, c.to), "farm.json");
+      ADD_FAILURE() << "no error";
+    } catch (const LevelError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(LevelLoaderTest, BrokenJsonAndMissingFilesAreReported) {
