@@ -16,14 +16,8 @@
 #include "platform/scene/game_object.h"
 
 void GardenBedBuySystem::OnInit() {
-  platform::Signals::Get<BuyingGardenBedSignal>().Subscribe([this](GardenBedComponent* b) { WaitForBuying(b); }, 0,
-                                                            this);
-  platform::Signals::Get<StopBuyingGardenBedSignal>().Subscribe([this] { WaitForStopBuying(); }, 0, this);
-}
-
-void GardenBedBuySystem::OnDestroy() {
-  platform::Signals::Get<BuyingGardenBedSignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<StopBuyingGardenBedSignal>().UnsubscribeOwner(this);
+  platform::Signals::Get<BuyingGardenBedSignal>().Subscribe([this](GardenBedComponent* b) { WaitForBuying(b); }, this);
+  platform::Signals::Get<StopBuyingGardenBedSignal>().Subscribe([this] { WaitForStopBuying(); }, this);
 }
 
 void GardenBedBuySystem::WaitForBuying(GardenBedComponent* bed) {

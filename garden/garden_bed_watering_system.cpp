@@ -20,13 +20,8 @@ void Show(platform::GameObject* go, bool on) {
 
 void GardenBedWateringSystem::OnInit() {
   currentGardenBeds.fill(nullptr);
-  platform::Signals::Get<WateringSignal>().Subscribe([this](GardenBedComponent* b) { StartWatering(b); }, 0, this);
-  platform::Signals::Get<StopWateringSignal>().Subscribe([this](GardenBedComponent* b) { StopWatering(b); }, 0, this);
-}
-
-void GardenBedWateringSystem::OnDestroy() {
-  platform::Signals::Get<WateringSignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<StopWateringSignal>().UnsubscribeOwner(this);
+  platform::Signals::Get<WateringSignal>().Subscribe([this](GardenBedComponent* b) { StartWatering(b); }, this);
+  platform::Signals::Get<StopWateringSignal>().Subscribe([this](GardenBedComponent* b) { StopWatering(b); }, this);
 }
 
 void GardenBedWateringSystem::StartWatering(GardenBedComponent* bed) {

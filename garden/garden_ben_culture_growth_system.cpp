@@ -16,11 +16,7 @@
 #include "workers/worker_component.h"
 
 void GardenBenCultureGrowthSystem::OnInit() {
-  platform::Signals::Get<CultureGrowthSignal>().Subscribe([this](GardenBedComponent* b) { Spawn(b); }, 0, this);
-}
-
-void GardenBenCultureGrowthSystem::OnDestroy() {
-  platform::Signals::Get<CultureGrowthSignal>().UnsubscribeOwner(this);
+  platform::Signals::Get<CultureGrowthSignal>().Subscribe([this](GardenBedComponent* b) { Spawn(b); }, this);
 }
 
 void GardenBenCultureGrowthSystem::Spawn(GardenBedComponent* bed) {

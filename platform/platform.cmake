@@ -26,6 +26,7 @@ set(PLATFORM_CORE_TESTS
   ${CMAKE_SOURCE_DIR}/tests/platform/scene_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/routine_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/event_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/subscription_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/physics_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/broad_phase_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/joystick_test.cpp

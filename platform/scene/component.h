@@ -3,13 +3,15 @@
 // Life cycle: Awake when the object is first active in the hierarchy (after the whole template or
 // level it belongs to has been built), OnEnable each time it becomes active and enabled, Start once
 // before its first frame, then FixedUpdate per physics step, Update per frame and LateUpdate after
-// all frame steps; OnDisable when hidden or disabled, OnDestroy when destroyed.
+// all frame steps; OnDisable when hidden or disabled, OnDestroy when destroyed. Right after its
+// OnDestroy a component leaves every event list and signal it subscribed to with itself as owner.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <type_traits>
 
+#include "platform/core/subscriptions.h"
 #include "platform/routines/routine.h"
 #include "platform/scene/ref.h"
 
@@ -20,7 +22,7 @@ class Transform;
 class Collider;
 class Scene;
 
-class Component {
+class Component : public SubscriptionOwner {
  public:
   Component() = default;
   Component(const Component&) = delete;
