@@ -4,7 +4,6 @@
 #include "framework/signals/signals.h"
 #include "framework/utils/collision_listener.h"
 #include "garden/plant_block.h"
-#include "platform/core/whole_numbers.h"
 #include "platform/physics/collider.h"
 #include "platform/render/image.h"
 #include "platform/render/material.h"
@@ -89,10 +88,7 @@ void GardenBedComponent::UpdateView(float t) {
 void GardenBedComponent::CompleteWatering() {
   GardenBedData->WaterTime = 0;
   GardenBedData->Watered = true;
-  if (::GardenBedData* saved = SavedGardenBedData()) {
-    saved->WaterTime = 0;
-    saved->Watered = true;
-  }
+  UpdateSavedEntry();
   platform::Signals::Get<CultureGrowthSignal>().Dispatch(this);
   Velbrook::Bootstrap::SaveGame();
 }
@@ -105,7 +101,7 @@ void GardenBedComponent::UpdatePriceText() {
     if (PriceText) Show(PriceText->gameObject(), false);
     SetMaterial(true);
   } else {
-    if (PriceText) PriceText->SetNumber(platform::SubSaturated(r.Cost, r.CurrentSpendMoney));
+    if (PriceText) PriceText->SetNumber(r.RemainingPrice());
     SetMaterial(false);
   }
 }
@@ -117,6 +113,10 @@ void GardenBedComponent::UpdatePriceText() {
   const int i = GardenBedData->Index;
   if (i < 0 || static_cast<std::size_t>(i) >= entries.size()) return nullptr;
   return entries[static_cast<std::size_t>(i)].get();
+}
+
+void GardenBedComponent::UpdateSavedEntry() const {
+  if (::GardenBedData* entry = SavedGardenBedData()) GardenBedData->WriteProgressTo(*entry);
 }
 
 void GardenBedComponent::OnTriggerEntered(platform::Transform* other) {
@@ -142,7 +142,7 @@ void GardenBedComponent::OnTriggerEntered(platform::Transform* other) {
     return;
   }
   Velbrook::PlayerData* player = Player();
-  if (player && player->Money >= platform::SubSaturated(r.Cost, r.CurrentSpendMoney))
+  if (player && player->Money >= r.RemainingPrice())
     platform::Signals::Get<BuyingGardenBedSignal>().Dispatch(this);
 }
 
@@ -167,13 +167,10 @@ void GardenBedComponent::HitCulture(WorkerComponent* worker) {
   // The crop is collected.
   ::GardenBedData& r = *GardenBedData;
   r.IsGrowth = false;
-  if (::GardenBedData* saved = SavedGardenBedData()) {
-    saved->IsGrowth = false;
-    saved->Watered = false;
-  }
   r.WaterTime = 0;
   r.Watered = false;
   r.Harvesting = false;
+  UpdateSavedEntry();
   platform::Signals::Get<CultureCollectedSignal>().Dispatch();
 
   if (r.PlantData) {

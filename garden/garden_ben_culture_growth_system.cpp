@@ -55,8 +55,8 @@ platform::Routine GardenBenCultureGrowthSystem::ChangeMaterialToDry(GardenBedCom
                                     platform::Color::Lerp(wateredColor, platform::Color::White(), share));
     if (share >= 1) {
       GardenBedData& r = *bed->GardenBedData;
-      if (GardenBedData* saved = bed->SavedGardenBedData()) saved->IsGrowth = true;
       r.IsGrowth = true;
+      bed->UpdateSavedEntry();
       Velbrook::Bootstrap::SaveGame();
       r.Harvesting = false;
       if (bed->growPs) bed->growPs->Play();
