@@ -142,8 +142,7 @@ void GardenBedComponent::OnTriggerEntered(platform::Transform* other) {
     return;
   }
   Velbrook::PlayerData* player = Player();
-  if (player && player->Money >= r.RemainingPrice())
-    platform::Signals::Get<BuyingGardenBedSignal>().Dispatch(this);
+  if (player && player->Money >= r.RemainingPrice()) platform::Signals::Get<BuyingGardenBedSignal>().Dispatch(this);
 }
 
 void GardenBedComponent::OnTriggerExited(platform::Transform* other) {
