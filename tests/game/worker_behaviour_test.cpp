@@ -285,7 +285,9 @@ TEST(WorkerBehaviourTest, RealSwingsHarvestABedAtTheAttackSpeed) {
         left = bed->cultureHitsToCollect;
         hits.push_back(frames * kFrame);
       }
-      if (signals.collected == 0) EXPECT_EQ(w->transform().position(), stand) << "no walking while swinging";
+      if (signals.collected == 0) {
+        EXPECT_EQ(w->transform().position(), stand) << "no walking while swinging";
+      }
     }
     const float swing = 0.5f * 100 / static_cast<float>(c.percent);
     ASSERT_EQ(hits.size(), 3u) << c.percent;
