@@ -40,8 +40,8 @@ class Event final : private ListenerList {
   // Adds a listener. A component `owner` takes it away when it is destroyed; any other owner is a
   // tag for UnsubscribeOwner. A component already destroyed subscribes nothing (the result is 0).
   ListenerId Subscribe(Fn fn, ListenerOwner owner = {}, int order = 0) {
-    SubscriptionOwner* chain = owner.chain();
-    if (chain && chain->SubscriptionsEnded()) return 0;
+    Subscriptions* chain = owner.chain();
+    if (chain && chain->Ended()) return 0;
     // Listeners whose owners ended are dropped now and then, so a list that is seldom called
     // does not fill up with them.
     if (depth_ == 0 && dead_ > 0 && dead_ * 2 >= slots_.size()) Compact();

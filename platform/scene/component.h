@@ -22,7 +22,7 @@ class Transform;
 class Collider;
 class Scene;
 
-class Component : public SubscriptionOwner {
+class Component {
  public:
   Component() = default;
   Component(const Component&) = delete;
@@ -39,6 +39,10 @@ class Component : public SubscriptionOwner {
   bool started() const { return started_; }
 
   const LifeToken& Life() const { return life_; }
+  // The listeners this component subscribed with itself as owner; they end right after its
+  // OnDestroy.
+  Subscriptions& subscriptions() { return subscriptions_; }
+  const Subscriptions& subscriptions() const { return subscriptions_; }
 
   // Class name for display and for the editor-like lists of the framework.
   std::string ClassName() const;
@@ -96,6 +100,7 @@ class Component : public SubscriptionOwner {
   std::uint8_t startList_ = 0;  // 1: waiting for its Start, 2: in the batch being started
   bool hadRoutines_ = false;    // has started a timed routine: its routines must be stopped with it
   LifeToken life_;
+  Subscriptions subscriptions_;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -118,7 +118,7 @@ void Scene::QueueStart(Component* c) {
 void Scene::EndLife(Component* c) {
   c->destroyed_ = true;
   c->life_.Expire();
-  c->EndSubscriptions();
+  c->subscriptions_.EndAll();
 }
 
 void Scene::ComponentRemoved(Component* c) {

@@ -73,7 +73,7 @@ TEST_F(SubscriptionTest, ADestroyedComponentHearsNothingMoreFromSignalsOrEventLi
     Say();
     ASSERT_EQ(ticks, 1) << way.name;
     ASSERT_EQ(words, 1) << way.name;
-    EXPECT_EQ(listener.SubscriptionCount(), 2u) << way.name;
+    EXPECT_EQ(listener.subscriptions().Count(), 2u) << way.name;
 
     way.destroy(scene, engine, go, &listener);
     Say();
@@ -139,7 +139,7 @@ TEST_F(SubscriptionTest, AListGoneFirstLeavesItsListenersWithNothingToUndo) {
   GameObject* go = scene.CreateObject("listener");
   Listener& listener = go->AddComponent<Listener>(&talker, &ticks, &words);
   scene.DestroyImmediate(talker.gameObject());
-  EXPECT_EQ(listener.SubscriptionCount(), 1u) << "only the signal is left";
+  EXPECT_EQ(listener.subscriptions().Count(), 1u) << "only the signal is left";
   scene.DestroyImmediate(go);
   Signals::Get<Tick>().Dispatch(1);
   EXPECT_EQ(ticks, 0);
@@ -181,7 +181,7 @@ TEST_F(SubscriptionTest, ASubscriptionMadeWhileGoingEndsTooAndNoneIsTakenAfterwa
   EXPECT_EQ(Signals::Get<Tick>().ListenerCount(), 0u);
 
   Talker ended;
-  ended.EndSubscriptions();
+  ended.subscriptions().EndAll();
   EXPECT_EQ(Signals::Get<Tick>().Subscribe([&](int) { ++ticks; }, &ended), 0u) << "refused";
   Signals::Get<Tick>().Dispatch(1);
   EXPECT_EQ(ticks, 0);
