@@ -5,7 +5,6 @@ list(APPEND GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/garden/garden_bed_buy_system.cpp
   ${CMAKE_SOURCE_DIR}/garden/garden_bed_component.cpp
   ${CMAKE_SOURCE_DIR}/garden/garden_bed_watering_system.cpp
-  ${CMAKE_SOURCE_DIR}/garden/garden_beds_holder_component.cpp
   ${CMAKE_SOURCE_DIR}/garden/garden_ben_culture_growth_system.cpp
   ${CMAKE_SOURCE_DIR}/garden/growth_system.cpp
   ${CMAKE_SOURCE_DIR}/garden/image_filler.cpp

@@ -4,7 +4,6 @@ list(APPEND GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/money/money_system.cpp
   ${CMAKE_SOURCE_DIR}/money/ui_money.cpp
   ${CMAKE_SOURCE_DIR}/money/coin_transition_system.cpp
-  ${CMAKE_SOURCE_DIR}/money/coin.cpp
   ${CMAKE_SOURCE_DIR}/money/money_barn.cpp
   ${CMAKE_SOURCE_DIR}/money/money_block.cpp
   ${CMAKE_SOURCE_DIR}/money/money_block_element.cpp

@@ -15,8 +15,10 @@ WERROR=1 JOBS=$jobs "$root/scripts/build.sh"
 
 if [[ "${SANITIZE:-1}" != 0 ]]; then
   # Everything but what draws (the renderer's tests, the window run, the browser test), which
-  # needs the GL driver and the browser to be built with the sanitizers too, and the benchmarks,
-  # which measure speed. Any finding stops the program that made it, so the test fails.
+  # needs the GL driver and the browser to be built with the sanitizers too, the sound tests,
+  # which count allocations with a malloc of their own (the sanitizer's allocator takes its
+  # place), and the benchmarks, which measure speed. None of these is built in this pass. Any
+  # finding stops the program that made it, so the test fails.
   asan=${ASAN_BUILD_DIR:-$root/build-asan}
   cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLOUDACRE_SANITIZE=ON \
     -DCLOUDACRE_WERROR=ON >/dev/null
@@ -25,5 +27,5 @@ if [[ "${SANITIZE:-1}" != 0 ]]; then
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
     ctest --output-on-failure -j "$jobs" --timeout 1200 \
-      -E '^GlTest\.|_NOT_BUILT$|^window_end_to_end$|^browser_end_to_end$|^bench_'
+      -E '^GlTest\.|_NOT_BUILT$|^window_end_to_end$|^browser_end_to_end$|^sound_|^bench_'
 fi

@@ -11,8 +11,6 @@ list(APPEND GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/workers/worker_animations.cpp
   ${CMAKE_SOURCE_DIR}/workers/worker_scythe.cpp
   ${CMAKE_SOURCE_DIR}/workers/worker_backpack.cpp
-  ${CMAKE_SOURCE_DIR}/workers/worker_movement_system.cpp
-  ${CMAKE_SOURCE_DIR}/workers/worker_sell_system.cpp
 )
 list(APPEND GAME_TESTS
   ${CMAKE_SOURCE_DIR}/tests/game/upgrade_workers_test.cpp
