@@ -7,7 +7,6 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "garden/garden_bed_component.h"
-#include "platform/core/whole_numbers.h"
 #include "platform/input/joystick.h"
 #include "platform/physics/character_mover.h"
 #include "platform/physics/physics_world.h"
@@ -36,9 +35,7 @@ constexpr double kBanTime = 15.0;
 constexpr double kMoneyWait = 10.0;  // seconds a money block may wait at the barn before it is collected
 
 // What is still to pay for a bed.
-int Remaining(const GardenBedComponent* bed) {
-  return platform::SubSaturated(bed->GardenBedData->Cost, bed->GardenBedData->CurrentSpendMoney);
-}
+int Remaining(const GardenBedComponent* bed) { return bed->GardenBedData->RemainingPrice(); }
 
 float FlatDistance(platform::Vector3 a, platform::Vector3 b) {
   float dx = a.x - b.x, dz = a.z - b.z;

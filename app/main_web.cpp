@@ -28,7 +28,6 @@
 #include "garden/garden_bed_component.h"
 #include "platform/audio/openal_audio.h"
 #include "platform/loop/frame_pacer.h"
-#include "platform/core/whole_numbers.h"
 #include "platform/render/button.h"
 #include "platform/render/canvas.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -204,7 +203,7 @@ EMSCRIPTEN_KEEPALIVE float cloudacre_bed_z(int i) { return Bed(i) ? Bed(i)->tran
 EMSCRIPTEN_KEEPALIVE int cloudacre_bed_price(int i) {
   GardenBedComponent* bed = Bed(i);
   if (!bed || !bed->GardenBedData || bed->GardenBedData->IsBought || !bed->gameObject()->activeInHierarchy()) return -1;
-  return platform::SubSaturated(bed->GardenBedData->Cost, bed->GardenBedData->CurrentSpendMoney);
+  return bed->GardenBedData->RemainingPrice();
 }
 // Has the game save now, as it does when the page is hidden; 1 when the game runs, else 0.
 EMSCRIPTEN_KEEPALIVE int cloudacre_save() {

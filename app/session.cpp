@@ -66,7 +66,7 @@ Session::Session(const Options& options) : options_(options), dataDir_(ResolveDa
 
   engine_ = std::make_unique<platform::Engine>();
   // Every completed watering starts a crop; those of the cloud are counted by its watering system.
-  platform::Signals::Get<CultureGrowthSignal>().Subscribe([this](GardenBedComponent*) { ++wateredBeds_; }, 0, this);
+  platform::Signals::Get<CultureGrowthSignal>().Subscribe([this](GardenBedComponent*) { ++wateredBeds_; }, this);
   BuildScene();
   Velbrook::Bootstrap::SceneLoader() = [this](int) { ReloadScene(); };
 }

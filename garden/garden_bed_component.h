@@ -103,6 +103,9 @@ class GardenBedComponent : public platform::Component {
   void UpdatePriceText();
   // This bed's entry in the saved player record, or null while there is none.
   ::GardenBedData* SavedGardenBedData() const;
+  // Writes the bed's progress into that entry (GardenBedData::WriteProgressTo): every change of
+  // progress that must survive a restart is followed by this call.
+  void UpdateSavedEntry() const;
   // Id of the tint property "_HColor".
   static int HColorId();
 

@@ -190,18 +190,8 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
     GardenBedComponent* bed = beds[i];
     GardenBedData& r = *bed->GardenBedData;
     if (i < savedCount) {
-      GardenBedData& entry = *saved[i];
-      r.Index = entry.Index;
-      r.CurrentSpendMoney = entry.CurrentSpendMoney;
-      r.CurrentSpendWater = entry.CurrentSpendWater;
-      r.WaterTime = entry.WaterTime;
-      r.Watered = entry.Watered;
-      r.IsBought = entry.IsBought;
-      r.IsGrowth = entry.IsGrowth;
+      r.RestoreProgressFrom(*saved[i]);
       r.PlantData = plantDatas[i];
-      // The saved copy refers to its crop by name only; link it to the asset too, so the next save
-      // names the crop again.
-      entry.PlantData = plantDatas[i];
     } else {
       r.Index = static_cast<int>(i);
       saved.push_back(bed->GardenBedData);
@@ -216,32 +206,30 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
                                     platform::Color::Lerp(platform::Color::White(), wateredColor, t));
     if (bed->wateringSlider) bed->wateringSlider->value = t;
     if (bed->wateringFillImage) bed->wateringFillImage->SetFillAmount(t);
-    if (r.IsGrowth || r.Watered) {
-      // A crop that was still growing when the game closed comes back grown.
-      r.IsGrowth = true;
-      Spawn(bed);
-    }
+    // A crop that was still growing when the game closed comes back grown (marked grown below).
+    if (r.IsGrowth || r.Watered) Spawn(bed);
   }
 
   // 3. Pricing: the field's base price raised once per bed bought in that field. The saved entry
-  // keeps the live price too (it is a loaded copy from the second launch on), so the record never
-  // shows a stale price below what was paid.
+  // keeps the live price too, so the record never shows a stale price below what was paid.
   long long refunded = 0;
   int refundedBeds = 0;
   for (std::size_t i = 0; i < beds.size(); ++i) {
     GardenBedData& r = *beds[i]->GardenBedData;
     const int rises = bought.at(static_cast<std::size_t>(r.GardenIndex)) - 1;
-    for (int k = 0; k < rises; ++k) r.Cost = platform::ScaleTruncated(r.Cost, config->costFactor);
-    GardenBedData& entry = *saved[i];
-    entry.Cost = r.Cost;
+    r.Cost = GardenBedData::RaisedPrice(r.Cost, config->costFactor, rises);
     // An unbought bed never holds more than its price: what is beyond it (prices lowered in the
     // level since, or a damaged save) goes back to the player, and the bed is paid in full.
     if (!r.IsBought && r.Cost > 0 && r.CurrentSpendMoney > r.Cost) {
       refunded += r.CurrentSpendMoney - r.Cost;
       ++refundedBeds;
       r.CurrentSpendMoney = r.Cost;
-      entry.CurrentSpendMoney = r.Cost;
     }
+    // The entry gets the price, the refund and the crop (a loaded entry names its crop only).
+    r.WriteProgressTo(*saved[i]);
+    // A restored crop that was still growing is grown: in the bed's record only, until its entry
+    // is next written.
+    if (r.IsBought && r.Watered) r.IsGrowth = true;
     UpdatePriceText(static_cast<int>(i));
   }
   if (refundedBeds > 0) {

@@ -55,17 +55,11 @@ void WaterWorkerComponent::Init(int level, WaterWorkerZone* waterWorkerZone) {
   }
   workerZone = waterWorkerZone;
   // A harvest leaves its bed dry; a bed purchase adds a dry bed.
-  platform::Signals::Get<CultureCollectedSignal>().Subscribe([this] { SetClosestGardenBed(); }, 0, this);
-  platform::Signals::Get<BoughtGardenSignal>().Subscribe([this] { SetClosestGardenBed(); }, 0, this);
+  platform::Signals::Get<CultureCollectedSignal>().Subscribe([this] { SetClosestGardenBed(); }, this);
+  platform::Signals::Get<BoughtGardenSignal>().Subscribe([this] { SetClosestGardenBed(); }, this);
   ApplyLevel(level);
   RandomReloadPosition();
   SetClosestGardenBed();
-}
-
-void WaterWorkerComponent::OnDestroy() {
-  // The signal hub outlives a reloaded scene; drop the handlers that point at this worker.
-  platform::Signals::Get<CultureCollectedSignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<BoughtGardenSignal>().UnsubscribeOwner(this);
 }
 
 void WaterWorkerComponent::ApplyLevel(int level) {
@@ -179,7 +173,7 @@ platform::Routine WaterWorkerComponent::WateringGarden() {
     if (animator) animator->SetBool(WateringId(), true);
     Show(bed->fillWaterBar, true);
     r.WaterTime += platform::Time::deltaTime() * wateringTime * kWateringShare;
-    if (GardenBedData* saved = bed->SavedGardenBedData()) saved->WaterTime = r.WaterTime;
+    bed->UpdateSavedEntry();
     // A bed that needs no watering time is watered at once.
     const float progress = r.TimeToWater > 0 ? r.WaterTime / r.TimeToWater : 1.0f;
     bed->UpdateView(progress);
@@ -195,9 +189,7 @@ platform::Routine WaterWorkerComponent::WateringGarden() {
 
 void WaterWorkerComponent::StopWatering() {
   GardenBedComponent* bed = targetGardenBed;
-  if (bed) {
-    if (GardenBedData* saved = bed->SavedGardenBedData()) saved->Watered = bed->GardenBedData->Watered;
-  }
+  if (bed) bed->UpdateSavedEntry();
   Velbrook::Bootstrap::SaveGame();
   if (animator) animator->SetBool(WateringId(), false);
   watering = false;

@@ -85,7 +85,6 @@ class WaterWorkerComponent : public platform::Component {
   // --- life cycle -------------------------------------------------------------------------------
   // The frame tick: walk to the bed, water it, walk home, refill.
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void RandomReloadPosition();

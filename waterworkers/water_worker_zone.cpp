@@ -58,17 +58,8 @@ void WaterWorkerZone::StartWork() {
   // The relay of the object's own collider; an editor-set one serves when the object has none.
   if (auto* own = gameObject()->GetComponent<Velbrook::CollisionListener>()) collisionListener = own;
   listener_ = collisionListener;
-  platform::Signals::Get<BoughtGardenSignal>().Subscribe([this] { BoughtGarden(); }, 0, this);
+  platform::Signals::Get<BoughtGardenSignal>().Subscribe([this] { BoughtGarden(); }, this);
   cost = defaultCost;
-}
-
-void WaterWorkerZone::OnDestroy() {
-  // The signal hub outlives a reloaded scene; drop the handlers that point at this zone.
-  platform::Signals::Get<BoughtGardenSignal>().UnsubscribeOwner(this);
-  if (Velbrook::CollisionListener* l = listener_.Get()) {
-    l->TriggerEnterEvent.UnsubscribeOwner(this);
-    l->TriggetExitEvent.UnsubscribeOwner(this);
-  }
 }
 
 int WaterWorkerZone::Remaining() const { return platform::SubSaturated(cost, data->currentMoney); }

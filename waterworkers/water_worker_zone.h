@@ -78,7 +78,6 @@ class WaterWorkerZone : public platform::Component {
   // --- life cycle -------------------------------------------------------------------------------
   // The zone's own start work: its trigger relay, the bed-purchase signal, the worker's price.
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void StartWork();

@@ -116,6 +116,12 @@ void Scene::QueueStart(Component* c) {
   pendingStart_.push_back(c);
 }
 
+void Scene::EndLife(Component* c) {
+  c->destroyed_ = true;
+  c->life_.Expire();
+  c->subscriptions_.EndAll();
+}
+
 void Scene::ComponentRemoved(Component* c) {
   for (int k = 0; k < 3; ++k)
     if (c->hookSlot_[k] != Component::kNoSlot) {
@@ -243,8 +249,7 @@ void Scene::DestroyTree(GameObject* go) {
     }
     if (c->hadRoutines_) RoutineScheduler::Current().StopOwnedBy(c.get());
     c->OnDestroy();
-    c->destroyed_ = true;
-    c->life_.Expire();
+    EndLife(c.get());
   }
   for (auto& c : go->components_) ComponentRemoved(c.get());
   if (go->destroySlot_ != GameObject::kNotQueued) destroyQueue_[go->destroySlot_] = nullptr;

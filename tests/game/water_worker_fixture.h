@@ -101,12 +101,12 @@ struct ZoneSignals {
   int vibrations = 0, coins = 0, spends = 0;
   Vector3 lastCoin{};
   ZoneSignals() {
-    platform::Signals::Get<VibrationSignal>().Subscribe([this] { ++vibrations; }, 0, this);
+    platform::Signals::Get<VibrationSignal>().Subscribe([this] { ++vibrations; }, this);
     platform::Signals::Get<CoinTransitionSignal>().Subscribe([this](Vector3 p) {
       ++coins;
       lastCoin = p;
-    }, 0, this);
-    platform::Signals::Get<SpendMoneySignal>().Subscribe([this](int) { ++spends; }, 0, this);
+    }, this);
+    platform::Signals::Get<SpendMoneySignal>().Subscribe([this](int) { ++spends; }, this);
   }
   ~ZoneSignals() {
     platform::Signals::Get<VibrationSignal>().UnsubscribeOwner(this);

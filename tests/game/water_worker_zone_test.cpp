@@ -310,7 +310,9 @@ TEST(WaterWorkerZoneTest, DuringPlayTheNextZoneStaysHiddenUntilABedIsBoughtAfter
     EXPECT_FALSE(second.Hidden());
     EXPECT_EQ(second.BuyShown(), c.forSale);
     EXPECT_EQ(second.ClosedShown(), !c.forSale);
-    if (!c.forSale) EXPECT_EQ(second.bedsToGo->text(), "2");
+    if (!c.forSale) {
+      EXPECT_EQ(second.bedsToGo->text(), "2");
+    }
     if (!c.forSale) {
       farm.BuyBed(4);
       EXPECT_EQ(second.bedsToGo->text(), "1");
