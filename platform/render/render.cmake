@@ -8,6 +8,8 @@ list(APPEND PLATFORM_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/render/particle_system.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/animator.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/follow_camera.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/screen_clamp.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/hover_lift.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/canvas.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/text_label.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/image.cpp
