@@ -23,6 +23,7 @@ list(APPEND PLATFORM_TESTS
   ${CMAKE_SOURCE_DIR}/tests/platform/render_ui_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/render_text_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/render_camera_rig_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/render_label_place_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/render_effects_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/render_draw_registry_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/particle_simulation_test.cpp
