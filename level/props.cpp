@@ -307,16 +307,13 @@ void BarnModel(GameObject* parent) {
   Part(barn, "Walls", "cube", red, {0, 1.2f, 0}, {4.2f, 2.0f, 3.4f});
   Part(barn, "CornerL", "cube", white, {-2.08f, 1.2f, -1.68f}, {0.14f, 2.0f, 0.14f});
   Part(barn, "CornerR", "cube", white, {2.08f, 1.2f, -1.68f}, {0.14f, 2.0f, 0.14f});
-  // The gable: a square prism turned 45 degrees, flattened by its parent to the roof's pitch; its
-  // lower half is inside the walls.
-  GameObject* gable = parent->scene().CreateObject("Gable", barn);
-  gable->transform().SetLocalPosition({0, 2.2f, 0});
-  gable->transform().SetLocalScale({1, 0.55f, 1});
-  Part(gable, "Prism", "cube", red, {0, 0, 0}, {2.97f, 2.97f, 3.38f}, {0, 0, 45});
-  // The roof: two slabs meeting at the ridge, overhanging the walls a little.
-  const float pitch = 28.8f;  // atan(0.55): the gable's slope
-  Part(barn, "RoofL", "cube", roof, {-1.08f, 2.86f, 0}, {2.62f, 0.16f, 3.8f}, {0, 0, pitch});
-  Part(barn, "RoofR", "cube", roof, {1.08f, 2.86f, 0}, {2.62f, 0.16f, 3.8f}, {0, 0, -pitch});
+  // The gable: a square prism turned 45 degrees, its top corner just under the ridge and its
+  // lower half inside the walls; the roof covers it.
+  Part(barn, "Gable", "cube", red, {0, 2.2f, 0}, {1.98f, 1.98f, 3.38f}, {0, 0, 45});
+  // The roof: two slabs at 35 degrees meeting at the ridge, overhanging the walls a little.
+  const float pitch = 35.0f;
+  Part(barn, "RoofL", "cube", roof, {-1.05f, 3.0f, 0}, {2.76f, 0.16f, 3.8f}, {0, 0, pitch});
+  Part(barn, "RoofR", "cube", roof, {1.05f, 3.0f, 0}, {2.76f, 0.16f, 3.8f}, {0, 0, -pitch});
   // The door on the front (towards -z), with its white frame and cross.
   Part(barn, "Door", "cube", door, {0, 0.95f, -1.72f}, {1.6f, 1.7f, 0.06f});
   Part(barn, "DoorFrameL", "cube", white, {-0.84f, 0.95f, -1.74f}, {0.1f, 1.8f, 0.06f});
@@ -324,7 +321,7 @@ void BarnModel(GameObject* parent) {
   Part(barn, "DoorFrameTop", "cube", white, {0, 1.85f, -1.74f}, {1.78f, 0.1f, 0.06f});
   Part(barn, "DoorCross1", "cube", white, {0, 0.95f, -1.76f}, {2.0f, 0.1f, 0.04f}, {0, 0, 47});
   Part(barn, "DoorCross2", "cube", white, {0, 0.95f, -1.76f}, {2.0f, 0.1f, 0.04f}, {0, 0, -47});
-  Part(barn, "Loft", "cube", white, {0, 2.55f, -1.72f}, {0.6f, 0.5f, 0.06f});
+  Part(barn, "Loft", "cube", white, {0, 2.65f, -1.71f}, {0.55f, 0.45f, 0.06f});
 }
 
 void ZoneModel(GameObject* parent, Color color, const char* icon) {

@@ -118,15 +118,15 @@ void BuildTutorial(platform::Scene& scene, GameObject* world, const LevelData& d
     textPositions.push_back(at);
   }
 
-  // The caption: a world label, big enough to read on a phone at full scale (0.007 x 62 = 0.43
-  // world units high: the longest caption fills about two thirds of an upright phone's width),
-  // white with a dark outline.
+  // The caption: a world label, big enough to read on a phone at full scale from the camera that
+  // frames the whole farm (0.007 x 100 = 0.7 world units high, at least 12 CSS pixels on an
+  // upright phone), white with a dark outline.
   GameObject* captionObject = scene.CreateObject("Caption", root);
   captionObject->transform().SetLocalScale({0, 0, 0});
   auto& caption = captionObject->AddComponent<TutorialText>();
   GameObject* labelObject = scene.CreateObject("Label", captionObject);
   auto& label = labelObject->AddComponent<platform::TextLabel>();
-  label.fontSize = 62;
+  label.fontSize = 100;
   label.bold = true;
   label.outlineWidth = 4;
   label.outlineColor = {0.25f, 0.12f, 0.02f, 1};

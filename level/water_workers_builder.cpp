@@ -83,14 +83,14 @@ void BuildZone(platform::Scene& scene, GameObject* world, const WaterWorkerZoneD
   auto& left = props::WorldLabel(closed, "BedsToGo", {-0.05f, 0, 0}, kNumberSize, {1, 1, 1, 1});
   left.align = platform::TextLabel::Align::Left;
   zone.gardensBeforeUnlock = &left;
-  Caption(closed, "Caption", "more beds", {0, -0.65f, 0});
+  Caption(closed, "Caption", "more beds", {0, -0.72f, 0});
   props::KeepOnScreen(closed, {3.4f, 1.6f});
   zone.closedView = closed;
 
   // For sale: the worker and its price.
   GameObject* buy = scene.CreateObject("Buy", view);
   buy->transform().SetLocalPosition(kViewPlace);
-  Caption(buy, "Caption", "Water worker", {0, 0.7f, 0});
+  Caption(buy, "Caption", "Water worker", {0, 0.82f, 0});
   zone.costText = &Price(buy);
   props::KeepOnScreen(buy, {4.6f, 1.8f});
   props::LiftOverCloud(buy, 1.4f);
@@ -99,7 +99,7 @@ void BuildZone(platform::Scene& scene, GameObject* world, const WaterWorkerZoneD
   // Upgrade for sale: the level it brings and its price.
   GameObject* upgrade = scene.CreateObject("Upgrade", view);
   upgrade->transform().SetLocalPosition(kViewPlace);
-  zone.upgradeLevelText = &Caption(upgrade, "Caption", "Level 2", {0, 0.7f, 0});
+  zone.upgradeLevelText = &Caption(upgrade, "Caption", "Level 2", {0, 0.82f, 0});
   zone.upgradeCostText = &Price(upgrade);
   props::KeepOnScreen(upgrade, {3.4f, 1.8f});
   props::LiftOverCloud(upgrade, 1.4f);
