@@ -90,18 +90,18 @@ void BuildZone(platform::Scene& scene, GameObject* world, const WaterWorkerZoneD
   // For sale: the worker and its price.
   GameObject* buy = scene.CreateObject("Buy", view);
   buy->transform().SetLocalPosition(kViewPlace);
-  Caption(buy, "Caption", "Water worker", {0, 0.82f, 0});
+  Caption(buy, "Caption", "Water worker", {0, 0.95f, 0});
   zone.costText = &Price(buy);
-  props::KeepOnScreen(buy, {4.6f, 1.8f});
+  props::KeepOnScreen(buy, {4.6f, 2.0f});
   props::LiftOverCloud(buy, 1.4f);
   zone.buyView = buy;
 
   // Upgrade for sale: the level it brings and its price.
   GameObject* upgrade = scene.CreateObject("Upgrade", view);
   upgrade->transform().SetLocalPosition(kViewPlace);
-  zone.upgradeLevelText = &Caption(upgrade, "Caption", "Level 2", {0, 0.82f, 0});
+  zone.upgradeLevelText = &Caption(upgrade, "Caption", "Level 2", {0, 0.95f, 0});
   zone.upgradeCostText = &Price(upgrade);
-  props::KeepOnScreen(upgrade, {3.4f, 1.8f});
+  props::KeepOnScreen(upgrade, {3.4f, 2.0f});
   props::LiftOverCloud(upgrade, 1.4f);
   zone.upgradeView = upgrade;
 
