@@ -132,6 +132,8 @@ void BuildTutorial(platform::Scene& scene, GameObject* world, const LevelData& d
   label.outlineColor = {0.25f, 0.12f, 0.02f, 1};
   label.SetColor({1.0f, 0.97f, 0.85f, 1});
   caption.text = &label;
+  // It stays on the screen (its size in the caption's own units: the longest caption, 100 high).
+  props::KeepOnScreen(captionObject, {1250, 150});
 
   // The arrow starts flat and small; its first Appear() grows it at the first place.
   GameObject* arrowObject = scene.CreateObject("TutorialArrow", root);
@@ -142,6 +144,11 @@ void BuildTutorial(platform::Scene& scene, GameObject* world, const LevelData& d
   GameObject* cameraObject = scene.CreateObject("TutorialCamera", arrowObject);
   auto& camera = cameraObject->AddComponent<platform::FollowCamera>();
   camera.followOffset = def.cameraOffset;
+  // Like the cloud's camera it looks a little ahead of what it follows, over the same area.
+  camera.lookOffset = {0, 0, 7};
+  camera.clampFollow = data.cloud.hasCameraArea;
+  camera.followMin = data.cloud.cameraAreaMin;
+  camera.followMax = data.cloud.cameraAreaMax;
   camera.damping = 3;
   camera.priority = 20;
   camera.SetEnabled(false);

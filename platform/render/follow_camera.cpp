@@ -41,7 +41,7 @@ Vector3 FollowCamera::DesiredPosition() const {
 }
 
 Vector3 FollowCamera::DesiredLookPoint() const {
-  if (lookAt) return lookAt->position() + ClampShift();
+  if (lookAt) return lookAt->position() + lookOffset + ClampShift();
   return DesiredPosition() + transform().forward() * 10.0f;
 }
 

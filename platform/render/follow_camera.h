@@ -19,6 +19,8 @@ class FollowCamera : public Component {
   Vector3 followOffset{0, 10, -10};
   float damping = 4;  // per second; 0 or less snaps
   int priority = 10;
+  // Added to the look-at target's position: a camera may look a little ahead of what it follows.
+  Vector3 lookOffset{0, 0, 0};
   // When set, the followed point is held inside [followMin, followMax] (x and z; y is free) before
   // the offset is added, and the look point moves with it: the view stays over the area it frames
   // while the target roams to its edges.

@@ -109,7 +109,7 @@ TEST(LevelLoaderTest, TutorialMistakesAreNamedWithTheirPlaceInTheFile) {
        "farm.json: tutorial.arrowPath[1]: expected a place inside the fenced area (bounds), found [-70,3.75,-8.8]"},
       {"[-5.6, 3.75, -8.8]", "[-5.6, 3.75]", "farm.json: tutorial.arrowPath[1]: expected a point [x, y, z]"},
       {"[-5.0, 6.2, -8.8]", "[-5.0, 6.2, 90.5]", "farm.json: tutorial.textPositions[1]: expected a place inside the fenced area"},
-      {"\"cameraOffset\": [0, 26, -9]", "\"cameraOffset\": [0, 26, -850]",
+      {"\"cameraOffset\": [0, 30, -11]", "\"cameraOffset\": [0, 30, -850]",
        "farm.json: tutorial.cameraOffset: expected an array of three numbers [x, y, z] from -100 to 100"},
       // The farm's starting values the tutorial needs.
       {"\"upgradeCost\": 12, \"level\": 0,", "\"upgradeCost\": 12, \"level\": 1,",
