@@ -86,7 +86,7 @@ TEST(HostileLevelTest, BadValuesNameTheFileThePathAndWhatWasExpected) {
       {"\"zoneSize\": [3.4, 8, 3.2]", "\"zoneSize\": [3.4, -8, 3.2]", "farm.json: barn.zoneSize: expected a size"},
       {"\"durationMeshSize\": 0.25,", "\"durationMeshSize\": 0.25, \"contactBox\": [0, 1, 0.5],",
        "farm.json: cloud.contactBox: expected a size [x, y, z] with each part from 0.05 to 10"},
-      {"\"max\": [2.5, 5] }", "\"max\": [-3, 5] }", "farm.json: cloud.cameraArea.max: expected a corner at or beyond min in x and z"},
+      {"\"max\": [2.5, -6] }", "\"max\": [-3, -6] }", "farm.json: cloud.cameraArea.max: expected a corner at or beyond min in x and z"},
       {"\"min\": [-2.5, -9]", "\"min\": [-2.5]", "farm.json: cloud.cameraArea.min: expected an array of two numbers [x, z]"},
       {"\"cameraOffset\": [0, 28, -11]", "\"cameraOffset\": [0, 28, -1e6]", "farm.json: cloud.cameraOffset: expected an array of three numbers [x, y, z] from -100 to 100"},
       {"\"count\":      { \"upgradeCost\": 12, \"level\": 0, \"maxLevel\": 8,",
