@@ -127,9 +127,9 @@ TEST(LevelLoaderTest, TutorialMistakesAreNamedWithTheirPlaceInTheFile) {
       {"\"upgradeCost\": 12, \"level\": 0,", "\"upgradeCost\": 20, \"level\": 0,",
        "farm.json: tutorial: expected a tutorial a new player can finish, but with the 25 money a new player starts "
        "with, after buying a garden bed for 10 (15 left) the first hire (workers.count.upgradeCost 20) cannot be paid for"},
-      {"\"cloud\":  { \"upgradeCost\": 290,", "\"cloud\":  { \"upgradeCost\": 5,",
+      {"\"cloud\":  { \"upgradeCost\": 60,", "\"cloud\":  { \"upgradeCost\": 5,",
        "after buying a garden bed for 10, a cloud level for 5 (10 left) the first hire"},
-      {"\"cloud\":  { \"upgradeCost\": 290,", "\"cloud\":  { \"upgradeCost\": 18,",
+      {"\"cloud\":  { \"upgradeCost\": 60,", "\"cloud\":  { \"upgradeCost\": 18,",
        "after buying a cloud level for 18 (7 left) no garden bed on sale from the start can be paid for (the cheapest costs 10)"},
       {"\"cost\": 10, \"timeToWater\": 2,", "\"cost\": 26, \"timeToWater\": 2,",
        "with the 25 money a new player starts with no garden bed on sale from the start can be paid for (the cheapest costs 26)"},
