@@ -98,6 +98,8 @@ for seed in (1, 2, 3):
     assert run["minMoney"] >= 0, (name, run["minMoney"])
     # Not complete at 90 minutes: something is still to buy.
     assert complete(save), (name, "everything is bought within 90 minutes")
+    # The two-hour run with the same seed is this one played on, purchase for purchase.
+    assert bought == [p for p in purchases(f"seed{seed}.2h") if p[0] <= 5400], name
 
 for name in ("seed1.2h", "seed2.2h", "seed3.2h", "tutorial.2h"):
     save = json.load(open(f"{work}/{name}.save.json"))
@@ -123,9 +125,11 @@ for name in ("seed1.2h", "seed2.2h", "seed3.2h", "tutorial.2h"):
         assert first[(f"zone{i}_worker", 1)] < first[(f"zone{i}_level", 1)], (name, i)
         if i:
             assert first[(f"zone{i - 1}_worker", 1)] < first[(f"zone{i}_worker", 1)], (name, i)
-    # The fields open in their order, each when its count of beds is bought.
+    # The fields open in their order, each with the bed that brings the count its sign asked for.
     opened = sorted((e["t"], int(e["id"].rsplit("_", 1)[1])) for e in events if e["id"].startswith("unlock_culturefield_"))
     assert [n for _, n in opened] == list(range(1, len(level["fields"]))), (name, opened)
+    for (t, _), field in zip(opened, level["fields"][1:]):
+        assert abs(first[("bed", field["buyGardensToOpen"])] - t) < 0.05, (name, field["name"], t)
     print(f"{name}: all {len(times)} purchases by {done / 60:.1f} min, longest wait {longest[0]:.0f} s "
           f"(after {longest[1] / 60:.1f} min)")
 PY
