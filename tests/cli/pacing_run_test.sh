@@ -6,7 +6,7 @@
 # bought: every bed, every upgrade to its last level, every water worker of the chain to its last
 # level, and not before the 90th minute. A new player's game (the tutorial first) paces the same.
 # The purchases come from the autopilot's trace (CLOUDACRE_TRACE_AUTOPILOT), which the analytics
-# and the saved game must confirm. About 15 s of wall time.
+# and the saved game must confirm. About 17 s of wall time (a minute under the sanitizers).
 # Usage: pacing_run_test.sh PATH/TO/cloudacre
 set -uo pipefail
 bin=$1
