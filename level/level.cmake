@@ -24,4 +24,5 @@ set(LEVEL_TESTS
   ${CMAKE_SOURCE_DIR}/tests/level/session_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/level/tutorial_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/level/water_workers_farm_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/level/farm_goals_test.cpp
 )

@@ -39,6 +39,8 @@ class GameObject {
   const std::vector<GameObject*>& children() const { return children_; }
   GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
   std::size_t childCount() const { return children_.size(); }
+  // Room for `extra` more children, so that adopting them later does not allocate.
+  void ReserveChildren(std::size_t extra) { children_.reserve(children_.size() + extra); }
   // Re-parents this object (null: the scene root). With worldPositionStays the world position,
   // rotation and scale are kept; otherwise the local values are kept.
   void SetParent(GameObject* parent, bool worldPositionStays = true);
