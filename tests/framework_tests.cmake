@@ -5,6 +5,7 @@ add_executable(framework_tests
   ${CMAKE_SOURCE_DIR}/tests/framework/save_failure_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/framework/save_repair_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/framework/save_crash_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/framework/save_bytes_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/framework/ui_and_utils_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/framework/allocation_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/alloc_counter.cpp
