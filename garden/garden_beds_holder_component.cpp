@@ -1,3 +1,4 @@
 #include "garden/garden_beds_holder_component.h"
 
-// The holder only marks a place in the scene; it has no data or behaviour of its own.
+// The holder marks a place in the scene and keeps the search over the beds below it; it has no
+// behaviour of its own.

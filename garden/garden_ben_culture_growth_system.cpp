@@ -63,6 +63,7 @@ platform::Routine GardenBenCultureGrowthSystem::ChangeMaterialToDry(GardenBedCom
       r.IsGrowth = true;
       Velbrook::Bootstrap::SaveGame();
       r.Harvesting = false;
+      bed->HarvestStateChanged();
       if (bed->growPs) bed->growPs->Play();
       platform::Signals::Get<CultureGrownSignal>().Dispatch(bed);
       CompleteGrowing(bed);

@@ -197,6 +197,7 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
     if (r.IsGrowth || r.Watered) {
       // A crop that was still growing when the game closed comes back grown.
       r.IsGrowth = true;
+      bed->HarvestStateChanged();
       Spawn(bed);
     }
   }
