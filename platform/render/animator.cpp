@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/loop/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/game_object.h"
 
 namespace platform {
 
@@ -113,24 +116,52 @@ void AnimatedPart::Start() {
   restScale_ = transform().localScale();
 }
 
+bool AnimatedPart::MovesCollider() {
+  const std::uint64_t version = gameObject()->structureVersion();
+  if (!collidersKnown_ || version != collidersVersion_) {
+    movesCollider_ = gameObject()->GetComponentInChildren<Collider>(true) != nullptr;
+    collidersVersion_ = version;
+    collidersKnown_ = true;
+  }
+  return movesCollider_;
+}
+
 void AnimatedPart::LateUpdate() {
   if (!animator_) return;
-  float w = animator_->Weight(id_);
-  float cycle = animator_->ClipTime(id_) * cyclesPerSecond + phase;
-  float wave = std::sin(2 * kPi * cycle);
+  if (!Engine::Current().drawn() && !MovesCollider()) return;  // nobody would see it, nothing reads it
   Transform& t = transform();
+  Posed now{motion,          axis,       amplitude,          cyclesPerSecond,   phase, animator_->Weight(id_),
+            animator_->ClipTime(id_), t.localPosition(), t.localRotation(), t.localScale()};
+  // Bit for bit: the same inputs, and the transform still as this part left it.
+  if (hasPosed_ && std::memcmp(&now, &posed_, sizeof now) == 0) return;
+
+  if (!(axis == axisOf_)) {
+    axisOf_ = axis;
+    unitAxis_ = axis.Normalized();
+  }
+  const float w = now.weight;
+  const float cycle = now.clipTime * cyclesPerSecond + phase;
+  const float wave = std::sin(2 * kPi * cycle);
+  // Quaternion::AngleAxis with the axis normalized once.
+  auto turn = [this](float degrees) {
+    const float h = degrees * kDeg2Rad * 0.5f, s = std::sin(h);
+    return Quaternion{unitAxis_.x * s, unitAxis_.y * s, unitAxis_.z * s, std::cos(h)};
+  };
   switch (motion) {
-    case Motion::Swing: t.SetLocalRotation(restRotation_ * Quaternion::AngleAxis(amplitude * wave * w, axis)); break;
-    case Motion::Bob: t.SetLocalPosition(restPosition_ + axis.Normalized() * (amplitude * std::fabs(wave) * w)); break;
-    case Motion::Spin:
-      t.SetLocalRotation(restRotation_ * Quaternion::AngleAxis(amplitude * (cycle - phase) * w, axis));
-      break;
+    case Motion::Swing: t.SetLocalRotation(restRotation_ * turn(amplitude * wave * w)); break;
+    case Motion::Bob: t.SetLocalPosition(restPosition_ + unitAxis_ * (amplitude * std::fabs(wave) * w)); break;
+    case Motion::Spin: t.SetLocalRotation(restRotation_ * turn(amplitude * (cycle - phase) * w)); break;
     case Motion::Squash: {
       float k = 1 + amplitude * wave * w;
       t.SetLocalScale({restScale_.x / std::sqrt(std::max(0.05f, k)), restScale_.y * k, restScale_.z / std::sqrt(std::max(0.05f, k))});
       break;
     }
   }
+  now.position = t.localPosition();
+  now.rotation = t.localRotation();
+  now.scale = t.localScale();
+  posed_ = now;
+  hasPosed_ = true;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -80,8 +81,12 @@ namespace platform {
 // AnimatedPart: moves one part of a model (a leg, an arm, a scythe) by a parameter of the
 // nearest Animator above it, in the late step: while the parameter's clip runs, the part swings
 // about an axis, bobs along it, spins or squashes, blended by the parameter's weight. It changes
-// the part's transform, so colliders on it follow (a swinging scythe hits what it sweeps), and
-// it runs the same with or without a window.
+// the part's transform, so colliders on it follow (a swinging scythe hits what it sweeps).
+//
+// The pose is worked out from the clip's time and weight alone, so work that changes nothing is
+// skipped: a part whose clip stands still (and whose transform nobody else moved) is left as it
+// is, and a part that moves no collider (nothing on it or below it) is posed only while a
+// renderer draws the frames (Engine::drawn()); headless, only the parts that act on the game move.
 class AnimatedPart : public Component {
  public:
   enum class Motion { Swing, Bob, Spin, Squash };
@@ -96,12 +101,33 @@ class AnimatedPart : public Component {
   void Start() override;
   void LateUpdate() override;
 
+  // Whether a collider rides on this part (on its object or below): its pose is then worked out
+  // in every frame, drawn or not.
+  bool MovesCollider();
+
  private:
+  // The inputs of the pose last written, and what was written: equal inputs give an equal pose.
+  struct Posed {
+    Motion motion;
+    Vector3 axis;
+    float amplitude, cyclesPerSecond, phase, weight, clipTime;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    bool operator==(const Posed&) const = default;
+  };
   Animator* animator_ = nullptr;
   int id_ = -1;
   Vector3 restPosition_;
   Quaternion restRotation_;
   Vector3 restScale_{1, 1, 1};
+  Vector3 unitAxis_{1, 0, 0};  // axis, normalized (for axisOf_)
+  Vector3 axisOf_{1, 0, 0};
+  Posed posed_{};
+  bool hasPosed_ = false;
+  bool movesCollider_ = false;
+  bool collidersKnown_ = false;
+  std::uint64_t collidersVersion_ = 0;  // structure version of the object when they were looked for
 };
 
 }  // namespace platform
