@@ -12,6 +12,7 @@
 #include "platform/scene/component.h"
 
 namespace platform {
+class GameObject;
 class Joystick;
 }
 
@@ -70,6 +71,7 @@ class Autopilot : public platform::Component {
   WorkerUpgradeSystem* workerUpgrades_ = nullptr;
   WaterFlaskUpgradeSystem* waterUpgrades_ = nullptr;
   platform::Vector3 barnPosition_{}, workersZone_{}, cloudZone_{};
+  std::vector<const platform::GameObject*> workersZoneObjects_, cloudZoneObjects_;
   bool sceneFound_ = false;
   float panelTimer_ = 0;
   bool leaveZone_ = false;  // after using a zone, get out of it before anything else

@@ -15,4 +15,11 @@ class WorkerMovement {
   // "Running" on; steps towards `target` by at most moveSpeed x frame time; faces the way walked
   // (plus vec); within 0.6 of the target calls worker.TargetPositionReached().
   void Move(WorkerComponent& worker, platform::Vector3 target);
+
+ private:
+  // The last facing worked out: a worker standing at its target faces the same way every frame
+  // (the direction is just vec), and the rotation of an equal direction is the same rotation.
+  platform::Vector3 facingFor_{};
+  platform::Quaternion facing_{};
+  bool hasFacing_ = false;
 };

@@ -114,6 +114,7 @@ void AnimatedPart::Start() {
   restPosition_ = transform().localPosition();
   restRotation_ = transform().localRotation();
   restScale_ = transform().localScale();
+  engine_ = Engine::Owning(scene());
 }
 
 bool AnimatedPart::MovesCollider() {
@@ -126,21 +127,44 @@ bool AnimatedPart::MovesCollider() {
   return movesCollider_;
 }
 
+AnimatedPart::Posed AnimatedPart::Inputs(const Animator::Clip& clip) const {
+  Posed p{};
+  auto put = [&p](int at, const auto& value) { std::memcpy(&p.bits[at], &value, sizeof value); };
+  put(0, motion);
+  put(1, axis);
+  put(4, amplitude);
+  put(5, cyclesPerSecond);
+  put(6, phase);
+  put(7, clip.weight);
+  put(8, clip.time);
+  const Transform& t = transform();
+  switch (motion) {
+    case Motion::Bob: put(9, t.localPosition()); break;
+    case Motion::Squash: put(9, t.localScale()); break;
+    default: put(9, t.localRotation()); break;
+  }
+  return p;
+}
+
 void AnimatedPart::LateUpdate() {
   if (!animator_) return;
-  if (!Engine::Current().drawn() && !MovesCollider()) return;  // nobody would see it, nothing reads it
-  Transform& t = transform();
-  Posed now{motion,          axis,       amplitude,          cyclesPerSecond,   phase, animator_->Weight(id_),
-            animator_->ClipTime(id_), t.localPosition(), t.localRotation(), t.localScale()};
-  // Bit for bit: the same inputs, and the transform still as this part left it.
-  if (hasPosed_ && std::memcmp(&now, &posed_, sizeof now) == 0) return;
+  // Nobody would see it and nothing reads it.
+  if (!(engine_ ? engine_->drawn() : Engine::Current().drawn()) && !MovesCollider()) return;
+  const Animator::Clip clip = animator_->ClipOf(id_);
+  Posed now = Inputs(clip);
+  if (hasPosed_) {
+    std::uint32_t differ = 0;
+    for (int i = 0; i < 14; ++i) differ |= now.bits[i] ^ posed_.bits[i];
+    if (differ == 0) return;
+  }
 
   if (!(axis == axisOf_)) {
     axisOf_ = axis;
     unitAxis_ = axis.Normalized();
   }
-  const float w = now.weight;
-  const float cycle = now.clipTime * cyclesPerSecond + phase;
+  Transform& t = transform();
+  const float w = clip.weight;
+  const float cycle = clip.time * cyclesPerSecond + phase;
   const float wave = std::sin(2 * kPi * cycle);
   // Quaternion::AngleAxis with the axis normalized once.
   auto turn = [this](float degrees) {
@@ -157,10 +181,7 @@ void AnimatedPart::LateUpdate() {
       break;
     }
   }
-  now.position = t.localPosition();
-  now.rotation = t.localRotation();
-  now.scale = t.localScale();
-  posed_ = now;
+  posed_ = Inputs(clip);
   hasPosed_ = true;
 }
 

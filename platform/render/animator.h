@@ -48,6 +48,14 @@ class Animator : public Component {
   float ClipTime(std::string_view name) const { return ClipTime(StringToHash(name)); }
   // Blend weight 0..1 of a bool parameter.
   float Weight(int id) const;
+  // Both at once: clip time and weight.
+  struct Clip {
+    float time = 0, weight = 0;
+  };
+  Clip ClipOf(int id) const {
+    const Param* p = Find(id);
+    return p ? Clip{p->clock, p->weight} : Clip{};
+  }
   float Weight(std::string_view name) const { return Weight(StringToHash(name)); }
 
   float speed = 1;           // overall playback speed
@@ -78,6 +86,8 @@ class Animator : public Component {
 
 namespace platform {
 
+class Engine;
+
 // AnimatedPart: moves one part of a model (a leg, an arm, a scythe) by a parameter of the
 // nearest Animator above it, in the late step: while the parameter's clip runs, the part swings
 // about an axis, bobs along it, spins or squashes, blended by the parameter's weight. It changes
@@ -106,16 +116,13 @@ class AnimatedPart : public Component {
   bool MovesCollider();
 
  private:
-  // The inputs of the pose last written, and what was written: equal inputs give an equal pose.
+  // The inputs of the pose last written, and the value written (only the one the motion sets),
+  // bit for bit: equal inputs give an equal pose, so a part whose clip stands still is left alone
+  // unless something else moved it.
   struct Posed {
-    Motion motion;
-    Vector3 axis;
-    float amplitude, cyclesPerSecond, phase, weight, clipTime;
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
-    bool operator==(const Posed&) const = default;
+    std::uint32_t bits[14];
   };
+  Posed Inputs(const Animator::Clip& clip) const;
   Animator* animator_ = nullptr;
   int id_ = -1;
   Vector3 restPosition_;
@@ -128,6 +135,7 @@ class AnimatedPart : public Component {
   bool movesCollider_ = false;
   bool collidersKnown_ = false;
   std::uint64_t collidersVersion_ = 0;  // structure version of the object when they were looked for
+  const Engine* engine_ = nullptr;
 };
 
 }  // namespace platform
