@@ -22,6 +22,7 @@ void AutopilotPath::Setup(platform::Vector2 min, platform::Vector2 max, platform
   score_.assign(n, 0);
   from_.assign(n, -1);
   openAt_.assign(n, -1);
+  heapAt_.assign(n, -1);
   state_.assign(n, 0);
   stamp_.assign(n, 0);
   blocked_.assign(n, 0);
@@ -30,7 +31,7 @@ void AutopilotPath::Setup(platform::Vector2 min, platform::Vector2 max, platform
   obstacleSet_ = 0;
   planned_.clear();
   open_.reserve(n);
-  openScore_.reserve(n);
+  heap_.reserve(n);
   path_.reserve(n);
   cells_.reserve(n);
   obstacles_.reserve(128);
@@ -86,17 +87,50 @@ bool AutopilotPath::Plan(platform::Vector3 from, platform::Vector3 to) {
   cellOf(from, sx, sz);
   cellOf(to, gx, gz);
   open_.clear();
-  openScore_.clear();
   auto heuristic = [&](int x, int z) {
     float dx = static_cast<float>(x - gx), dz = static_cast<float>(z - gz);
     return std::sqrt(dx * dx + dz * dz);
   };
-  // The open list: each cell's score kept beside it; taking the best swaps the last one into its
-  // place, and ties go to the earlier place, as a scan of the list that works the scores out would.
+  // The open list, in the order the search fills it (taking a cell out moves the last one into
+  // its place). The search takes the cell of the lowest score, the earliest place on a tie; a
+  // heap ordered so finds it without scanning the list.
+  heap_.clear();
+  auto before = [this](int a, int b) {
+    const float sa = score_[static_cast<std::size_t>(a)], sb = score_[static_cast<std::size_t>(b)];
+    return sa < sb || (sa == sb && openAt_[static_cast<std::size_t>(a)] < openAt_[static_cast<std::size_t>(b)]);
+  };
+  auto place = [this](std::size_t i, int c) {
+    heap_[i] = c;
+    heapAt_[static_cast<std::size_t>(c)] = static_cast<int>(i);
+  };
+  auto up = [&](std::size_t i) {
+    const int c = heap_[i];
+    while (i > 0) {
+      const std::size_t parent = (i - 1) / 2;
+      if (!before(c, heap_[parent])) break;
+      place(i, heap_[parent]);
+      i = parent;
+    }
+    place(i, c);
+  };
+  auto down = [&](std::size_t i) {
+    const int c = heap_[i];
+    const std::size_t n = heap_.size();
+    for (;;) {
+      std::size_t child = 2 * i + 1;
+      if (child >= n) break;
+      if (child + 1 < n && before(heap_[child + 1], heap_[child])) ++child;
+      if (!before(heap_[child], c)) break;
+      place(i, heap_[child]);
+      i = child;
+    }
+    place(i, c);
+  };
   auto push = [&](int c) {
     openAt_[static_cast<std::size_t>(c)] = static_cast<int>(open_.size());
     open_.push_back(c);
-    openScore_.push_back(score_[static_cast<std::size_t>(c)]);
+    heap_.push_back(c);
+    up(heap_.size() - 1);
   };
   int start = Index(sx, sz), goal = Index(gx, gz);
   cost_[static_cast<std::size_t>(start)] = 0;
@@ -106,19 +140,21 @@ bool AutopilotPath::Plan(platform::Vector3 from, platform::Vector3 to) {
   push(start);
   bool found = false;
   while (!open_.empty()) {
-    std::size_t best = 0;
-    float bestScore = 1e30f;
-    for (std::size_t i = 0; i < openScore_.size(); ++i)
-      if (openScore_[i] < bestScore) {
-        bestScore = openScore_[i];
-        best = i;
-      }
-    int c = open_[best];
-    open_[best] = open_.back();
-    openScore_[best] = openScore_.back();
-    openAt_[static_cast<std::size_t>(open_[best])] = static_cast<int>(best);
+    const int c = heap_[0];
+    const int last = heap_.back();
+    heap_.pop_back();
+    if (!heap_.empty()) {
+      place(0, last);
+      down(0);
+    }
+    // The last cell of the list takes the place of the one taken: an earlier place, so it may
+    // now come before others of its score.
+    const std::size_t at = static_cast<std::size_t>(openAt_[static_cast<std::size_t>(c)]);
+    const int moved = open_.back();
+    open_[at] = moved;
+    openAt_[static_cast<std::size_t>(moved)] = static_cast<int>(at);
     open_.pop_back();
-    openScore_.pop_back();
+    if (moved != c) up(static_cast<std::size_t>(heapAt_[static_cast<std::size_t>(moved)]));
     if (c == goal) {
       found = true;
       break;
@@ -149,7 +185,7 @@ bool AutopilotPath::Plan(platform::Vector3 from, platform::Vector3 to) {
           SetState(n, 1);
           push(n);
         } else {
-          openScore_[static_cast<std::size_t>(openAt_[static_cast<std::size_t>(n)])] = score_[static_cast<std::size_t>(n)];
+          up(static_cast<std::size_t>(heapAt_[static_cast<std::size_t>(n)]));  // a lower score
         }
       }
   }

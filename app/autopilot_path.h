@@ -59,11 +59,12 @@ class AutopilotPath {
   std::vector<std::uint32_t> stamp_;  // by cell: the plan its state belongs to
   std::vector<std::uint8_t> state_;
   std::vector<float> cost_;
-  std::vector<float> score_;  // cost + distance to the goal, while open
+  std::vector<float> score_;  // cost + distance to the goal
   std::vector<int> from_;
-  std::vector<int> openAt_;   // by cell: its place in open_, while open
+  std::vector<int> openAt_;  // by cell: its place in open_, while open
   std::vector<int> open_;
-  std::vector<float> openScore_;  // parallel to open_
+  std::vector<int> heapAt_;  // by cell: its place in heap_, while open
+  std::vector<int> heap_;    // the open cells, lowest (score, place in open_) first
   std::vector<platform::Vector3> path_;
   std::vector<int> cells_;
   std::size_t cellsTested_ = 0;

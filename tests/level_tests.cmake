@@ -8,6 +8,7 @@ add_executable(level_tests
   ${CMAKE_SOURCE_DIR}/tests/level/items_demo_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/level/farm_feedback_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/level/session_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/level/autopilot_path_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/alloc_counter.cpp
 )
 target_link_libraries(level_tests PRIVATE cloudacre_app GTest::gtest_main)

@@ -48,13 +48,15 @@ class Animator : public Component {
   float ClipTime(std::string_view name) const { return ClipTime(StringToHash(name)); }
   // Blend weight 0..1 of a bool parameter.
   float Weight(int id) const;
-  // Both at once: clip time and weight.
+  // All of a bool or trigger parameter at once: clip time, weight and whether it is on.
   struct Clip {
     float time = 0, weight = 0;
+    bool on = false;
+    bool exists = false;
   };
   Clip ClipOf(int id) const {
     const Param* p = Find(id);
-    return p ? Clip{p->clock, p->weight} : Clip{};
+    return p ? Clip{p->clock, p->weight, p->on, true} : Clip{};
   }
   float Weight(std::string_view name) const { return Weight(StringToHash(name)); }
 
@@ -80,6 +82,9 @@ class Animator : public Component {
 
   std::array<Param, kMaxParameters> params_{};
   int count_ = 0;
+  // Every bool off with its weight at 0 and no trigger since the last Update: the next one has
+  // nothing to advance.
+  bool resting_ = false;
 };
 
 }  // namespace platform
@@ -113,16 +118,23 @@ class AnimatedPart : public Component {
 
   // Whether a collider rides on this part (on its object or below): its pose is then worked out
   // in every frame, drawn or not.
-  bool MovesCollider();
+  bool MovesCollider() {
+    if (!collidersKnown_ || StructureVersion() != collidersVersion_) LookForColliders();
+    return movesCollider_;
+  }
 
  private:
   // The inputs of the pose last written, and the value written (only the one the motion sets),
   // bit for bit: equal inputs give an equal pose, so a part whose clip stands still is left alone
   // unless something else moved it.
   struct Posed {
-    std::uint32_t bits[14];
+    std::uint32_t time, weight, motion, amplitude, cyclesPerSecond, phase;
+    std::uint32_t axis[3], value[4];
   };
-  Posed Inputs(const Animator::Clip& clip) const;
+  bool StillPosed(const Animator::Clip& clip) const;
+  std::uint64_t StructureVersion() const;
+  void LookForColliders();
+  void Remember(const Animator::Clip& clip);
   Animator* animator_ = nullptr;
   int id_ = -1;
   Vector3 restPosition_;
