@@ -30,10 +30,9 @@ namespace platform {
 
 class CborWriter {
  public:
-  // Clears out; what is written after goes there. The whole capacity is the room to write in
-  // (only what was not in use before is cleared).
+  // Clears out; what is written after goes there. What the buffer held is written over (a record
+  // saved again is about as long as the time before), so only what grows past it is cleared.
   explicit CborWriter(std::vector<uint8_t>& out) : out_(&out) {
-    out.resize(out.capacity());
     begin_ = at_ = out.data();
     end_ = begin_ + out.size();
   }
@@ -137,7 +136,8 @@ class CborWriter {
     at_ += n;
     return p;
   }
-  // Makes the buffer hold at least `needed` bytes (keeping what is in it) and returns its start.
+  // Makes the buffer hold at least `needed` bytes (keeping what is in it), growing it by half
+  // again at least, and returns its start.
   // Static, so that the writer itself never leaves the registers of the function writing.
   static uint8_t* Grow(std::vector<uint8_t>& out, std::size_t needed);
 
