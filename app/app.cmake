@@ -1,16 +1,5 @@
-# The program and the layers above the framework.
-add_library(cloudacre_level STATIC
-  ${CMAKE_SOURCE_DIR}/level/spine_builder.cpp
-  ${CMAKE_SOURCE_DIR}/level/json_reader.cpp
-  ${CMAKE_SOURCE_DIR}/level/level_loader.cpp
-  ${CMAKE_SOURCE_DIR}/level/props.cpp
-  ${CMAKE_SOURCE_DIR}/level/farm_builder.cpp
-  ${CMAKE_SOURCE_DIR}/level/economy_builder.cpp
-  ${CMAKE_SOURCE_DIR}/level/items_demo_builder.cpp
-  ${CMAKE_SOURCE_DIR}/level/settings_builder.cpp
-)
-target_link_libraries(cloudacre_level PUBLIC cloudacre_game)
-
+# The program: command line, data dir, the session (engine, stores, scene), headless runs, the
+# autopilot, and the native and web entry points.
 add_library(cloudacre_app STATIC
   ${CMAKE_SOURCE_DIR}/app/options.cpp
   ${CMAKE_SOURCE_DIR}/app/data_dir.cpp

@@ -7,7 +7,6 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "garden/garden_bed_component.h"
-#include "platform/core/whole_numbers.h"
 #include "platform/input/joystick.h"
 #include "platform/physics/character_mover.h"
 #include "platform/physics/physics_world.h"
@@ -17,10 +16,12 @@
 #include "platform/render/button.h"
 #include "player/input_system.h"
 #include "player/water_flask_component.h"
+#include "tutorial/tutorial_arrow.h"
 #include "upgrades/upgrade.h"
 #include "upgrades/upgrade_ui_refs.h"
 #include "upgrades/water_flask_upgrade_system.h"
 #include "upgrades/water_flask_upgrade_zone.h"
+#include "waterworkers/water_worker_zone.h"
 #include "workers/worker_upgrade_system.h"
 #include "workers/workers_zone_component.h"
 
@@ -31,15 +32,20 @@ constexpr float kArrive = 0.25f;     // close enough to hover
 constexpr float kSlowDown = 1.2f;    // ease off within this distance, so the cloud does not overshoot
 constexpr double kPatience = 3.0;    // seconds without getting closer before giving a target up
 constexpr double kBanTime = 15.0;
+constexpr double kMoneyWait = 10.0;  // seconds a money block may wait at the barn before it is collected
 
 // What is still to pay for a bed.
-int Remaining(const GardenBedComponent* bed) {
-  return platform::SubSaturated(bed->GardenBedData->Cost, bed->GardenBedData->CurrentSpendMoney);
-}
+int Remaining(const GardenBedComponent* bed) { return bed->GardenBedData->RemainingPrice(); }
 
 float FlatDistance(platform::Vector3 a, platform::Vector3 b) {
   float dx = a.x - b.x, dz = a.z - b.z;
   return std::sqrt(dx * dx + dz * dz);
+}
+
+// A water worker zone offers something when its display shows the worker or the next level.
+bool Offers(const WaterWorkerZone* zone) {
+  auto shown = [](const platform::GameObject* go) { return go && go->activeInHierarchy(); };
+  return zone && shown(zone->globalView) && (shown(zone->buyView) || shown(zone->upgradeView));
 }
 }  // namespace
 
@@ -80,6 +86,83 @@ void Autopilot::FindScene() {
   // does not search every trigger's components.
   for (auto* zone : scene.FindObjectsOfType<WorkersZoneComponent>(true)) workersZoneObjects_.push_back(zone->gameObject());
   for (auto* zone : scene.FindObjectsOfType<WaterFlaskUpgradeZone>(true)) cloudZoneObjects_.push_back(zone->gameObject());
+  scene.FindObjectsOfType(waterZonesToAvoid_, true);
+  arrow_ = scene.FindObjectOfType<TutorialArrow>(true);
+  waterZones_.clear();
+  scene.FindObjectsOfType(waterZones_);
+}
+
+void Autopilot::SetGoal(Goal next, GardenBedComponent* bed, WaterWorkerZone* zone) {
+  if (next != Goal::WaterZone) zone = nullptr;
+  if (next == goal_ && bed == bed_ && zone == waterZone_) return;
+  arrivedAt_ = -1;
+  goal_ = next;
+  bed_ = bed;
+  waterZone_ = zone;
+  bestDistance_ = 1e9f;
+  lastProgress_ = platform::Time::time();
+  if (goal_ == Goal::Collect) collectUntil_ = lastProgress_ + 2.5;
+}
+
+bool Autopilot::FollowTutorial() {
+  auto* boot = Velbrook::Bootstrap::Instance;
+  Velbrook::GameData& game = *boot->GameData();
+  if (game.completedTutorial || !arrow_) return false;
+  Velbrook::PlayerData& player = *boot->PlayerData();
+  PlayerComponent& cloud = *game.PlayerComponent;
+  // The arrow as the player sees it: shown at a place, or away for a moment between two steps
+  // (then the last place it showed still holds).
+  if (arrow_->gameObject()->activeInHierarchy() && arrow_->transform().localScale().y > 0.5f) {
+    tutorialPlace_ = arrow_->transform().position();
+    haveTutorialPlace_ = true;
+  }
+  if (!haveTutorialPlace_) {
+    SetGoal(Goal::None, nullptr);
+    return true;
+  }
+  const platform::Vector3 place = tutorialPlace_;
+  const float load = cloud.LoadFraction();
+  const bool canWater = game.completetedWaterGainStep;
+  platform::Vector3 target = place;
+  Goal next = Goal::Follow;
+  GardenBedComponent* bed = nullptr;
+  for (GardenBedComponent* b : game.GardenBedComponents)
+    if (b->gameObject()->activeInHierarchy() && FlatDistance(b->transform().position(), place) < 1.2f) bed = b;
+  if (game.WaterFlaskComponent && FlatDistance(game.WaterFlaskComponent->transform().position(), place) < 1.5f) {
+    next = Goal::Refill;
+    target = game.WaterFlaskComponent->transform().position();
+  } else if (workerUpgrades_ && FlatDistance(workersZone_, place) < 1.5f) {
+    next = Goal::Upgrade;
+    target = workersZone_;
+  } else if (barn_ && FlatDistance(barnPosition_, place) < 1.5f) {
+    next = Goal::Collect;
+    target = barnPosition_;
+  } else if (bed) {
+    const GardenBedData& r = *bed->GardenBedData;
+    target = bed->transform().position();
+    if (!r.IsBought && player.Money >= Remaining(bed)) {
+      next = Goal::Buy;
+    } else if (r.IsBought && !r.Watered && !r.IsGrowth && canWater) {
+      next = load > 0.12f ? Goal::Water : Goal::Refill;
+      if (next == Goal::Refill && game.WaterFlaskComponent) target = game.WaterFlaskComponent->transform().position();
+    }
+    if (next != Goal::Buy && next != Goal::Water) bed = nullptr;
+  }
+  SetGoal(next, bed);
+  const platform::Vector3 before = target_;
+  target_ = target;
+  if (!havePath_ || FlatDistance(before, target_) > 0.01f) Replan();
+  return true;
+}
+
+WaterWorkerZone* Autopilot::CheapestWaterZone(int money) const {
+  WaterWorkerZone* best = nullptr;
+  for (WaterWorkerZone* zone : waterZones_) {
+    // What the zone's label asks for; a player who cannot pay all of it is not let in.
+    if (!Offers(zone) || zone->Remaining() > money) continue;
+    if (!best || zone->Remaining() < best->Remaining()) best = zone;
+  }
+  return best;
 }
 
 Upgrade* Autopilot::CheapestUpgrade(int money) const {
@@ -107,6 +190,7 @@ void Autopilot::Think() {
   float load = cloud.LoadFraction();
   bool canWater = game.completedTutorial || game.completetedWaterGainStep;
   double now = platform::Time::time();
+  if (FollowTutorial()) return;
 
   // Finish what we are doing first.
   switch (goal_) {
@@ -129,6 +213,25 @@ void Autopilot::Think() {
       if (InputSystem::disabled || panelTimer_ > 0) return;  // the panel is open: UsePanel works it
       if (FlatDistance(here, workersZone_) > 1.0f) return;  // still on the way
       break;
+    case Goal::WaterZone: {
+      if (!waterZone_) break;
+      const platform::Vector3 zone = waterZone_->transform().position();
+      const bool offered = Offers(waterZone_);
+      if (FlatDistance(here, zone) > 1.0f) {
+        if (offered && player.Money >= waterZone_->Remaining()) return;  // still on the way
+        break;
+      }
+      // In the zone: the ring fills for a second, then the coins flow in (a second and half a
+      // second per 100 coins). The offer goes away once it is bought.
+      if (arrivedAt_ < 0) {
+        arrivedAt_ = now;
+        payUntil_ = now + 2.5 + 0.005 * waterZone_->Remaining();
+      }
+      if (offered && now < payUntil_) return;
+      arrivedAt_ = -1;
+      leaveZone_ = true;
+      break;
+    }
     case Goal::CloudLevel:
       if (FlatDistance(here, cloudZone_) > 1.0f) return;  // still on the way
       // In the zone: the ring fills for a second and buys; then fly off.
@@ -144,7 +247,16 @@ void Autopilot::Think() {
   if (leaveZone_) {
     bool inWorkers = sceneFound_ && workerUpgrades_ && FlatDistance(here, workersZone_) < 2.4f;
     bool inCloud = sceneFound_ && waterUpgrades_ && FlatDistance(here, cloudZone_) < 2.4f;
-    if (inWorkers || inCloud) {
+    bool inWaterZone = false;
+    for (WaterWorkerZone* zone : waterZones_)
+      inWaterZone = inWaterZone || FlatDistance(here, zone->transform().position()) < 2.4f;
+    if (inWorkers || inCloud || inWaterZone) {
+      // A new way to go: its progress is watched from now (the time spent in a panel does not
+      // count as being stuck).
+      if (goal_ != Goal::Idle) {
+        bestDistance_ = 1e9f;
+        lastProgress_ = now;
+      }
       goal_ = Goal::Idle;
       bed_ = nullptr;
       target_ = here + platform::Vector3{0, 0, 3.2f};
@@ -173,21 +285,30 @@ void Autopilot::Think() {
     }
   }
   Upgrade* upgrade = CheapestUpgrade(player.Money);
+  WaterWorkerZone* zone = CheapestWaterZone(player.Money);
   int blocks = barn_ ? static_cast<int>(barn_->moneyBlocks.size()) : 0;
+  // How long money has been waiting at the barn: a player does not leave it there for ever (after
+  // a relaunch all that was not collected waits as one block).
+  if (blocks == 0) blocksSince_ = now;
+  const bool moneyWaiting = blocks >= 3 || (blocks > 0 && now - blocksSince_ > kMoneyWait);
 
   // What a player would do: spend money as soon as something can be bought (the cheapest first),
   // pick the money up when enough has piled up, otherwise keep the beds watered.
   Goal next = Goal::Idle;
   GardenBedComponent* bed = nullptr;
   int bedPrice = cheapest ? Remaining(cheapest) : 0;
-  if (cheapest && (!upgrade || bedPrice <= upgrade->upgradeData->upgradeCost)) {
+  if (zone) {
+    // A water worker, or its next level, as soon as it can be paid: a level not taken before more
+    // beds are bought is lost (each level needs three beds bought after the last one).
+    next = Goal::WaterZone;
+  } else if (cheapest && (!upgrade || bedPrice <= upgrade->upgradeData->upgradeCost)) {
     next = Goal::Buy;
     bed = cheapest;
   } else if (upgrade) {
     // The cloud's own level is bought by hovering beside the flask; the others in the panel.
     bool cloudLevel = waterUpgrades_ && upgrade == &waterUpgrades_->cloudSpaceUpgrade;
     next = cloudLevel ? Goal::CloudLevel : Goal::Upgrade;
-  } else if (blocks >= 3) {
+  } else if (moneyWaiting) {
     next = Goal::Collect;
   } else if (dry && load > 0.12f) {
     next = Goal::Water;
@@ -199,14 +320,7 @@ void Autopilot::Think() {
   } else if (load < 0.95f) {
     next = Goal::Refill;
   }
-  if (next != goal_ || bed != bed_) {
-    arrivedAt_ = -1;
-    goal_ = next;
-    bed_ = bed;
-    bestDistance_ = 1e9f;
-    lastProgress_ = now;
-    if (goal_ == Goal::Collect) collectUntil_ = now + 2.5;
-  }
+  SetGoal(next, bed, zone);
   platform::Vector3 before = target_;
   switch (goal_) {
     case Goal::Refill:
@@ -224,6 +338,9 @@ void Autopilot::Think() {
       break;
     case Goal::CloudLevel:
       target_ = cloudZone_;
+      break;
+    case Goal::WaterZone:
+      target_ = waterZone_ ? waterZone_->transform().position() : here;
       break;
     default:
       if (bed_) target_ = bed_->transform().position();
@@ -289,7 +406,11 @@ void Autopilot::Replan() {
     const platform::GameObject* go = c->gameObject();
     bool workersZone = among(workersZoneObjects_, go);
     bool cloudZone = among(cloudZoneObjects_, go);
-    if ((workersZone && goal_ != Goal::Upgrade) || (cloudZone && goal_ != Goal::CloudLevel))
+    const WaterWorkerZone* waterZone = nullptr;
+    for (const WaterWorkerZone* zone : waterZonesToAvoid_)
+      if (zone->gameObject() == go) waterZone = zone;
+    if ((workersZone && goal_ != Goal::Upgrade) || (cloudZone && goal_ != Goal::CloudLevel) ||
+        (waterZone && (goal_ != Goal::WaterZone || waterZone != waterZone_)))
       planner_.AddObstacle(c->WorldBounds());
   }
   havePath_ = planner_.Plan(cloud.transform().position(), target_);
@@ -368,7 +489,7 @@ void Autopilot::LateUpdate() {
   if (!boot || !boot->GameData() || !boot->GameData()->PlayerComponent) return;
   PlayerComponent& cloud = *boot->GameData()->PlayerComponent;
   platform::Vector3 p = cloud.transform().position();
-  static const char* names[] = {"none", "refill", "water", "buy", "collect", "upgrade", "cloud", "idle"};
+  static const char* names[] = {"none", "refill", "water", "buy", "collect", "upgrade", "cloud", "water zone", "idle", "follow"};
   std::fprintf(stderr, "t=%.1f goal=%s at=(%.1f,%.1f) target=(%.1f,%.1f) water=%.2f money=%d\n", platform::Time::time(),
                names[static_cast<int>(goal_)], p.x, p.z, target_.x, target_.z, cloud.LoadFraction(),
                boot->PlayerData()->Money);

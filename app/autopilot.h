@@ -1,8 +1,10 @@
 // Autopilot: a built-in player for headless runs and demos. It looks at the farm as a player sees
 // it (where things are, prices, the cloud's water) and plays only through the joystick and the
-// buttons: it flies to the flask when the cloud runs low, buys the cheapest bed it can afford,
-// waters dry beds, and keeps going. A target it cannot get closer to is given up for a while, so
-// it never keeps flying into a wall.
+// buttons: it flies to the flask when the cloud runs low, buys the cheapest bed, upgrade or water
+// worker (and its levels) it can afford, waters dry beds, and keeps going. A target it cannot get
+// closer to is given up for a while, so it never keeps flying into a wall. During the first-run
+// tutorial it plays as a new player does: it flies where the tutorial's arrow points and does what
+// is to be done there.
 #pragma once
 
 #include <vector>
@@ -18,9 +20,11 @@ class Joystick;
 
 class GardenBedComponent;
 class MoneyBarn;
+class TutorialArrow;
 class Upgrade;
 class WorkerUpgradeSystem;
 class WaterFlaskUpgradeSystem;
+class WaterWorkerZone;
 
 namespace app {
 
@@ -28,7 +32,8 @@ class Autopilot : public platform::Component {
  public:
   explicit Autopilot(platform::Joystick* stick) : stick_(stick) {}
 
-  enum class Goal { None, Refill, Water, Buy, Collect, Upgrade, CloudLevel, Idle };
+  // Follow: hover where the tutorial's arrow points.
+  enum class Goal { None, Refill, Water, Buy, Collect, Upgrade, CloudLevel, WaterZone, Idle, Follow };
   Goal goal() const { return goal_; }
 
   void Start() override;
@@ -39,6 +44,10 @@ class Autopilot : public platform::Component {
 
  private:
   void Think();
+  // The tutorial's part of Think: the goal at the arrow's place. False once the tutorial is done.
+  bool FollowTutorial();
+  // Switches to a goal (and a bed); a new one starts the progress watch afresh.
+  void SetGoal(Goal next, GardenBedComponent* bed, WaterWorkerZone* zone = nullptr);
   void Steer();
   bool Blocked(const GardenBedComponent* bed) const;
   void GiveUp();
@@ -47,6 +56,8 @@ class Autopilot : public platform::Component {
   void UsePanel();
   // The cheapest upgrade the player can pay now (a pressable button), or null.
   Upgrade* CheapestUpgrade(int money) const;
+  // The water worker zone offering the cheapest worker or level the player can pay now, or null.
+  WaterWorkerZone* CheapestWaterZone(int money) const;
   void FindScene();
 
   platform::Joystick* stick_;
@@ -72,11 +83,19 @@ class Autopilot : public platform::Component {
   WaterFlaskUpgradeSystem* waterUpgrades_ = nullptr;
   platform::Vector3 barnPosition_{}, workersZone_{}, cloudZone_{};
   std::vector<const platform::GameObject*> workersZoneObjects_, cloudZoneObjects_;
+  std::vector<WaterWorkerZone*> waterZonesToAvoid_;  // every water zone, shown or not
+  std::vector<WaterWorkerZone*> waterZones_;
+  WaterWorkerZone* waterZone_ = nullptr;  // the zone of the WaterZone goal
+  double payUntil_ = 0;                   // when the zone's payment should be over
   bool sceneFound_ = false;
   float panelTimer_ = 0;
   bool leaveZone_ = false;  // after using a zone, get out of it before anything else
   double collectUntil_ = 0;
+  double blocksSince_ = 0;  // since when money has been waiting at the barn
   double arrivedAt_ = -1;
+  TutorialArrow* arrow_ = nullptr;
+  platform::Vector3 tutorialPlace_{};  // where the arrow pointed last
+  bool haveTutorialPlace_ = false;
 };
 
 }  // namespace app

@@ -23,7 +23,7 @@ class DataDirLock {
   DataDirLock& operator=(const DataDirLock&) = delete;
 
  private:
-  int fd_ = -1;
+  [[maybe_unused]] int fd_ = -1;  // a browser has no data dir to lock: unused there
 };
 
 }  // namespace app

@@ -1,5 +1,7 @@
 // InputScript: a joystick script for headless runs. Lines "T X Y": from T seconds on the stick
-// reads (X, Y); '#' starts a comment; blank lines are ignored. Times must not go backwards.
+// reads (X, Y); lines "T tap X Y": at T seconds the screen is tapped at (X, Y), fractions of its
+// width and height from the bottom left (0..1), which presses the button shown there, as a finger
+// would. '#' starts a comment; blank lines are ignored. Times must not go backwards.
 #pragma once
 
 #include <string>
@@ -16,6 +18,7 @@ namespace app {
 struct InputStep {
   double time;
   float x, y;
+  bool tap = false;  // a tap at (x, y) of the screen instead of a stick position
 };
 
 // Throws std::runtime_error naming the file and line of a bad entry.

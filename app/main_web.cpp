@@ -2,13 +2,12 @@
 // animation frames at 60 game frames a second whatever the display's rate. It takes its few
 // options from the page's address:
 //   ?seed=N           seed of the one random generator (default 1, as natively)
-//   ?tutorial=1       play the first-run rules (the cloud waters only after the tutorial's water step);
-//                     by default the page starts with the tutorial marked done
-//   ?skipTutorial=1   mark the first-run tutorial done before the start (the default)
+//   ?skipTutorial=1   mark the first-run tutorial done before the start (designers and tests; a
+//                     new player starts in the tutorial)
 //   ?autopilot=1      let the built-in player play
 // The save lives in localStorage (WebPreferences). A few functions are exported for the page and
-// its browser test: the cloud's position and water, the flask, the money, the garden beds, the
-// frame count, a save, the settings buttons on the screen, the sound and haptics switches and the
+// its browser test: the cloud's position and water, the flask, the money, the garden beds, whether
+// the tutorial is done, the frame count, a save, the settings buttons on the screen, the sound and haptics switches and the
 // state of the page's audio.
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -29,7 +28,6 @@
 #include "garden/garden_bed_component.h"
 #include "platform/audio/openal_audio.h"
 #include "platform/loop/frame_pacer.h"
-#include "platform/core/whole_numbers.h"
 #include "platform/render/button.h"
 #include "platform/render/canvas.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -92,8 +90,7 @@ app::Options OptionsFromAddress() {
       std::fprintf(stderr, "cloudacre: ignoring ?seed=%s (not a whole number)\n", v.c_str());
     }
   }
-  // Until the guided tutorial is part of the game, a page without ?tutorial=1 starts past it.
-  o.skipTutorial = QueryFlag("skipTutorial") || !QueryFlag("tutorial");
+  o.skipTutorial = QueryFlag("skipTutorial");
   o.autopilot = QueryFlag("autopilot");
   return o;
 }
@@ -190,6 +187,11 @@ EMSCRIPTEN_KEEPALIVE int cloudacre_beds_bought() {
   const Velbrook::PlayerData* p = Player();
   return p ? p->totalBoughtGardens : 0;
 }
+// 1 once the first-run tutorial is done (or skipped), 0 while a new player is in it.
+EMSCRIPTEN_KEEPALIVE int cloudacre_tutorial_done() {
+  const Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  return game && game->completedTutorial ? 1 : 0;
+}
 // The garden beds: how many, where (world x, z), and what is left to pay for one that is on
 // sale (-1 when it is bought or its field is still hidden).
 EMSCRIPTEN_KEEPALIVE int cloudacre_bed_count() {
@@ -201,7 +203,7 @@ EMSCRIPTEN_KEEPALIVE float cloudacre_bed_z(int i) { return Bed(i) ? Bed(i)->tran
 EMSCRIPTEN_KEEPALIVE int cloudacre_bed_price(int i) {
   GardenBedComponent* bed = Bed(i);
   if (!bed || !bed->GardenBedData || bed->GardenBedData->IsBought || !bed->gameObject()->activeInHierarchy()) return -1;
-  return platform::SubSaturated(bed->GardenBedData->Cost, bed->GardenBedData->CurrentSpendMoney);
+  return bed->GardenBedData->RemainingPrice();
 }
 // Has the game save now, as it does when the page is hidden; 1 when the game runs, else 0.
 EMSCRIPTEN_KEEPALIVE int cloudacre_save() {

@@ -46,8 +46,6 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
       o.skipTutorial = true;
     } else if (a == "--items-demo") {
       o.itemsDemo = true;
-    } else if (a == "--tutorial") {
-      o.tutorial = true;
     } else if (a == "--seconds") {
       const char* v = value("--seconds");
       double d = 0;
@@ -95,14 +93,6 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     error = "--items-demo opens the item screen instead of the farm; it takes no --autopilot, --input or --level";
     return false;
   }
-  if (o.tutorial && o.skipTutorial) {
-    error = "--tutorial plays the first-run rules and --skip-tutorial skips them; give one of them";
-    return false;
-  }
-  // The guided tutorial is not in the game yet, and its first-run rules stall a new farm (the
-  // cloud never waters): a window, which is what a player starts, begins past it unless the
-  // first-run rules are asked for. Headless runs keep them unless --skip-tutorial is given.
-  if (!o.headless && !o.printSave && !o.tutorial) o.skipTutorial = true;
   if (o.headless && !o.seconds) {
     error = "--headless needs --seconds S (how long to play)";
     return false;
@@ -122,7 +112,7 @@ std::string HelpText() {
   return R"(cloudacre - steer a rain cloud, water the garden beds, hire workers and grow your farm.
 
 Usage:
-  cloudacre [--data-dir DIR] [--level FILE] [--seed N] [--tutorial]
+  cloudacre [--data-dir DIR] [--level FILE] [--seed N] [--skip-tutorial]
                                                                 play in a window
   cloudacre --headless --seconds S [--autopilot | --input FILE] [--skip-tutorial]
             [--seed N] [--data-dir DIR] [--level FILE]          play without a window
@@ -142,14 +132,15 @@ Options:
                      line of figures
   --seconds S        how many seconds of game time to run, at most 86400 (one day)
   --input FILE       joystick script: lines "T X Y" (from T seconds on the stick reads X, Y,
-                     each in -1..1); '#' starts a comment
+                     each in -1..1), and "T tap X Y" (at T seconds a tap on the screen at X, Y,
+                     fractions of its width and height from the bottom left); '#' starts a
+                     comment
   --autopilot        a built-in player that plays through the joystick and the buttons only
-  --skip-tutorial    mark the first-run tutorial as done before the start. Without it a fresh
-                     headless game runs the tutorial rules: the cloud cannot water beds until
-                     the tutorial's water step, so use it for designers' runs and tests. A
-                     window always starts past the tutorial (it is not in the game yet)
-  --tutorial         play the first-run rules in a window (for designers): a fresh farm stalls
-                     there, since nothing does the tutorial's water step yet
+  --skip-tutorial    mark the first-run tutorial as done before the start (for designers and
+                     tests). Without it a new player, in a window or headless, starts in the
+                     guided tutorial: an arrow shows where to fly, and until it is done the
+                     farm keeps its first-run rules (one garden bed, one hire, no rain before
+                     the water step), and an unfinished tutorial starts over at the next launch
   --print-save       print the saved player record with its field names; exits 1 when there is
                      no saved game, 2 when it cannot be read. It only reads the data dir
   --screenshot FILE  write a PNG of the window after --seconds S

@@ -19,9 +19,6 @@ struct Options {
   bool autopilot = false;
   bool skipTutorial = false;
   bool itemsDemo = false;  // the item demonstration screen instead of the farm
-  // Play the first-run rules in a window (designers): without it a window starts past the
-  // tutorial, which is not in the game yet.
-  bool tutorial = false;
   std::optional<double> seconds;
   std::optional<std::string> dataDir;
   std::optional<std::string> level;

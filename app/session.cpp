@@ -11,6 +11,8 @@
 #include "app/input_script.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/installers/player_data_installer.h"
+#include "framework/signals/signals.h"
+#include "garden/garden_bed_watering_system.h"
 #include "level/items_demo_builder.h"
 #include "platform/audio/openal_audio.h"
 #include "platform/input/joystick.h"
@@ -63,6 +65,8 @@ Session::Session(const Options& options) : options_(options), dataDir_(ResolveDa
   if (options_.skipTutorial) prefs_->SetInt("Tutorial", 1);
 
   engine_ = std::make_unique<platform::Engine>();
+  // Every completed watering starts a crop; those of the cloud are counted by its watering system.
+  platform::Signals::Get<CultureGrowthSignal>().Subscribe([this](GardenBedComponent*) { ++wateredBeds_; }, this);
   BuildScene();
   Velbrook::Bootstrap::SceneLoader() = [this](int) { ReloadScene(); };
 }
@@ -88,6 +92,7 @@ std::string Session::DefaultLevelPath() {
 
 Session::~Session() {
   Velbrook::Bootstrap::SceneLoader() = nullptr;
+  platform::Signals::Get<CultureGrowthSignal>().UnsubscribeOwner(this);
   engine_.reset();
   platform::Audio::SetCurrent(nullptr);
   platform::Haptics::SetCurrent(nullptr);
@@ -102,6 +107,8 @@ void Session::BuildScene() {
     return;
   }
   farm_ = level::BuildFarm(scene, level_, data_);
+  if (auto* watering = scene.FindObjectOfType<GardenBedWateringSystem>(true))
+    watering->onWatered.Subscribe([this] { ++wateredByCloud_; }, this);
   // The drivers of the joystick come after the scene, and run before it in every frame.
   platform::Joystick* stick = farm_.spine.joystick;
   if (options_.autopilot)
@@ -138,18 +145,28 @@ std::string Session::SummaryJson(double seconds, long long frames) const {
   const Velbrook::GameData* g = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
   auto level = [](const std::shared_ptr<UpgradeData>& u) { return u ? u->level : 0; };
   const platform::Vector3 cloud = farm_.cloud ? farm_.cloud->transform().position() : platform::Vector3{};
-  char line[512];
+  // The level of each zone's water worker (-1: not bought yet).
+  std::string levels = "[";
+  if (p && p->waterWorkerZoneData)
+    for (const auto& z : *p->waterWorkerZoneData) {
+      if (levels.size() > 1) levels += ",";
+      levels += std::to_string(z && (z->bought == 1 || z->workerLevel >= z->maxLevel) ? z->workerLevel : -1);
+    }
+  levels += "]";
+  char line[768];
   std::snprintf(line, sizeof line,
                 "{\"seconds\":%.2f,\"frames\":%lld,\"money\":%d,\"minMoney\":%d,\"bedsBought\":%d,\"workers\":%d,"
                 "\"upgrades\":{\"count\":%d,\"efficiency\":%d,\"capacity\":%d,\"cloud\":%d,\"flask\":%d,\"refill\":%d},"
+                "\"waterWorkers\":%d,\"waterWorkerLevels\":%s,\"wateredByCloud\":%lld,\"wateredByWaterWorkers\":%lld,"
                 "\"saves\":%d,\"saveFailures\":%d,\"objects\":%zu,\"maxObjects\":%zu,\"startObjects\":%zu,"
-                "\"cloud\":[%.3f,%.3f,%.3f]}",
+                "\"cloud\":[%.3f,%.3f,%.3f],\"tutorial\":%d}",
                 seconds, frames, p ? p->Money : 0, minMoney_, p ? p->totalBoughtGardens : 0,
                 g ? static_cast<int>(g->Workers.size()) : 0, p ? level(p->countUpgradeData) : 0,
                 p ? level(p->efficentUpgradeData) : 0, p ? level(p->stackUpgradeData) : 0,
                 p ? level(p->cloudSpaceUpgradeData) : 0, p ? level(p->waterAmountUpgradeData) : 0,
-                p ? level(p->waterGainUpgradeData) : 0, saves(), saveFailures(), engine_->scene.ObjectCount(), maxObjects_,
-                startObjects_, cloud.x, cloud.y, cloud.z);
+                p ? level(p->waterGainUpgradeData) : 0, g ? static_cast<int>(g->WaterWorkers.size()) : 0, levels.c_str(),
+                wateredByCloud_, wateredBeds_ - wateredByCloud_, saves(), saveFailures(), engine_->scene.ObjectCount(),
+                maxObjects_, startObjects_, cloud.x, cloud.y, cloud.z, prefs_ ? prefs_->GetInt("Tutorial") : 0);
   return line;
 }
 

@@ -44,8 +44,10 @@ class Session {
   int saveFailures() const;
   // Restarts the game has had in this session.
   int restarts() const { return restarts_; }
-  // The one-line JSON figures of the run so far: money, beds, workers, upgrade levels, saves, the
-  // live scene objects (now, at most, after the first frame) and where the cloud is.
+  // The one-line JSON figures of the run so far: money, beds, workers, upgrade levels, water
+  // workers and their levels, the beds watered by the cloud and by the water workers, saves, the
+  // live scene objects (now, at most, after the first frame), where the cloud is, and the stored
+  // "Tutorial" key (1 once the first-run tutorial is done).
   std::string SummaryJson(double seconds, long long frames) const;
   // Writes how many live scene objects carry each name, most common first.
   void DumpObjects(std::ostream& out) const;
@@ -73,6 +75,8 @@ class Session {
   std::size_t maxObjects_ = 0;
   std::size_t startObjects_ = 0;  // the scene the level builds, after its first frame
   bool started_ = false;
+  long long wateredBeds_ = 0;       // waterings completed, by the cloud or a water worker
+  long long wateredByCloud_ = 0;
 };
 
 }  // namespace app

@@ -20,15 +20,8 @@ void SettingsUI::Start() {
   _data = std::make_unique<SettingsData>();
   if (_soundButton) _soundButton->onClick.Subscribe([this] { SwitchSound(); }, this);
   if (_hapticButton) _hapticButton->onClick.Subscribe([this] { SwitchHaptic(); }, this);
-  soundWired_ = _soundButton;
-  hapticWired_ = _hapticButton;
   UpdateSoundVisual();
   UpdateHapticVisual();
-}
-
-void SettingsUI::OnDestroy() {
-  if (platform::Button* b = soundWired_.Get()) b->onClick.UnsubscribeOwner(this);
-  if (platform::Button* b = hapticWired_.Get()) b->onClick.UnsubscribeOwner(this);
 }
 
 void SettingsUI::SwitchSound() {

@@ -10,7 +10,6 @@
 #include "platform/core/event.h"
 #include "platform/render/button.h"
 #include "platform/scene/component.h"
-#include "platform/scene/ref.h"
 
 namespace Snippets::Settings {
 
@@ -36,7 +35,6 @@ class SettingsUI : public platform::Component {
 
   // Reads the states, wires the two buttons and shows their pictures.
   void Start() override;
-  void OnDestroy() override;
 
   // Button actions.
   void SwitchSound();
@@ -46,7 +44,6 @@ class SettingsUI : public platform::Component {
 
  private:
   std::unique_ptr<SettingsData> _data;
-  platform::Ref<platform::Button> soundWired_, hapticWired_;
 };
 
 }  // namespace Snippets::Settings

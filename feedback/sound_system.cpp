@@ -29,44 +29,31 @@ void SoundSystem::OnInit() {
 
   // The stored switch applies from the first frame: the panel may not have started yet.
   OnSoundStateChanged(settings ? Snippets::Settings::SettingsData().SoundState() : true);
-  if (settings) {
-    settings->OnSoundStateChanged.Subscribe([this](bool on) { OnSoundStateChanged(on); }, this);
-    listened_ = settings;
-  }
+  if (settings) settings->OnSoundStateChanged.Subscribe([this](bool on) { OnSoundStateChanged(on); }, this);
 
   platform::Signals::Get<CoinTransitionSignal>().Subscribe(
-      [this](platform::Vector3) { PlaySpaced(SoundCue::CoinPaid, kCoin, 0.07, 0.025f, 16); }, 0, this);
-  platform::Signals::Get<BoughtGardenSignal>().Subscribe([this] { Play(SoundCue::BedBought, kBed); }, 0, this);
+      [this](platform::Vector3) { PlaySpaced(SoundCue::CoinPaid, kCoin, 0.07, 0.025f, 16); }, this);
+  platform::Signals::Get<BoughtGardenSignal>().Subscribe([this] { Play(SoundCue::BedBought, kBed); }, this);
   platform::Signals::Get<CultureGrownSignal>().Subscribe(
       [this](GardenBedComponent* bed) {
         PlaySpaced(SoundCue::CropReady, kCrop * Nearness(bed->transform().position()), 0.1, 0.04f, 6);
       },
-      0, this);
+      this);
   platform::Signals::Get<CultureHitSignal>().Subscribe(
       [this](GardenBedComponent* bed) {
         PlaySpaced(SoundCue::ScytheHit, kHit * Nearness(bed->transform().position()), 0.04);
       },
-      0, this);
-  platform::Signals::Get<SpawnMoneySignal>().Subscribe([this](int) { PlaySpaced(SoundCue::Sale, kSale, 0.08); }, 0,
-                                                       this);
+      this);
+  platform::Signals::Get<SpawnMoneySignal>().Subscribe([this](int) { PlaySpaced(SoundCue::Sale, kSale, 0.08); }, this);
   platform::Signals::Get<GetMoneySignal>().Subscribe(
-      [this](int) { PlaySpaced(SoundCue::MoneyCollected, kMoney, 0.06, 0.04f, 8); }, 0, this);
-  platform::Signals::Get<VibrationSignal>().Subscribe([this] { Play(SoundCue::Upgrade, kUpgrade); }, 0, this);
+      [this](int) { PlaySpaced(SoundCue::MoneyCollected, kMoney, 0.06, 0.04f, 8); }, this);
+  platform::Signals::Get<VibrationSignal>().Subscribe([this] { Play(SoundCue::Upgrade, kUpgrade); }, this);
   platform::Button::onAnyClick.Subscribe([this](platform::Button&) { Play(SoundCue::ButtonPress, kButton); }, this);
 
   audio.SetLoop(kAmbientChannel, bank_.Id(SoundCue::Ambient), ambientVolume);
 }
 
 void SoundSystem::OnDestroy() {
-  platform::Signals::Get<CoinTransitionSignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<BoughtGardenSignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<CultureGrownSignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<CultureHitSignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<SpawnMoneySignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<GetMoneySignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<VibrationSignal>().UnsubscribeOwner(this);
-  platform::Button::onAnyClick.UnsubscribeOwner(this);
-  if (Snippets::Settings::SettingsUI* panel = listened_.Get()) panel->OnSoundStateChanged.UnsubscribeOwner(this);
   // The sounds belong to this scene; the backend outlives it.
   if (ready_) platform::Audio::Current().Reset();
 }

@@ -14,7 +14,6 @@
 #include "framework/states/game_system.h"
 #include "platform/core/math.h"
 #include "platform/render/button.h"
-#include "platform/scene/ref.h"
 
 namespace Snippets::Settings {
 class SettingsUI;
@@ -66,5 +65,4 @@ class SoundSystem : public Velbrook::GameSystem {
   float rainLevel_ = 0;
   bool soundOn_ = true;
   bool ready_ = false;
-  platform::Ref<Snippets::Settings::SettingsUI> listened_;
 };

@@ -13,19 +13,10 @@ void VibrationSystem::OnInit() {
     EnableVibrations();
   else
     DisableVibrations();
-  platform::Signals::Get<VibrationSignal>().Subscribe([this] { Vibrate(); }, 0, this);
-  platform::Signals::Get<TickVibrationSignal>().Subscribe([this] { TickVibrate(); }, 0, this);
-  platform::Signals::Get<StopTickVibrationSignal>().Subscribe([this] { StopTickVibration(); }, 0, this);
-  platform::Signals::Get<BoughtGardenSignal>().Subscribe([this] { Vibrate(); }, 0, this);
-}
-
-void VibrationSystem::OnDestroy() {
-  // The signal hub outlives a reloaded scene; drop the handlers that point at this system.
-  platform::Signals::Get<VibrationSignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<TickVibrationSignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<StopTickVibrationSignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<BoughtGardenSignal>().UnsubscribeOwner(this);
-  if (platform::Button* b = wired_.Get()) b->onClick.UnsubscribeOwner(this);
+  platform::Signals::Get<VibrationSignal>().Subscribe([this] { Vibrate(); }, this);
+  platform::Signals::Get<TickVibrationSignal>().Subscribe([this] { TickVibrate(); }, this);
+  platform::Signals::Get<StopTickVibrationSignal>().Subscribe([this] { StopTickVibration(); }, this);
+  platform::Signals::Get<BoughtGardenSignal>().Subscribe([this] { Vibrate(); }, this);
 }
 
 void VibrationSystem::EnableVibrations() {
@@ -50,7 +41,6 @@ void VibrationSystem::SetSwitch(bool on) {
   if (!button) return;
   // The button's one action is the other state.
   button->RemoveAllListeners();
-  wired_ = button;
   if (on)
     button->onClick.Subscribe([this] { DisableVibrations(); }, this);
   else

@@ -9,7 +9,6 @@
 #include "framework/states/game_system.h"
 #include "platform/render/button.h"
 #include "platform/routines/routine.h"
-#include "platform/scene/ref.h"
 
 namespace platform {
 class Image;
@@ -33,7 +32,6 @@ class VibrationSystem : public Velbrook::GameSystem {
 
   // Applies the saved state (which saves once) and subscribes to the haptic signals.
   void OnInit() override;
-  void OnDestroy() override;
 
   // The switch's two actions; each swaps the picture and the button's action, and saves.
   void EnableVibrations();
@@ -47,5 +45,4 @@ class VibrationSystem : public Velbrook::GameSystem {
 
  private:
   void SetSwitch(bool on);
-  platform::Ref<platform::Button> wired_;  // the button this system gave its action to
 };

@@ -15,5 +15,16 @@ set(FRAMEWORK_SOURCES
   ${CMAKE_SOURCE_DIR}/framework/ui/ui_manager.cpp
   ${CMAKE_SOURCE_DIR}/framework/ui/ui_screen.cpp
 )
+set(FRAMEWORK_TESTS
+  ${CMAKE_SOURCE_DIR}/tests/framework/states_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/framework/bootstrap_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/framework/save_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/framework/save_failure_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/framework/save_repair_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/framework/save_crash_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/framework/save_bytes_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/framework/ui_and_utils_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/framework/allocation_test.cpp
+)
 add_library(cloudacre_framework STATIC ${FRAMEWORK_SOURCES})
 target_link_libraries(cloudacre_framework PUBLIC cloudacre_platform)

@@ -35,10 +35,8 @@ void CultureGarden::Awake() {
     bed->growedParticles = growParticles;
     if (bed->lockedImage) bed->lockedImage->sprite = cultureIcon;
   }
-  platform::Signals::Get<BoughtGardenSignal>().Subscribe([this] { UpdateGardens(); }, 0, this);
+  platform::Signals::Get<BoughtGardenSignal>().Subscribe([this] { UpdateGardens(); }, this);
 }
-
-void CultureGarden::OnDestroy() { platform::Signals::Get<BoughtGardenSignal>().UnsubscribeOwner(this); }
 
 void CultureGarden::UpdateGardens() { UpdateBoughtGardens(false); }
 

@@ -44,7 +44,6 @@ class CultureGarden : public platform::Component {
   int boughtGardens = 0;
 
   void Awake() override;
-  void OnDestroy() override;
 
   // The listener of BoughtGardenSignal.
   void UpdateGardens();

@@ -1,16 +1,16 @@
-# Garden beds and crops: the bed and field components, buying, watering and growth, and the
-# farm's start-up and restore.
+# Garden beds and crops: the bed and field components, buying, watering and growth, the crop
+# blocks of a harvest, and the farm's start-up and restore.
 list(APPEND GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/garden/culture_garden.cpp
   ${CMAKE_SOURCE_DIR}/garden/garden_bed_buy_system.cpp
   ${CMAKE_SOURCE_DIR}/garden/garden_bed_component.cpp
   ${CMAKE_SOURCE_DIR}/garden/garden_bed_watering_system.cpp
-  ${CMAKE_SOURCE_DIR}/garden/garden_beds_holder_component.cpp
   ${CMAKE_SOURCE_DIR}/garden/garden_ben_culture_growth_system.cpp
   ${CMAKE_SOURCE_DIR}/garden/growth_system.cpp
   ${CMAKE_SOURCE_DIR}/garden/image_filler.cpp
   ${CMAKE_SOURCE_DIR}/garden/initialize_index_garden_bed_system.cpp
   ${CMAKE_SOURCE_DIR}/garden/nearest_bed_search.cpp
+  ${CMAKE_SOURCE_DIR}/garden/plant_block.cpp
 )
 list(APPEND GAME_TESTS
   ${CMAKE_SOURCE_DIR}/tests/game/garden_bed_test.cpp

@@ -9,21 +9,14 @@
 #include "framework/data/player_data.h"
 #include "framework/signals/signals.h"
 #include "garden/garden_bed_component.h"
-#include "platform/core/whole_numbers.h"
 #include "platform/loop/time.h"
 #include "platform/render/image.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
 
 void GardenBedBuySystem::OnInit() {
-  platform::Signals::Get<BuyingGardenBedSignal>().Subscribe([this](GardenBedComponent* b) { WaitForBuying(b); }, 0,
-                                                            this);
-  platform::Signals::Get<StopBuyingGardenBedSignal>().Subscribe([this] { WaitForStopBuying(); }, 0, this);
-}
-
-void GardenBedBuySystem::OnDestroy() {
-  platform::Signals::Get<BuyingGardenBedSignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<StopBuyingGardenBedSignal>().UnsubscribeOwner(this);
+  platform::Signals::Get<BuyingGardenBedSignal>().Subscribe([this](GardenBedComponent* b) { WaitForBuying(b); }, this);
+  platform::Signals::Get<StopBuyingGardenBedSignal>().Subscribe([this] { WaitForStopBuying(); }, this);
 }
 
 void GardenBedBuySystem::WaitForBuying(GardenBedComponent* bed) {
@@ -89,7 +82,7 @@ platform::Routine GardenBedBuySystem::DropCoins() {
   const std::shared_ptr<GardenBedData> record = b->GardenBedData;
   GardenBedData& r = *record;
 
-  const int remaining = platform::SubSaturated(r.Cost, r.CurrentSpendMoney);
+  const int remaining = r.RemainingPrice();
   // Nothing left to pay (a free bed, or a price that fell below what was paid): the schedule
   // would be 0 / 0, so the bed is simply handed over.
   if (remaining <= 0) {
@@ -114,7 +107,7 @@ platform::Routine GardenBedBuySystem::DropCoins() {
         nextTimeDropingMoney += moneyDropingRate;
         player->Money -= 1;
         r.CurrentSpendMoney += 1;
-        if (GardenBedData* saved = b->SavedGardenBedData()) saved->CurrentSpendMoney = r.CurrentSpendMoney;
+        b->UpdateSavedEntry();
         if (r.CurrentSpendMoney >= r.Cost) {
           CompletePurchase(*b);
           co_return;
@@ -125,7 +118,7 @@ platform::Routine GardenBedBuySystem::DropCoins() {
     saveTime += dt;
     if (time > 0.1f) {
       time = 0;
-      if (b->PriceText) b->PriceText->SetNumber(platform::SubSaturated(r.Cost, r.CurrentSpendMoney));
+      if (b->PriceText) b->PriceText->SetNumber(r.RemainingPrice());
       platform::Signals::Get<UpdateTextSignal>().Dispatch();
     }
     if (saveTime > 0.3f) {
@@ -143,7 +136,7 @@ void GardenBedBuySystem::CompletePurchase(GardenBedComponent& b) {
   GardenBedComponent* indexed = game->GardenBedComponents.at(static_cast<std::size_t>(r.Index));
   if (indexed->PriceText) indexed->PriceText->gameObject()->SetActive(false);
   indexed->SetMaterial(true);
-  if (GardenBedData* saved = b.SavedGardenBedData()) saved->IsBought = true;
+  b.UpdateSavedEntry();
   player->totalBoughtGardens += 1;
   if (b.FillImage) b.FillImage->SetFillAmount(0);
   player->boughtGardens->at(static_cast<std::size_t>(r.GardenIndex)) += 1;
@@ -162,11 +155,10 @@ void GardenBedBuySystem::UpdatePrice() {
   for (GardenBedComponent* bed : game->GardenBedComponents) {
     GardenBedData& d = *bed->GardenBedData;
     const int old = d.Cost;
-    d.Cost = d.DefaultCost;
     const int rises = player->boughtGardens->at(static_cast<std::size_t>(d.GardenIndex)) - 1;
-    for (int k = 0; k < rises; ++k) d.Cost = platform::ScaleTruncated(d.Cost, config->costFactor);
-    // The saved entry keeps the live price (from the second launch on it is a copy).
-    if (GardenBedData* saved = bed->SavedGardenBedData()) saved->Cost = d.Cost;
-    if (d.Cost > old && bed->PriceText) bed->PriceText->SetNumber(platform::SubSaturated(d.Cost, d.CurrentSpendMoney));
+    d.Cost = GardenBedData::RaisedPrice(d.DefaultCost, config->costFactor, rises);
+    // The saved entry keeps the live price.
+    bed->UpdateSavedEntry();
+    if (d.Cost > old && bed->PriceText) bed->PriceText->SetNumber(d.RemainingPrice());
   }
 }

@@ -28,7 +28,6 @@ class GardenBedBuySystem : public Velbrook::GameSystem {
   platform::Event<> onBuy;
 
   void OnInit() override;
-  void OnDestroy() override;
 
   void WaitForBuying(GardenBedComponent* bed);
   platform::RoutineHandle FillStartBuying();

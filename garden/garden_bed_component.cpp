@@ -1,11 +1,11 @@
 #include "garden/garden_bed_component.h"
 
 #include "framework/bootstrap/bootstrap.h"
+#include "framework/data/game_data.h"
 #include "framework/signals/signals.h"
 #include "framework/utils/collision_listener.h"
 #include "garden/garden_beds_holder_component.h"
 #include "garden/plant_block.h"
-#include "platform/core/whole_numbers.h"
 #include "platform/physics/collider.h"
 #include "platform/render/image.h"
 #include "platform/render/material.h"
@@ -94,10 +94,7 @@ void GardenBedComponent::UpdateView(float t) {
 void GardenBedComponent::CompleteWatering() {
   GardenBedData->WaterTime = 0;
   GardenBedData->Watered = true;
-  if (::GardenBedData* saved = SavedGardenBedData()) {
-    saved->WaterTime = 0;
-    saved->Watered = true;
-  }
+  UpdateSavedEntry();
   platform::Signals::Get<CultureGrowthSignal>().Dispatch(this);
   Velbrook::Bootstrap::SaveGame();
 }
@@ -110,7 +107,7 @@ void GardenBedComponent::UpdatePriceText() {
     if (PriceText) Show(PriceText->gameObject(), false);
     SetMaterial(true);
   } else {
-    if (PriceText) PriceText->SetNumber(platform::SubSaturated(r.Cost, r.CurrentSpendMoney));
+    if (PriceText) PriceText->SetNumber(r.RemainingPrice());
     SetMaterial(false);
   }
 }
@@ -122,6 +119,10 @@ void GardenBedComponent::UpdatePriceText() {
   const int i = GardenBedData->Index;
   if (i < 0 || static_cast<std::size_t>(i) >= entries.size()) return nullptr;
   return entries[static_cast<std::size_t>(i)].get();
+}
+
+void GardenBedComponent::UpdateSavedEntry() const {
+  if (::GardenBedData* entry = SavedGardenBedData()) GardenBedData->WriteProgressTo(*entry);
 }
 
 void GardenBedComponent::OnTriggerEntered(platform::Transform* other) {
@@ -147,8 +148,12 @@ void GardenBedComponent::OnTriggerEntered(platform::Transform* other) {
     return;
   }
   Velbrook::PlayerData* player = Player();
-  if (player && player->Money >= platform::SubSaturated(r.Cost, r.CurrentSpendMoney))
-    platform::Signals::Get<BuyingGardenBedSignal>().Dispatch(this);
+  if (!player || player->Money < r.RemainingPrice()) return;
+  // The tutorial sells one garden bed: the money a new player has left after it is the price of
+  // the first hire, which a second bed would take.
+  const Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  if (game && !game->completedTutorial && player->totalBoughtGardens >= 1) return;
+  platform::Signals::Get<BuyingGardenBedSignal>().Dispatch(this);
 }
 
 void GardenBedComponent::OnTriggerExited(platform::Transform* other) {
@@ -172,14 +177,11 @@ void GardenBedComponent::HitCulture(WorkerComponent* worker) {
   // The crop is collected.
   ::GardenBedData& r = *GardenBedData;
   r.IsGrowth = false;
-  if (::GardenBedData* saved = SavedGardenBedData()) {
-    saved->IsGrowth = false;
-    saved->Watered = false;
-  }
   r.WaterTime = 0;
   r.Watered = false;
   r.Harvesting = false;
   HarvestStateChanged();
+  UpdateSavedEntry();
   platform::Signals::Get<CultureCollectedSignal>().Dispatch();
 
   if (r.PlantData) {

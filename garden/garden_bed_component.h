@@ -1,7 +1,8 @@
 // GardenBedComponent: one garden bed of the farm. It carries the bed's record, its look (bought or
 // not, the watering tint and progress bar), its effects and crop plants, and routes the trigger
-// contacts of its collider: the cloud entering an unbought bed starts the purchase, entering a
-// bought dry bed starts the rain, leaving stops both.
+// contacts of its collider: the cloud entering an unbought bed starts the purchase (during the
+// tutorial only while no bed has been bought), entering a bought dry bed starts the rain, leaving
+// stops both.
 //
 // The level builder sets the public scene references before the bed wakes; the bed's field
 // (CultureGarden) fills the record's settings when it wakes.
@@ -102,6 +103,9 @@ class GardenBedComponent : public platform::Component {
   void UpdatePriceText();
   // This bed's entry in the saved player record, or null while there is none.
   ::GardenBedData* SavedGardenBedData() const;
+  // Writes the bed's progress into that entry (GardenBedData::WriteProgressTo): every change of
+  // progress that must survive a restart is followed by this call.
+  void UpdateSavedEntry() const;
   // Id of the tint property "_HColor".
   static int HColorId();
 

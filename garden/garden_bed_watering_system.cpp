@@ -20,13 +20,8 @@ void Show(platform::GameObject* go, bool on) {
 
 void GardenBedWateringSystem::OnInit() {
   currentGardenBeds.fill(nullptr);
-  platform::Signals::Get<WateringSignal>().Subscribe([this](GardenBedComponent* b) { StartWatering(b); }, 0, this);
-  platform::Signals::Get<StopWateringSignal>().Subscribe([this](GardenBedComponent* b) { StopWatering(b); }, 0, this);
-}
-
-void GardenBedWateringSystem::OnDestroy() {
-  platform::Signals::Get<WateringSignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<StopWateringSignal>().UnsubscribeOwner(this);
+  platform::Signals::Get<WateringSignal>().Subscribe([this](GardenBedComponent* b) { StartWatering(b); }, this);
+  platform::Signals::Get<StopWateringSignal>().Subscribe([this](GardenBedComponent* b) { StopWatering(b); }, this);
 }
 
 void GardenBedWateringSystem::StartWatering(GardenBedComponent* bed) {
@@ -68,7 +63,7 @@ platform::Routine GardenBedWateringSystem::Water(GardenBedComponent* bed) {
     if (r.Watered) co_return;
     r.WaterTime += platform::Time::deltaTime();
     Show(bed->fillWaterBar, true);
-    if (GardenBedData* saved = bed->SavedGardenBedData()) saved->WaterTime = r.WaterTime;
+    bed->UpdateSavedEntry();
     // A bed that needs no raining time is watered at once.
     const float t = r.TimeToWater > 0 ? r.WaterTime / r.TimeToWater : 1.0f;
     bed->UpdateView(t);

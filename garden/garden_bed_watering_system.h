@@ -23,7 +23,6 @@ class GardenBedWateringSystem : public Velbrook::GameSystem {
   platform::Event<> onWatered;
 
   void OnInit() override;
-  void OnDestroy() override;
 
   void StartWatering(GardenBedComponent* bed);
   void StopWatering(GardenBedComponent* bed);

@@ -16,11 +16,7 @@
 #include "workers/worker_component.h"
 
 void GardenBenCultureGrowthSystem::OnInit() {
-  platform::Signals::Get<CultureGrowthSignal>().Subscribe([this](GardenBedComponent* b) { Spawn(b); }, 0, this);
-}
-
-void GardenBenCultureGrowthSystem::OnDestroy() {
-  platform::Signals::Get<CultureGrowthSignal>().UnsubscribeOwner(this);
+  platform::Signals::Get<CultureGrowthSignal>().Subscribe([this](GardenBedComponent* b) { Spawn(b); }, this);
 }
 
 void GardenBenCultureGrowthSystem::Spawn(GardenBedComponent* bed) {
@@ -59,8 +55,8 @@ platform::Routine GardenBenCultureGrowthSystem::ChangeMaterialToDry(GardenBedCom
                                     platform::Color::Lerp(wateredColor, platform::Color::White(), share));
     if (share >= 1) {
       GardenBedData& r = *bed->GardenBedData;
-      if (GardenBedData* saved = bed->SavedGardenBedData()) saved->IsGrowth = true;
       r.IsGrowth = true;
+      bed->UpdateSavedEntry();
       Velbrook::Bootstrap::SaveGame();
       r.Harvesting = false;
       bed->HarvestStateChanged();

@@ -18,7 +18,6 @@ class GardenBenCultureGrowthSystem : public Velbrook::GameSystem {
   GardenBedComponent* currentGardenBad = nullptr;
 
   void OnInit() override;
-  void OnDestroy() override;
 
   // Plants a growing crop on the bed (the listener of CultureGrowthSignal).
   void Spawn(GardenBedComponent* bed);

@@ -28,6 +28,8 @@
 #include "platform/storage/preferences.h"
 #include "platform/tweens/tween_manager.h"
 #include "player/player_component.h"
+#include "tutorial/engine/tutorial_system.h"
+#include "waterworkers/water_worker_zone.h"
 #include "workers/worker_component.h"
 
 namespace {
@@ -64,19 +66,20 @@ void InitializeIndexGardenBedSystem::OnInit() {
   game->PlayerComponent = scene().FindObjectOfType<PlayerComponent>();
   if (!game->PlayerComponent) throw std::runtime_error("the farm scene has no cloud (PlayerComponent)");
 
-  // 2. Tutorial state.
-  if (platform::Preferences::Current().GetInt(kTutorialKey) == 1) {
-    game->completedTutorial = true;
-  } else {
-    // The tutorial runner (TutorialSystem::Begin) starts the first-run tutorial here.
-  }
-
-  // 3. The launch, reported before the counter moves on.
+  // 2. The launch, reported before the counter moves on, and before the tutorial's first events:
+  // what happens in a session is reported after the session's start.
   char session[32];
   const int n = std::snprintf(session, sizeof session, "session_%d", player->SessionCounter);
   platform::Analytics::Current().ProgressionEvent("start", std::string_view(session, static_cast<std::size_t>(n)),
                                                   platform::Time::time());
   player->SessionCounter = platform::AddSaturated(player->SessionCounter, 1);
+
+  // 3. Tutorial state: done, or the first-run tutorial starts (on a farm that has one).
+  if (platform::Preferences::Current().GetInt(kTutorialKey) == 1) {
+    game->completedTutorial = true;
+  } else if (auto* tutorial = scene().FindObjectOfType<Snippets::Tutorial::TutorialSystem>(true)) {
+    tutorial->Begin();
+  }
 
   // 4-5.
   wateredColor = platform::Color(0.5f, 0.2f, 0.0f, 1.0f);
@@ -99,16 +102,18 @@ void InitializeIndexGardenBedSystem::OnInit() {
   gardens.clear();
   scene().FindObjectsOfType(gardens);
   waterWorkerZones.clear();
-  // The watering-worker zones are collected here once they exist.
+  scene().FindObjectsOfType(waterWorkerZones);
 
   // 9.
   InitFirstTime();
+  AddMissingZoneRecords();
   LoadSavedValues();
 
   // 10. Open the fields that have enough beds bought.
   for (CultureGarden* garden : gardens) garden->UpdateBoughtGardens(true);
 
-  // 11. Each watering-worker zone's Init() runs here, in the order of waterWorkerZones.
+  // 11. The watering-worker zones (each has started: Bootstrap, which runs this, starts last).
+  for (WaterWorkerZone* zone : waterWorkerZones) zone->Init();
 
   // Restored grown beds are harvested like beds that grew during play: the workers listed so far
   // look again (hiring, which inits after this system, does the same for the workers it lists).
@@ -120,6 +125,7 @@ void InitializeIndexGardenBedSystem::InitFirstTime() {
   // One zone record per watering-worker zone, each the zone's own record.
   player->waterWorkerZoneData.emplace();
   player->waterWorkerZoneData->reserve(waterWorkerZones.size());
+  for (WaterWorkerZone* zone : waterWorkerZones) player->waterWorkerZoneData->push_back(zone->data);
 
   player->boughtGardens = std::vector<int>(gardens.size(), 1);
 
@@ -135,6 +141,22 @@ void InitializeIndexGardenBedSystem::InitFirstTime() {
 
   player->IsInitializedGardenBedDatas = true;
   Velbrook::Bootstrap::SaveGame();
+}
+
+void InitializeIndexGardenBedSystem::AddMissingZoneRecords() {
+  // A game saved before the farm had these zones (or with fewer of them) has its bed entries but
+  // no record for the new zones: they get their starting records, as on a first launch.
+  if (!player->waterWorkerZoneData) player->waterWorkerZoneData.emplace();
+  auto& records = *player->waterWorkerZoneData;
+  const std::size_t saved = records.size();
+  if (saved >= waterWorkerZones.size()) return;
+  for (std::size_t i = saved; i < waterWorkerZones.size(); ++i) records.push_back(waterWorkerZones[i]->data);
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "The saved game has %zu watering-worker zone records but the level has %zu zones: the %zu new zones "
+                "start fresh",
+                saved, waterWorkerZones.size(), waterWorkerZones.size() - saved);
+  platform::Log::Warning(text);
 }
 
 void InitializeIndexGardenBedSystem::LoadSavedValues() {
@@ -168,18 +190,8 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
     GardenBedComponent* bed = beds[i];
     GardenBedData& r = *bed->GardenBedData;
     if (i < savedCount) {
-      GardenBedData& entry = *saved[i];
-      r.Index = entry.Index;
-      r.CurrentSpendMoney = entry.CurrentSpendMoney;
-      r.CurrentSpendWater = entry.CurrentSpendWater;
-      r.WaterTime = entry.WaterTime;
-      r.Watered = entry.Watered;
-      r.IsBought = entry.IsBought;
-      r.IsGrowth = entry.IsGrowth;
+      r.RestoreProgressFrom(*saved[i]);
       r.PlantData = plantDatas[i];
-      // The saved copy refers to its crop by name only; link it to the asset too, so the next save
-      // names the crop again.
-      entry.PlantData = plantDatas[i];
     } else {
       r.Index = static_cast<int>(i);
       saved.push_back(bed->GardenBedData);
@@ -194,32 +206,32 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
                                     platform::Color::Lerp(platform::Color::White(), wateredColor, t));
     if (bed->wateringSlider) bed->wateringSlider->value = t;
     if (bed->wateringFillImage) bed->wateringFillImage->SetFillAmount(t);
-    if (r.IsGrowth || r.Watered) {
-      // A crop that was still growing when the game closed comes back grown.
-      r.IsGrowth = true;
-      bed->HarvestStateChanged();
-      Spawn(bed);
-    }
+    // A crop that was still growing when the game closed comes back grown (marked grown below).
+    if (r.IsGrowth || r.Watered) Spawn(bed);
   }
 
   // 3. Pricing: the field's base price raised once per bed bought in that field. The saved entry
-  // keeps the live price too (it is a loaded copy from the second launch on), so the record never
-  // shows a stale price below what was paid.
+  // keeps the live price too, so the record never shows a stale price below what was paid.
   long long refunded = 0;
   int refundedBeds = 0;
   for (std::size_t i = 0; i < beds.size(); ++i) {
     GardenBedData& r = *beds[i]->GardenBedData;
     const int rises = bought.at(static_cast<std::size_t>(r.GardenIndex)) - 1;
-    for (int k = 0; k < rises; ++k) r.Cost = platform::ScaleTruncated(r.Cost, config->costFactor);
-    GardenBedData& entry = *saved[i];
-    entry.Cost = r.Cost;
+    r.Cost = GardenBedData::RaisedPrice(r.Cost, config->costFactor, rises);
     // An unbought bed never holds more than its price: what is beyond it (prices lowered in the
     // level since, or a damaged save) goes back to the player, and the bed is paid in full.
     if (!r.IsBought && r.Cost > 0 && r.CurrentSpendMoney > r.Cost) {
       refunded += r.CurrentSpendMoney - r.Cost;
       ++refundedBeds;
       r.CurrentSpendMoney = r.Cost;
-      entry.CurrentSpendMoney = r.Cost;
+    }
+    // The entry gets the price, the refund and the crop (a loaded entry names its crop only).
+    r.WriteProgressTo(*saved[i]);
+    // A restored crop that was still growing is grown: in the bed's record only, until its entry
+    // is next written.
+    if (r.IsBought && r.Watered) {
+      r.IsGrowth = true;
+      beds[i]->HarvestStateChanged();
     }
     UpdatePriceText(static_cast<int>(i));
   }

@@ -3,7 +3,9 @@
 // the preferences store so that an unfinished first run starts over. At init it publishes the
 // cloud and the beds in the game data, numbers the beds, creates the saved bed entries on the very
 // first launch, restores bed progress from them on later launches, prices the beds and opens the
-// fields that have enough beds bought.
+// fields that have enough beds bought and restores the watering-worker zones. It reports the launch
+// ("session_" + the count of earlier starts) and starts the first-run tutorial while it has not been
+// completed.
 #pragma once
 
 #include <string_view>
@@ -41,6 +43,8 @@ class InitializeIndexGardenBedSystem : public Velbrook::GameSystem {
 
  private:
   void InitFirstTime();
+  // Gives the zones a saved game has no record for their starting records.
+  void AddMissingZoneRecords();
   void LoadSavedValues();
   void UpdatePriceText(int index);
 };

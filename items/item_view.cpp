@@ -25,7 +25,6 @@ void ItemView::Update() {
 
 void ItemView::Link() {
   linked_ = true;
-  owner_ = demo;
   item_ = demo->inventory[itemId];
   if (!item_) {
     if (countText) countText->SetText("?");
@@ -53,11 +52,6 @@ void ItemView::Show(float count) {
     Format(text + n + 3, sizeof text - static_cast<std::size_t>(n) - 3, config->MaxValue());
   }
   countText->SetText(text);
-}
-
-void ItemView::OnDestroy() {
-  // The item lives in the demo's inventory: let go of it unless the demo is gone already.
-  if (item_ && owner_) item_->OnValueChanged.UnsubscribeOwner(this);
 }
 
 }  // namespace Snippets::Items::Demo

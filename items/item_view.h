@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/scene/component.h"
-#include "platform/scene/ref.h"
 
 class Item;
 
@@ -27,14 +26,12 @@ class ItemView : public platform::Component {
   platform::GameObject* icon = nullptr;  // the icon's layers are made under it
 
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void Link();
   void Show(float count);
 
   bool linked_ = false;
-  platform::Ref<ItemsDemo> owner_;  // the demo whose inventory holds item_
   Item* item_ = nullptr;
 };
 

@@ -19,6 +19,8 @@
 #include "level/economy_builder.h"
 #include "level/props.h"
 #include "level/settings_builder.h"
+#include "level/tutorial_builder.h"
+#include "level/water_workers_builder.h"
 #include "money/coin.h"
 #include "money/coin_transition_system.h"
 #include "money/money_system.h"
@@ -278,6 +280,12 @@ Velbrook::SaveLimits SaveLimitsOf(const LevelData& data) {
   limits.cloudSpaceUpgrade = limit(data.flaskUpgrades.cloud);
   limits.waterAmountUpgrade = limit(data.flaskUpgrades.amount);
   limits.waterGainUpgrade = limit(data.flaskUpgrades.gain);
+  limits.waterWorkerZones = static_cast<int>(data.waterWorkers.zones.size());
+  for (const WaterWorkerZoneDef& z : data.waterWorkers.zones) {
+    WaterWorkerZoneData start;
+    start.maxLevel = z.maxLevel;
+    limits.waterWorkerZoneStarts.push_back(start);
+  }
   return limits;
 }
 
@@ -338,6 +346,7 @@ Farm BuildFarm(platform::Scene& scene, Level& assets, const LevelData& data) {
   farm.cloud = BuildCloud(scene, world, data, farm.spine.camera);
   BuildFlask(scene, world, data);
   BuildFields(scene, world, assets, data);
+  BuildWaterWorkers(scene, world, data);
 
   // The HUD: the money counter at the top of the screen.
   GameObject* ui = farm.spine.screenPanel->parent()->parent();
@@ -386,6 +395,7 @@ Farm BuildFarm(platform::Scene& scene, Level& assets, const LevelData& data) {
   AddSystem<GardenBedWateringSystem>(state, "GardenBedWateringSystem");
   AddSystem<GardenBenCultureGrowthSystem>(state, "GardenBenCultureGrowthSystem");
   if (data.hasEconomy) BuildEconomy(scene, world, farm.spine, assets, data);
+  if (data.hasTutorial) BuildTutorial(scene, world, data, &farm.cloud->transform());
   farm.settings = BuildSettings(scene, farm.spine);
   return farm;
 }

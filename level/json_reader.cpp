@@ -1,6 +1,8 @@
 #include "level/json_reader.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 
@@ -73,6 +75,13 @@ void JsonReader::Fail(const char* key, const std::string& expected) const {
   else if (key)
     found = ", but it is missing";
   throw LevelError(file_ + ": " + where + ": expected " + expected + found);
+}
+
+void JsonReader::FailEntry(const char* key, std::size_t index, const std::string& expected) const {
+  std::string found;
+  const nlohmann::json& v = At(key);
+  if (v.is_array() && index < v.size()) found = ", found " + Describe(v[index]);
+  throw LevelError(file_ + ": " + PathOf(key) + "[" + std::to_string(index) + "]: expected " + expected + found);
 }
 
 const nlohmann::json& JsonReader::At(const char* key) const {
@@ -223,6 +232,35 @@ std::vector<int> JsonReader::Ints(const char* key, int min, int max) const {
   for (auto& e : v) {
     if (!e.is_number_integer() || !InRange(e, min, max)) Fail(key, what);
     out.push_back(static_cast<int>(e.get<long long>()));
+  }
+  return out;
+}
+
+std::vector<std::string> JsonReader::Strings(const char* key, std::size_t maxCount) const {
+  const auto& v = At(key);
+  const std::string what = "an array of at most " + std::to_string(maxCount) + " texts";
+  if (!v.is_array() || v.size() > maxCount) Fail(key, what);
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (!v[i].is_string()) FailEntry(key, i, "a text");
+    out.push_back(v[i].get<std::string>());
+  }
+  return out;
+}
+
+std::vector<platform::Vector3> JsonReader::Points(const char* key, std::size_t maxCount) const {
+  const auto& v = At(key);
+  if (!v.is_array() || v.size() > maxCount)
+    Fail(key, "an array of at most " + std::to_string(maxCount) + " points [x, y, z]");
+  char what[96];
+  std::snprintf(what, sizeof what, "a point [x, y, z] with each part from %g to %g", -kMaxCoordinate, kMaxCoordinate);
+  std::vector<platform::Vector3> out;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const auto& p = v[i];
+    if (!p.is_array() || p.size() != 3) FailEntry(key, i, what);
+    for (auto& e : p)
+      if (!InRange(e, -kMaxCoordinate, kMaxCoordinate)) FailEntry(key, i, what);
+    out.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
   }
   return out;
 }

@@ -52,9 +52,15 @@ class JsonReader {
   platform::Color Colour(const char* key, platform::Color fallback) const;
   std::vector<float> Numbers(const char* key, float min, float max) const;
   std::vector<int> Ints(const char* key, int min, int max) const;
+  // A required array of at most maxCount texts, or of points [x, y, z] (each part within
+  // ±kMaxCoordinate). A bad entry is named by its index (tutorial.steps[2]).
+  std::vector<std::string> Strings(const char* key, std::size_t maxCount) const;
+  std::vector<platform::Vector3> Points(const char* key, std::size_t maxCount) const;
 
   // Throws a LevelError for `key` of this object.
   [[noreturn]] void Fail(const char* key, const std::string& expected) const;
+  // Throws a LevelError for entry `index` of the array `key` of this object.
+  [[noreturn]] void FailEntry(const char* key, std::size_t index, const std::string& expected) const;
   std::string PathOf(const char* key) const { return path_.empty() ? key : path_ + "." + key; }
   const std::string& path() const { return path_; }
 

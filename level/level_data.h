@@ -87,6 +87,41 @@ struct FlaskUpgradesDef {
   UpgradeStart gain{35, 1, 10, 1.4f};
 };
 
+// The first-run tutorial: one node of steps, named by their step classes in the order they run, and
+// the arrow's places. Place i is where the arrow points during the i-th step that shows it (the
+// arrow's tip, in the world), with the caption at textPositions[i].
+struct TutorialDef {
+  std::string key;                          // the node's key, saved once the node is done
+  std::vector<std::string> steps;           // e.g. "BuyGardenBedStep", "GetWaterStep", ...
+  std::vector<platform::Vector3> arrowPath;
+  std::vector<platform::Vector3> textPositions;
+  // The camera that follows the hired worker to the barn: its offset from what it follows (by
+  // default the cloud camera's). A steeper view keeps the barn from hiding the point of sale.
+  platform::Vector3 cameraOffset{0, 13, -10};
+};
+
+// One water worker zone: where it stands, its place in the chain, the worker's price (also the
+// base of the upgrade prices), the beds the player must own before it is offered, and the last
+// level its worker reaches.
+struct WaterWorkerZoneDef {
+  int index = 0;
+  platform::Vector3 position;
+  int defaultCost = 100;
+  int gardensToOpen = 0;
+  int maxLevel = 5;
+};
+
+// The water worker's editor values (at level 0, and what each level adds or saves) and the zones
+// that sell and level the workers, in the order of their index.
+struct WaterWorkersDef {
+  int maxGardensToWater = 3;
+  float reloadTime = 4;
+  float moveSpeedDef = 2.4f;
+  int maxGardensGainPerLevel = 1;
+  float reloadDecrasePerLevel = 0.5f;
+  std::vector<WaterWorkerZoneDef> zones;
+};
+
 struct LevelData {
   std::string file;
   // GameConfig
@@ -102,7 +137,12 @@ struct LevelData {
   BarnDef barn;
   WorkersDef workers;
   FlaskUpgradesDef flaskUpgrades;
+  WaterWorkersDef waterWorkers;
   bool hasEconomy = false;  // the barn, the workers and the upgrades are in the level file
+  // The first-run tutorial; it needs the economy. A level without one has no tutorial to run: a
+  // new player on it keeps the first-run rules (tests and benchmarks play it past the tutorial).
+  bool hasTutorial = false;
+  TutorialDef tutorial;
   std::vector<CropDef> crops;
   std::vector<FieldDef> fields;
   platform::Vector2 boundsMin{-12, -12}, boundsMax{12, 12};  // fenced play area (x, z)
@@ -115,11 +155,22 @@ constexpr float kMaxFenceSide = 400;
 constexpr std::size_t kMaxFields = 100;
 constexpr std::size_t kMaxBeds = 2000;
 constexpr int kMaxWorkers = 100;
+constexpr std::size_t kMaxWaterWorkerZones = 20;
+constexpr int kMaxWaterWorkerLevel = 50;
 constexpr long long kMaxLevelFileBytes = 16ll << 20;
+// A tutorial node's steps, the arrow's places and the length of the node's key.
+constexpr std::size_t kMaxTutorialSteps = 32;
+constexpr std::size_t kMaxTutorialPlaces = 64;
+constexpr std::size_t kMaxTutorialKey = 64;
 
 // Bed footprint on the ground: a bought bed's trigger is this wide. Beds stand at least this far
 // apart plus the cloud's contact box, so the cloud never touches two beds at once.
 constexpr float kBedFootprint = 1.8f;
+
+// The square trigger of a hover zone (the workers zone, the cloud-level zone, a water worker zone)
+// on the ground, and the barn's walls (x, z), which the cloud cannot pass.
+constexpr float kZoneTriggerSide = 2.4f;
+constexpr platform::Vector2 kBarnWalls{4.2f, 3.4f};
 
 // Reads and checks a level file. Throws LevelError naming the file, the path of the bad value
 // and what was expected.

@@ -1,12 +1,19 @@
+// Reads a level file and checks every value the farm is built from (see level_data.h).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
+#include <tuple>
 
+#include "framework/data/player_data.h"
 #include "level/json_reader.h"
 #include "level/level_data.h"
+#include "level/tutorial_builder.h"
+#include "platform/core/whole_numbers.h"
 
 namespace level {
 
@@ -94,6 +101,238 @@ UpgradeStart ReadUpgrade(const JsonReader& parent, const char* key, UpgradeStart
 void CheckInside(const LevelData& d, const JsonReader& r, const char* key, platform::Vector3 at) {
   if (at.x < d.boundsMin.x || at.x > d.boundsMax.x || at.z < d.boundsMin.y || at.z > d.boundsMax.y)
     r.Fail(key, "a place inside the fenced area (bounds)");
+}
+
+bool Has(const std::vector<std::string>& steps, const char* name) {
+  return std::find(steps.begin(), steps.end(), name) != steps.end();
+}
+
+// A new player's money must carry them through the tutorial's purchases whatever order they make
+// them in: the one garden bed the tutorial sells (any bed of a field open from the start), the one
+// hire, and as many cloud levels as they like (the only upgrade the tutorial leaves on sale). No
+// money comes in before the hire: the first crop is sold by the hired worker. Every way of
+// spending is tried (money only goes down, so there are few); the first that leaves the player
+// unable to buy what a step asks for is named.
+void CheckTutorialPlayable(const LevelData& d, const JsonReader& tutorial) {
+  const std::vector<std::string>& steps = d.tutorial.steps;
+  const bool needBed = Has(steps, "BuyGardenBedStep") || Has(steps, "WaterGardebBedStep") ||
+                       Has(steps, "WorkerSellStep") || Has(steps, "GetMoneyStep");
+  const bool needHire = Has(steps, "BuyWorkerStep");
+  if (!needBed && !needHire) return;
+  const int start = Velbrook::PlayerData{}.Money;
+  std::vector<int> beds;  // the prices of the beds on sale from the start
+  for (const FieldDef& f : d.fields)
+    if (f.buyGardensToOpen == 0 && !f.beds.empty() && std::find(beds.begin(), beds.end(), f.cost) == beds.end())
+      beds.push_back(f.cost);
+  std::sort(beds.begin(), beds.end());
+  const int hire = d.workers.count.upgradeCost;
+  const UpgradeStart& cloud = d.flaskUpgrades.cloud;
+  // The water workers offered while a tutorial player owns at most its one bed.
+  std::vector<int> waterWorkers;
+  for (const WaterWorkerZoneDef& z : d.waterWorkers.zones)
+    if (z.gardensToOpen <= 1) waterWorkers.push_back(z.defaultCost);
+
+  struct State {
+    int money;
+    bool bed, hired;
+    int cloudLevels;
+    unsigned waterWorkersBought;  // one bit per entry of waterWorkers
+    bool operator<(const State& o) const {
+      return std::tie(money, bed, hired, cloudLevels, waterWorkersBought) <
+             std::tie(o.money, o.bed, o.hired, o.cloudLevels, o.waterWorkersBought);
+    }
+  };
+  std::set<State> seen;
+  std::vector<std::string> bought;  // the purchases on the way to the state being looked at
+  auto describe = [&](int money) {
+    std::string text = "with the " + std::to_string(start) + " money a new player starts with";
+    if (!bought.empty()) {
+      text += ", after buying ";
+      for (std::size_t i = 0; i < bought.size(); ++i) text += (i ? ", " : "") + bought[i];
+      text += " (" + std::to_string(money) + " left)";
+    }
+    return text;
+  };
+  auto fail = [&](const std::string& why) {
+    tutorial.Fail(nullptr, "a tutorial a new player can finish, but " + why);
+  };
+  std::function<void(State, int)> visit = [&](State s, int cloudCost) {
+    if (!seen.insert(s).second) return;
+    if (needBed && !s.bed && (beds.empty() || beds.front() > s.money))
+      fail(describe(s.money) + " no garden bed on sale from the start can be paid for" +
+           (beds.empty() ? std::string(" (there is none)") : " (the cheapest costs " + std::to_string(beds.front()) + ")"));
+    if (needHire && !s.hired && hire > s.money)
+      fail(describe(s.money) + " the first hire (workers.count.upgradeCost " + std::to_string(hire) + ") cannot be paid for");
+    if (!s.bed && needBed)
+      for (int c : beds) {
+        if (c > s.money) break;
+        bought.push_back("a garden bed for " + std::to_string(c));
+        visit({s.money - c, true, s.hired, s.cloudLevels, s.waterWorkersBought}, cloudCost);
+        bought.pop_back();
+      }
+    if (!s.hired && needHire) {
+      bought.push_back("the first hire for " + std::to_string(hire));
+      visit({s.money - hire, s.bed, true, s.cloudLevels, s.waterWorkersBought}, cloudCost);
+      bought.pop_back();
+    }
+    // A free cloud level changes nothing the money can buy.
+    if (cloudCost > 0 && cloudCost <= s.money) {
+      bought.push_back("a cloud level for " + std::to_string(cloudCost));
+      visit({s.money - cloudCost, s.bed, s.hired, s.cloudLevels + 1, s.waterWorkersBought},
+            platform::ScaleTruncated(cloudCost, cloud.upgradeIncreaseRate));
+      bought.pop_back();
+    }
+    for (std::size_t i = 0; i < waterWorkers.size() && i < 32; ++i) {
+      const unsigned bit = 1u << i;
+      if ((s.waterWorkersBought & bit) || waterWorkers[i] > s.money) continue;
+      bought.push_back("a water worker for " + std::to_string(waterWorkers[i]));
+      visit({s.money - waterWorkers[i], s.bed, s.hired, s.cloudLevels, s.waterWorkersBought | bit}, cloudCost);
+      bought.pop_back();
+    }
+  };
+  visit({start, false, false, 0, 0u}, cloud.upgradeCost);
+}
+
+// The tutorial's node and the arrow's places, when the level has a tutorial (the shipped farm
+// does; levels for tests and benchmarks may leave it out, and are played past it). Its steps must
+// make a tutorial that can be played through and that ends by storing the finished tutorial.
+void ReadTutorial(LevelData& d, const JsonReader& top) {
+  if (!top.Has("tutorial")) return;
+  if (!d.hasEconomy) top.Fail("tutorial", "no tutorial on a level without the barn, the workers and the upgrades (its steps need them)");
+  JsonReader t = top.Child("tutorial");
+  d.hasTutorial = true;
+  TutorialDef& def = d.tutorial;
+  def.key = t.String("key");
+  if (def.key.empty() || def.key.size() > kMaxTutorialKey)
+    t.Fail("key", "a node key of 1 to " + std::to_string(kMaxTutorialKey) + " characters");
+
+  def.steps = t.Strings("steps", kMaxTutorialSteps);
+  if (def.steps.empty()) t.Fail("steps", "at least one step");
+  std::string names;
+  for (std::string_view n : TutorialStepNames()) names += (names.empty() ? "" : ", ") + std::string(n);
+  auto before = [&](std::size_t i, const char* name) {
+    return std::find(def.steps.begin(), def.steps.begin() + static_cast<std::ptrdiff_t>(i), name) !=
+           def.steps.begin() + static_cast<std::ptrdiff_t>(i);
+  };
+  for (std::size_t i = 0; i < def.steps.size(); ++i) {
+    const std::string& s = def.steps[i];
+    const auto& known = TutorialStepNames();
+    if (std::find(known.begin(), known.end(), s) == known.end()) t.FailEntry("steps", i, "one of the steps " + names);
+    const bool last = i + 1 == def.steps.size();
+    const bool ends = s == "GetMoneyStep" || s == "UpdateCloudStep";
+    if (ends && !last)
+      t.FailEntry("steps", i, "GetMoneyStep and UpdateCloudStep last only: they end the tutorial");
+    if (last && !ends)
+      t.FailEntry("steps", i, "GetMoneyStep or UpdateCloudStep as the last step (it stores the finished tutorial)");
+    if ((s == "BuyGardenBedStep" || s == "BuyWorkerStep") && before(i, s.c_str()))
+      t.FailEntry("steps", i, s + " once only: the tutorial sells one garden bed and one hire");
+    const bool needsWater = s == "WaterGardebBedStep" || s == "WorkerSellStep" || s == "GetMoneyStep";
+    if (needsWater && !before(i, "GetWaterStep"))
+      t.FailEntry("steps", i, "GetWaterStep before " + s + " (the cloud waters beds in the tutorial only once that step is done)");
+    if ((s == "WorkerSellStep" || s == "GetMoneyStep") && !before(i, "BuyWorkerStep"))
+      t.FailEntry("steps", i, "BuyWorkerStep before " + s + " (a hired worker sells the first crop)");
+  }
+
+  def.arrowPath = t.Points("arrowPath", kMaxTutorialPlaces);
+  if (def.arrowPath.size() < def.steps.size())
+    t.Fail("arrowPath", "a place for each of the " + std::to_string(def.steps.size()) +
+                            " steps (the arrow points at one place per step, in order)");
+  def.textPositions = t.Points("textPositions", kMaxTutorialPlaces);
+  if (def.textPositions.size() < def.arrowPath.size())
+    t.Fail("textPositions", "a caption position for each of the " + std::to_string(def.arrowPath.size()) + " places");
+  auto inside = [&](platform::Vector3 at) {
+    return at.x >= d.boundsMin.x && at.x <= d.boundsMax.x && at.z >= d.boundsMin.y && at.z <= d.boundsMax.y;
+  };
+  for (std::size_t i = 0; i < def.arrowPath.size(); ++i)
+    if (!inside(def.arrowPath[i])) t.FailEntry("arrowPath", i, "a place inside the fenced area (bounds)");
+  for (std::size_t i = 0; i < def.textPositions.size(); ++i)
+    if (!inside(def.textPositions[i])) t.FailEntry("textPositions", i, "a place inside the fenced area (bounds)");
+
+  def.cameraOffset = t.Vec3("cameraOffset", d.cloud.cameraOffset, 100);
+
+  if (Has(def.steps, "BuyWorkerStep") && d.workers.count.level != 0)
+    top.Child("workers").Child("count").Fail(
+        "level", "0 when the tutorial hires the first worker (during the tutorial the hire button works only "
+                 "while nobody has been hired)");
+  CheckTutorialPlayable(d, t);
+}
+
+// A place on the farm, for the check that a water worker zone stands clear of everything else
+// the cloud touches or cannot pass: the middle and half the size (x, z) of its box on the ground.
+struct Footprint {
+  platform::Vector2 at;
+  platform::Vector2 half;
+  std::string what;
+};
+
+// The water workers and their zones. Each zone's index is its place in the chain (0 .. count - 1,
+// each once); the zones are kept in index order, which is the order the farm builds them in, so
+// the start-up finds zone i at element i of the saved zone records.
+void ReadWaterWorkers(LevelData& d, const JsonReader& top) {
+  auto w = top.OptionalChild("waterWorkers");
+  if (!w) return;
+  WaterWorkersDef& ww = d.waterWorkers;
+  ww.maxGardensToWater = w->Int("maxGardensToWater", 1, 1000);
+  ww.reloadTime = w->Number("reloadTime", 0, 600);
+  ww.moveSpeedDef = w->Number("moveSpeedDef", 0.1f, 50);
+  ww.maxGardensGainPerLevel = w->Int("maxGardensGainPerLevel", 0, 1000);
+  ww.reloadDecrasePerLevel = w->Number("reloadDecrasePerLevel", 0, 600);
+
+  auto zones = w->Array("zones");
+  if (zones.size() > kMaxWaterWorkerZones)
+    w->Fail("zones", "at most " + std::to_string(kMaxWaterWorkerZones) + " water worker zones");
+  int beds = 0;
+  for (const FieldDef& f : d.fields) beds += static_cast<int>(f.beds.size());
+  const int count = static_cast<int>(zones.size());
+  std::vector<WaterWorkerZoneDef> byIndex(zones.size());
+  std::vector<bool> seen(zones.size(), false);
+  std::vector<const JsonReader*> readerOf(zones.size(), nullptr);
+  for (const JsonReader& z : zones) {
+    WaterWorkerZoneDef def;
+    def.index = z.Int("index", 0, std::max(0, count - 1));
+    if (seen[static_cast<std::size_t>(def.index)])
+      z.Fail("index", "each index from 0 to " + std::to_string(count - 1) + " once (the zone's place in the chain)");
+    def.position = z.Vec3("position");
+    CheckInside(d, z, "position", def.position);
+    def.defaultCost = z.Int("defaultCost", 1, 100000000);
+    def.gardensToOpen = z.Int("gardensToOpen", 0, beds);
+    def.maxLevel = z.Int("maxLevel", 1, kMaxWaterWorkerLevel);
+    seen[static_cast<std::size_t>(def.index)] = true;
+    byIndex[static_cast<std::size_t>(def.index)] = def;
+    readerOf[static_cast<std::size_t>(def.index)] = &z;
+  }
+  ww.zones = byIndex;
+
+  // Each zone stands clear of the beds, of the other zones and of the barn, so that the cloud can
+  // hover in its middle (where its worker refills) and touches it alone, as it touches one bed at
+  // a time.
+  std::vector<Footprint> taken;
+  const float bed = kBedFootprint / 2;
+  for (std::size_t fi = 0; fi < d.fields.size(); ++fi)
+    for (std::size_t bi = 0; bi < d.fields[fi].beds.size(); ++bi) {
+      const FieldDef& f = d.fields[fi];
+      taken.push_back({{f.position.x + f.beds[bi].x, f.position.z + f.beds[bi].y},
+                       {bed, bed},
+                       "fields[" + std::to_string(fi) + "] bed " + std::to_string(bi + 1)});
+    }
+  const float zone = kZoneTriggerSide / 2;
+  taken.push_back({{d.flask.position.x, d.flask.position.z}, {d.flask.zoneSize.x / 2, d.flask.zoneSize.z / 2}, "the flask"});
+  if (d.hasEconomy) {
+    taken.push_back({{d.barn.position.x, d.barn.position.z}, {kBarnWalls.x / 2, kBarnWalls.y / 2}, "the barn"});
+    taken.push_back({{d.barn.stack.x, d.barn.stack.z}, {d.barn.zoneSize.x / 2, d.barn.zoneSize.z / 2}, "the barn's money stack"});
+    taken.push_back({{d.workers.zone.x, d.workers.zone.z}, {zone, zone}, "the workers zone"});
+    taken.push_back({{d.flaskUpgrades.zone.x, d.flaskUpgrades.zone.z}, {zone, zone}, "the cloud-level zone"});
+  }
+  const float cloud = std::max(d.cloud.size.x, d.cloud.size.z);
+  for (std::size_t i = 0; i < ww.zones.size(); ++i) {
+    const platform::Vector2 at{ww.zones[i].position.x, ww.zones[i].position.z};
+    for (const Footprint& t : taken)
+      if (std::fabs(t.at.x - at.x) < zone + t.half.x + cloud && std::fabs(t.at.y - at.y) < zone + t.half.y + cloud)
+        throw LevelError(d.file + ": " + readerOf[i]->PathOf("position") +
+                         ": expected a place clear of the beds, the other zones and the barn (the cloud touches one "
+                         "at a time), but it is too close to " + t.what);
+    taken.push_back({at, {zone, zone}, "waterWorkers.zones index " + std::to_string(i)});
+  }
 }
 
 }  // namespace
@@ -212,6 +451,8 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
     throw LevelError(d.file + ": fields: expected at most " + std::to_string(kMaxBeds) +
                      " garden beds in all fields, found " + std::to_string(beds));
   CheckLayout(d, top);
+  ReadWaterWorkers(d, top);
+  ReadTutorial(d, top);
   return d;
 }
 

@@ -3,7 +3,4 @@
 
 #include "platform/scene/component.h"
 
-class Coin : public platform::Component {
- public:
-  ~Coin() override;
-};
+class Coin : public platform::Component {};

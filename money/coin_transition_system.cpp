@@ -10,12 +10,7 @@
 void CoinTransitionSystem::OnInit() {
   coinPool = std::make_unique<ObjectPool<Coin>>(scene(), coinPrefab, kCoinPoolSize, gameObject());
   platform::Signals::Get<CoinTransitionSignal>().Subscribe(
-      [this](platform::Vector3 point) { TransitionOneCoinToPoint(point); }, 0, this);
-}
-
-void CoinTransitionSystem::OnDestroy() {
-  // The signal hub outlives a reloaded scene; drop the handler that points at this system.
-  platform::Signals::Get<CoinTransitionSignal>().UnsubscribeOwner(this);
+      [this](platform::Vector3 point) { TransitionOneCoinToPoint(point); }, this);
 }
 
 void CoinTransitionSystem::TransitionOneCoinToPoint(platform::Vector3 point) {

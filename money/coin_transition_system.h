@@ -26,7 +26,6 @@ class CoinTransitionSystem : public Velbrook::GameSystem {
   static constexpr int kCoinPoolSize = 100;
 
   void OnInit() override;
-  void OnDestroy() override;
 
   // Flies one coin from the cloud to `point`.
   void TransitionOneCoinToPoint(platform::Vector3 point);

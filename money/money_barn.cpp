@@ -22,7 +22,6 @@ void MoneyBarn::Start() {
   moneyBlocks.reserve(kPoolSize);
   // The relay of the object's own collider; an editor-set one serves when the object has none.
   if (auto* own = gameObject()->GetComponent<Velbrook::CollisionListener>()) collisionListener = own;
-  listener_ = collisionListener;
   if (collisionListener) {
     collisionListener->TriggerEnterEvent.Subscribe(
         [this](platform::Transform* t) { CollisionListener_TriggerEnterEvent(t); }, this);
@@ -30,10 +29,9 @@ void MoneyBarn::Start() {
         [this](platform::Transform* t) { CollisionListener_TriggetExitEvent(t); }, this);
   }
   moneyBlocksPool = std::make_unique<ObjectPool<MoneyBlock>>(scene(), moneyPrefab, kPoolSize, gameObject());
-  platform::Signals::Get<SpawnMoneySignal>().Subscribe([this](int cost) { SpawnMoney(cost); }, 0, this);
+  platform::Signals::Get<SpawnMoneySignal>().Subscribe([this](int cost) { SpawnMoney(cost); }, this);
   // The player record is there once the game has started.
   if (Velbrook::Bootstrap* boot = Velbrook::Bootstrap::Instance) {
-    bootstrap_ = boot;
     if (boot->PlayerData())
       RestoreUncollected();
     else
@@ -49,16 +47,6 @@ void MoneyBarn::RestoreUncollected() {
   const int value = player->UncollectedMoney;
   player->UncollectedMoney = 0;  // SpawnMoney counts it in again
   SpawnMoney(value);
-}
-
-void MoneyBarn::OnDestroy() {
-  // The signal hub outlives a reloaded scene; drop the handler that points at this barn.
-  platform::Signals::Get<SpawnMoneySignal>().UnsubscribeOwner(this);
-  if (Velbrook::Bootstrap* boot = bootstrap_.Get()) boot->GameStartEvent.UnsubscribeOwner(this);
-  if (Velbrook::CollisionListener* l = listener_.Get()) {
-    l->TriggerEnterEvent.UnsubscribeOwner(this);
-    l->TriggetExitEvent.UnsubscribeOwner(this);
-  }
 }
 
 void MoneyBarn::SpawnMoney(int blockCost) {

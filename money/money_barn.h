@@ -19,7 +19,6 @@ class GameObject;
 class Transform;
 }  // namespace platform
 namespace Velbrook {
-class Bootstrap;
 class CollisionListener;
 }
 
@@ -43,7 +42,6 @@ class MoneyBarn : public platform::Component {
   platform::Event<> onSell;
 
   void Start() override;
-  void OnDestroy() override;
 
   // Handler of SpawnMoneySignal: puts a block of this value on the stack.
   void SpawnMoney(int blockCost);
@@ -55,8 +53,4 @@ class MoneyBarn : public platform::Component {
 
   void CollisionListener_TriggerEnterEvent(platform::Transform* other);
   void CollisionListener_TriggetExitEvent(platform::Transform* other);
-
- private:
-  platform::Ref<Velbrook::CollisionListener> listener_;
-  platform::Ref<Velbrook::Bootstrap> bootstrap_;
 };

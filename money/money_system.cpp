@@ -28,18 +28,10 @@ constexpr int kLabelMinY = -25, kLabelMaxY = 25;
 void MoneySystem::OnInit() {
   moneyPool =
       std::make_unique<ObjectPool<UIMoney>>(scene(), uiMoneyPrefab, kLabelPoolSize, moneyScreenPos->gameObject());
-  platform::Signals::Get<GetMoneySignal>().Subscribe([this](int amount) { AddMoney(amount); }, 0, this);
-  platform::Signals::Get<SpendMoneySignal>().Subscribe([this](int amount) { SpendMoney(amount); }, 0, this);
-  platform::Signals::Get<UpdateTextSignal>().Subscribe([this] { UpdateMoneyText(); }, 0, this);
-  platform::Signals::Get<TutorialSellSignal>().Subscribe([this](int amount) { TutorialAddMoney(amount); }, 0, this);
-}
-
-void MoneySystem::OnDestroy() {
-  // The signal hub outlives a reloaded scene; drop the handlers that point at this system.
-  platform::Signals::Get<GetMoneySignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<SpendMoneySignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<UpdateTextSignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<TutorialSellSignal>().UnsubscribeOwner(this);
+  platform::Signals::Get<GetMoneySignal>().Subscribe([this](int amount) { AddMoney(amount); }, this);
+  platform::Signals::Get<SpendMoneySignal>().Subscribe([this](int amount) { SpendMoney(amount); }, this);
+  platform::Signals::Get<UpdateTextSignal>().Subscribe([this] { UpdateMoneyText(); }, this);
+  platform::Signals::Get<TutorialSellSignal>().Subscribe([this](int amount) { TutorialAddMoney(amount); }, this);
 }
 
 void MoneySystem::OnUpdate() {

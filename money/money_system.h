@@ -35,7 +35,6 @@ class MoneySystem : public Velbrook::GameSystem {
   void OnInit() override;
   // The periodic save.
   void OnUpdate() override;
-  void OnDestroy() override;
 
   // For buttons wired in the editor: credits `amount` the way earned money is credited.
   void AddMoneyButton(int amount);

@@ -84,7 +84,7 @@ void PlayerComponent::Scaling() {
   float a = LoadFraction();
 
   // Full: less than one unit short of capacity. Burst and event on every refresh that finds it so.
-  if (WaterCapacityAmount - waterAmount_ < 1.0f) {
+  if (IsFull()) {
     if (fullPs) fullPs->Play();
     for (platform::ParticleSystem* ps : fullParticles)
       if (ps) ps->SetEmission(true);

@@ -69,6 +69,8 @@ class PlayerComponent : public platform::Component {
   static float SmoothProgress(float progress);
   // The load as a fraction of capacity; 0 when the capacity is 0.
   float LoadFraction() const;
+  // Full: less than one unit short of the capacity.
+  bool IsFull() const { return WaterCapacityAmount - waterAmount_ < 1.0f; }
 
   void Update() override;
 

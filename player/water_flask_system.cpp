@@ -27,18 +27,9 @@ void WaterFlaskSystem::OnInit() {
   game->WaterFlaskComponent = scene().FindObjectOfType<WaterFlaskComponent>();
   game->WaterFlaskRefilling = true;
   Velbrook::CollisionListener* zone = game->WaterFlaskComponent->CollisionListener();
-  listener_ = zone;
   zone->TriggerEnterEvent.Subscribe([this](platform::Transform* t) { TriggerEnter(t); }, this);
   zone->TriggetExitEvent.Subscribe([this](platform::Transform* t) { TriggerExit(t); }, this);
   StartCoroutine(Tick());
-}
-
-void WaterFlaskSystem::OnDestroy() {
-  // The flask may outlive this system while a scene is torn down.
-  if (Velbrook::CollisionListener* zone = listener_.Get()) {
-    zone->TriggerEnterEvent.UnsubscribeOwner(this);
-    zone->TriggetExitEvent.UnsubscribeOwner(this);
-  }
 }
 
 void WaterFlaskSystem::TriggerEnter(platform::Transform* entity) {

@@ -6,7 +6,6 @@
 
 #include "framework/states/game_system.h"
 #include "platform/routines/routine.h"
-#include "platform/scene/ref.h"
 
 namespace platform {
 class Transform;
@@ -33,7 +32,6 @@ class WaterFlaskSystem : public Velbrook::GameSystem {
   platform::RoutineHandle gettingContent;
 
   void OnInit() override;
-  void OnDestroy() override;
 
   void TriggerEnter(platform::Transform* entity);
   void TriggerExit(platform::Transform* entity);
@@ -44,7 +42,4 @@ class WaterFlaskSystem : public Velbrook::GameSystem {
   platform::Routine Tick();
   // Fills the cloud while it stays in the zone; stopped by TriggerExit.
   platform::Routine GetingContent();
-
- private:
-  platform::Ref<Velbrook::CollisionListener> listener_;
 };

@@ -4,7 +4,8 @@
 #   scripts/build-web.sh [TARGET...]   default: cloudacre. Other targets (render_demo) get
 #                                      site/<target>.html; the first target is also index.html.
 # Incremental: configures once, then ninja rebuilds only what changed (ccache helps when present).
-# JOBS=N caps the parallel compiles (default: every core).
+# JOBS=N caps the parallel compiles (default: every core). WERROR=1 treats compiler warnings as
+# errors (the browser test builds this way); a build dir keeps that once it has been asked for.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WEB_BUILD_DIR:-$root/build-web}
@@ -12,10 +13,14 @@ site=$build/site
 # Debian's emscripten needs its node modules on the path.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 command -v emcmake >/dev/null || { echo "build-web: emscripten is not installed (apt-get install emscripten)" >&2; exit 2; }
+werror=OFF
+[[ ${WERROR:-0} == 1 ]] && werror=ON
 if [[ ! -f $build/CMakeCache.txt || ! -f $build/build.ninja ]]; then
   # (Debian's clang 14 warns on every coroutine that <experimental/coroutine> will go away.)
   emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} \
-    -DCMAKE_CXX_FLAGS=-Wno-deprecated-experimental-coroutine >/dev/null
+    -DCMAKE_CXX_FLAGS=-Wno-deprecated-experimental-coroutine -DCLOUDACRE_WERROR=$werror >/dev/null
+elif [[ $werror == ON ]] && ! grep -q '^CLOUDACRE_WERROR:BOOL=ON$' "$build/CMakeCache.txt"; then
+  cmake -S "$root" -B "$build" -DCLOUDACRE_WERROR=ON >/dev/null
 fi
 # Header-only nlohmann-json comes in through the build's own include folder (never /usr/include,
 # whose C headers would clash with emscripten's).

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Configures and builds the native program and the tests into build/ (or $BUILD_DIR).
+# JOBS=N caps the parallel compiles (default: every core); WERROR=1 treats warnings as errors
+# (the test command builds this way).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
-cmake --build "$build" -j "$(nproc)"
+args=()
+[[ ${WERROR:-0} == 1 ]] && args+=(-DCLOUDACRE_WERROR=ON)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "${args[@]}" >/dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}"

@@ -14,8 +14,5 @@ fi
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 cd "$root"
-# Until the guided tutorial is part of the game, a window starts past it (PLAY_TUTORIAL=1 keeps
-# the first-run rules, under which the cloud waters only after the tutorial's water step).
-extra=()
-[[ ${PLAY_TUTORIAL:-0} == 1 ]] && extra=(--tutorial)
-exec "${BUILD_DIR:-$root/build}/cloudacre" "${extra[@]}" "$@"
+# A new player starts in the first-run tutorial; --skip-tutorial (passed on) starts past it.
+exec "${BUILD_DIR:-$root/build}/cloudacre" "$@"

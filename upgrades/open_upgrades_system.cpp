@@ -12,18 +12,10 @@
 #include "workers/workers_zone_component.h"
 
 void OpenUpgradesSystem::OnInit() {
-  platform::Signals::Get<BuyingWorkerSignal>().Subscribe([this] { OpenWorkers(); }, 0, this);
-  platform::Signals::Get<StopBuyingWorkerSignal>().Subscribe([this] { CloseWorkers(); }, 0, this);
-  platform::Signals::Get<OpenWaterUpgradesSignal>().Subscribe([this] { OpenWater(); }, 0, this);
-  platform::Signals::Get<CloseWaterUpgradesSignal>().Subscribe([this] { CloseWater(); }, 0, this);
-}
-
-void OpenUpgradesSystem::OnDestroy() {
-  // The signal hub outlives a reloaded scene; drop the handlers that point at this system.
-  platform::Signals::Get<BuyingWorkerSignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<StopBuyingWorkerSignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<OpenWaterUpgradesSignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<CloseWaterUpgradesSignal>().UnsubscribeOwner(this);
+  platform::Signals::Get<BuyingWorkerSignal>().Subscribe([this] { OpenWorkers(); }, this);
+  platform::Signals::Get<StopBuyingWorkerSignal>().Subscribe([this] { CloseWorkers(); }, this);
+  platform::Signals::Get<OpenWaterUpgradesSignal>().Subscribe([this] { OpenWater(); }, this);
+  platform::Signals::Get<CloseWaterUpgradesSignal>().Subscribe([this] { CloseWater(); }, this);
 }
 
 bool OpenUpgradesSystem::CanPayCloudUpgrade() const {

@@ -26,7 +26,6 @@ class OpenUpgradesSystem : public Velbrook::GameSystem {
   platform::RoutineHandle closeWater;
 
   void OnInit() override;
-  void OnDestroy() override;
 
   void OpenWorkers();
   void CloseWorkers();

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "platform/scene/component.h"
-#include "platform/scene/ref.h"
 
 namespace platform {
 class Image;
@@ -32,10 +31,8 @@ class WaterFlaskUpgradeZone : public platform::Component {
   void Init(WaterFlaskUpgradeSystem* system) { upgradeSystem = system; }
 
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void TriggerEnter(platform::Transform* other);
   void TriggerExit(platform::Transform* other);
-  platform::Ref<Velbrook::CollisionListener> listener_;
 };

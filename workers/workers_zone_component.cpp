@@ -16,17 +16,9 @@ bool IsCloud(platform::Transform* other) {
 void WorkersZoneComponent::Awake() {
   // The relay of the object's own collider; an editor-set one serves when the object has none.
   if (auto* own = gameObject()->GetComponent<Velbrook::CollisionListener>()) collisionListener = own;
-  listener_ = collisionListener;
   if (!collisionListener) return;
   collisionListener->TriggerEnterEvent.Subscribe([this](platform::Transform* t) { TriggerEnter(t); }, this);
   collisionListener->TriggetExitEvent.Subscribe([this](platform::Transform* t) { TriggerExit(t); }, this);
-}
-
-void WorkersZoneComponent::OnDestroy() {
-  if (Velbrook::CollisionListener* l = listener_.Get()) {
-    l->TriggerEnterEvent.UnsubscribeOwner(this);
-    l->TriggetExitEvent.UnsubscribeOwner(this);
-  }
 }
 
 void WorkersZoneComponent::TriggerEnter(platform::Transform* other) {

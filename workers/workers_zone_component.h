@@ -4,7 +4,6 @@
 #pragma once
 
 #include "platform/scene/component.h"
-#include "platform/scene/ref.h"
 
 namespace platform {
 class Image;
@@ -22,10 +21,8 @@ class WorkersZoneComponent : public platform::Component {
   Velbrook::CollisionListener* collisionListener = nullptr;
 
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void TriggerEnter(platform::Transform* other);
   void TriggerExit(platform::Transform* other);
-  platform::Ref<Velbrook::CollisionListener> listener_;
 };

@@ -128,13 +128,19 @@ std::vector<std::string> SaveRepair::Repair(PlayerData& p, const SaveLimits& lim
   // Watering-worker zones.
   if (p.waterWorkerZoneData) {
     const int beds = limits.beds >= 0 ? limits.beds : 100000;
-    for (auto& z : *p.waterWorkerZoneData) {
+    auto& records = *p.waterWorkerZoneData;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      auto& z = records[i];
+      const WaterWorkerZoneData* start =
+          i < limits.waterWorkerZoneStarts.size() ? &limits.waterWorkerZoneStarts[i] : nullptr;
       if (!z) {
-        z = std::make_shared<WaterWorkerZoneData>();
+        // The zone's starting record when the farm's is known (a fresh record's maximum level 0
+        // would count as a worker already at its last level).
+        z = start ? std::make_shared<WaterWorkerZoneData>(*start) : std::make_shared<WaterWorkerZoneData>();
         emptyZones.Count();
       }
       WaterWorkerZoneData& d = *z;
-      bool changed = Clamp(d.maxLevel, 0, 1000);
+      bool changed = Clamp(d.maxLevel, 0, start ? std::max(0, start->maxLevel) : 1000);
       changed |= Clamp(d.workerLevel, 0, d.maxLevel);
       changed |= Clamp(d.bought, 0, 1);
       changed |= Clamp(d.currentMoney, 0, platform::kIntMax);

@@ -25,6 +25,8 @@ struct SaveLimits {
   };
   int beds = -1;
   int waterWorkerZones = -1;
+  // The editor's starting record of each watering-worker zone, by index (empty: not known).
+  std::vector<WaterWorkerZoneData> waterWorkerZoneStarts;
   UpgradeLimit efficentUpgrade, stackUpgrade, countUpgrade;
   UpgradeLimit cloudSpaceUpgrade, waterAmountUpgrade, waterGainUpgrade;
 };

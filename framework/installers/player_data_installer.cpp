@@ -60,7 +60,6 @@ bool PlayerDataInstaller::Write() {
 
 void PlayerDataInstaller::OnDestroy() {
   if (!engine_) return;
-  engine_->frameEnd.UnsubscribeOwner(this);
   engine_ = nullptr;
   if (writePending_) Write();
 }

@@ -38,6 +38,9 @@ class InputState {
   bool pressConsumed() const { return pressConsumed_; }
   bool pointerReleased() const { return releasedThisFrame_; }
   Vector2 pointerPosition() const { return pointer_; }
+  // The secondary (right) mouse button, held or not; it never moves the pointer or the joystick.
+  void SetSecondaryButton(bool down) { secondaryDown_ = down; }
+  bool secondaryDown() const { return secondaryDown_; }
 
   // Screen size in pixels, kept by the window backend.
   Vector2 screenSize() const { return screen_; }
@@ -59,6 +62,7 @@ class InputState {
   Vector2 pointer_{};
   Vector2 screen_{1080, 1920};
   bool pointerDown_ = false;
+  bool secondaryDown_ = false;
   bool pressedThisFrame_ = false;
   bool releasedThisFrame_ = false;
   bool pressConsumed_ = false;

@@ -1,6 +1,8 @@
-# Render data components (materials, renderers, effects, UI) and the null renderer: every build.
-# The OpenGL ES renderer lives in gl/gl.cmake and is linked only into window and web programs.
-set(PLATFORM_RENDER_SOURCES
+# Render (platform/render/): the data components (cameras, materials, renderers, effects, UI) and
+# the null renderer, part of the platform library in every build. The OpenGL ES renderer lives in
+# gl/gl.cmake and is linked only into window and web programs.
+list(APPEND PLATFORM_SOURCES
+  ${CMAKE_SOURCE_DIR}/platform/render/camera.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/material.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/mesh_renderer.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/particle_system.cpp
@@ -14,7 +16,7 @@ set(PLATFORM_RENDER_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/render/draw_registry.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/particle_simulation.cpp
 )
-set(PLATFORM_RENDER_TESTS
+list(APPEND PLATFORM_TESTS
   ${CMAKE_SOURCE_DIR}/tests/platform/render_material_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/render_ui_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/render_text_test.cpp
@@ -23,7 +25,3 @@ set(PLATFORM_RENDER_TESTS
   ${CMAKE_SOURCE_DIR}/tests/platform/render_draw_registry_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/particle_simulation_test.cpp
 )
-
-if(CLOUDACRE_WINDOW OR EMSCRIPTEN)
-  include(${CMAKE_SOURCE_DIR}/platform/render/gl/gl.cmake)
-endif()

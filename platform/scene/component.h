@@ -3,13 +3,15 @@
 // Life cycle: Awake when the object is first active in the hierarchy (after the whole template or
 // level it belongs to has been built), OnEnable each time it becomes active and enabled, Start once
 // before its first frame, then FixedUpdate per physics step, Update per frame and LateUpdate after
-// all frame steps; OnDisable when hidden or disabled, OnDestroy when destroyed.
+// all frame steps; OnDisable when hidden or disabled, OnDestroy when destroyed. Right after its
+// OnDestroy a component leaves every event list and signal it subscribed to with itself as owner.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <type_traits>
 
+#include "platform/core/subscriptions.h"
 #include "platform/routines/routine.h"
 #include "platform/scene/ref.h"
 
@@ -37,6 +39,10 @@ class Component {
   bool started() const { return started_; }
 
   const LifeToken& Life() const { return life_; }
+  // The listeners this component subscribed with itself as owner; they end right after its
+  // OnDestroy.
+  Subscriptions& subscriptions() { return subscriptions_; }
+  const Subscriptions& subscriptions() const { return subscriptions_; }
 
   // Class name for display and for the editor-like lists of the framework.
   std::string ClassName() const;
@@ -94,6 +100,7 @@ class Component {
   std::uint8_t startList_ = 0;  // 1: waiting for its Start, 2: in the batch being started
   bool hadRoutines_ = false;    // has started a timed routine: its routines must be stopped with it
   LifeToken life_;
+  Subscriptions subscriptions_;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

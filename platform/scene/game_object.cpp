@@ -29,8 +29,7 @@ void GameObject::RemoveComponent(Component* c) {
   }
   scene_->Deactivate(c);
   if (c->awoken_) c->OnDestroy();
-  c->destroyed_ = true;
-  c->life_.Expire();
+  scene_->EndLife(c);
   scene_->ComponentRemoved(c);
   components_.erase(it);
   scene_->CompactLists();

@@ -9,6 +9,7 @@ namespace platform {
 Scene::Scene() {
   for (HookList& h : hooks_) h.items.reserve(1024);
   pendingAwake_.reserve(256);
+  roots_.reserve(256);  // blocks and effects let go of their parents become roots for a while
   pendingStart_.reserve(256);
   startBatch_.reserve(256);
   destroyQueue_.reserve(128);
@@ -116,6 +117,12 @@ void Scene::QueueStart(Component* c) {
   c->startList_ = 1;
   c->startSlot_ = static_cast<std::uint32_t>(pendingStart_.size());
   pendingStart_.push_back(c);
+}
+
+void Scene::EndLife(Component* c) {
+  c->destroyed_ = true;
+  c->life_.Expire();
+  c->subscriptions_.EndAll();
 }
 
 void Scene::ComponentRemoved(Component* c) {
@@ -246,8 +253,7 @@ void Scene::DestroyTree(GameObject* go) {
     }
     if (c->hadRoutines_) RoutineScheduler::Current().StopOwnedBy(c.get());
     c->OnDestroy();
-    c->destroyed_ = true;
-    c->life_.Expire();
+    EndLife(c.get());
   }
   for (auto& c : go->components_) ComponentRemoved(c.get());
   if (go->destroySlot_ != GameObject::kNotQueued) destroyQueue_[go->destroySlot_] = nullptr;

@@ -92,6 +92,10 @@ class Scene {
   void Adopt(GameObject* go, GameObject* parent);
   void Unlink(GameObject* go);
   void ComponentAdded(Component* c);
+  // The end of a component's life, after its OnDestroy, for a destroyed object and a removed
+  // component alike: it reads as destroyed, its Refs expire, and it leaves every event list and
+  // signal it subscribed to (constant time per subscription).
+  void EndLife(Component* c);
   // Takes a destroyed component out of every list that may still hold it.
   void ComponentRemoved(Component* c);
   void CompactLists();

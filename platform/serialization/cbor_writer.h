@@ -18,7 +18,8 @@
 
 #include "platform/serialization/fields.h"
 
-#if defined(__GNUC__)
+// The web build is made for size (its download has a budget), so it leaves inlining to the compiler.
+#if defined(__GNUC__) && !defined(__EMSCRIPTEN__)
 #define CLOUDACRE_CBOR_INLINE [[gnu::always_inline]] inline
 #define CLOUDACRE_CBOR_FLATTEN [[gnu::flatten]]
 #else

@@ -20,7 +20,9 @@ template <class... Payload>
 class Signal : public SignalBase {
  public:
   using Listener = typename Event<Payload...>::Fn;
-  ListenerId Subscribe(Listener fn, int order = 0, const void* owner = nullptr) {
+  // The same form as Event::Subscribe: (listener, owner, order). A component owner's listener
+  // leaves the signal when the component is destroyed.
+  ListenerId Subscribe(Listener fn, ListenerOwner owner = {}, int order = 0) {
     return event_.Subscribe(std::move(fn), owner, order);
   }
   void Unsubscribe(ListenerId id) { event_.Unsubscribe(id); }

@@ -34,8 +34,8 @@ for key, prefix in (("countUpgradeData", "upgrade_worker_quantity_lvl"), ("effic
 for key in ("waterAmountUpgradeData", "waterGainUpgradeData"):
     assert save[key]["level"] >= 2, (key, save[key])
 # A long run does not pile up objects: beyond the scene the level builds (startObjects: the fields,
-# the first worker, the pools of coins, labels and money blocks) only what the level lets the farm
-# hold at once may be alive, at the end and at the busiest moment.
+# the first worker if the level has one, the pools of coins, labels and money blocks) only what the
+# level lets the farm hold at once may be alive, at the end and at the busiest moment.
 level = json.load(open(sys.argv[4]))
 alive = {}
 for line in open(sys.argv[5]):
@@ -52,7 +52,7 @@ assert workers <= level["workers"]["count"]["maxLevel"] + 1, workers
 # money note 3.
 WORKER, PLANT, CROP_BLOCK, NOTE = 20, 8, 3, 3
 bound = (run["startObjects"]
-         + (workers - 1) * WORKER                                          # hired workers
+         + (workers - (1 if level["workers"].get("firstWorker", True) else 0)) * WORKER  # hired workers
          + run["bedsBought"] * 4 * PLANT                                   # four plants on every bed bought
          + workers * (4 * (run["upgrades"]["capacity"] + 1) + 4) * CROP_BLOCK  # full backpacks, a harvest each
          + (alive["MoneyBlock"] - 20) * (1 + barn["pieces"] * NOTE)        # money blocks beyond the barn's pool
@@ -72,6 +72,20 @@ b = json.loads(open(sys.argv[2]).read().strip().splitlines()[-1])
 assert a["upgrades"]["count"] == 8 and a["upgrades"]["capacity"] == 10, a  # the crew is complete
 assert b["minMoney"] >= 0, b
 assert b["maxObjects"] <= a["maxObjects"] * 1.05, (a["maxObjects"], b["maxObjects"])
+PY
+
+# Water workers in the first half hour (the same run, frame for frame, as the 35-minute one up to
+# its 30th minute): one bought and levelled up, each with its analytics id, and watering beds.
+check "in half an hour a water worker is bought, levelled up and waters beds" python3 - "$work/long/analytics.jsonl" "$work/long.out" <<'PY'
+import json, sys
+events = [json.loads(l) for l in open(sys.argv[1])]
+run = json.loads(open(sys.argv[2]).read().strip().splitlines()[-1])
+first = {e["id"]: e["t"] for e in reversed(events)}
+assert first.get("buy_waterworker_1", 1e9) <= 1800, first.get("buy_waterworker_1")
+assert first.get("upgrade_waterworker_lvl2", 1e9) <= 1800, first.get("upgrade_waterworker_lvl2")
+assert first["buy_waterworker_1"] < first["upgrade_waterworker_lvl2"]
+assert run["waterWorkers"] >= 2 and run["waterWorkerLevels"][0] >= 1, run
+assert run["wateredByWaterWorkers"] >= 100, run
 PY
 
 echo "$pass passed, $fail failed"

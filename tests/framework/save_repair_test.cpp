@@ -63,6 +63,27 @@ TEST(SaveRepairTest, WateringWorkerZonesAreRepairedToo) {
   EXPECT_EQ(log.Count(platform::LogLevel::Warning), 2u);
 }
 
+TEST(SaveRepairTest, AnEmptyZoneEntryBecomesTheZonesStartingRecordAndNoZoneClimbsAboveTheFarmsLastLevel) {
+  PlayerData p = Playable();
+  p.waterWorkerZoneData->push_back(nullptr);
+  p.waterWorkerZoneData->push_back(std::make_shared<WaterWorkerZoneData>(WaterWorkerZoneData{0, 6, 1, 3, 9}));
+  SaveLimits limits = Farm();
+  limits.waterWorkerZones = 3;
+  limits.waterWorkerZoneStarts = {WaterWorkerZoneData{0, 0, 0, 3, 3}, WaterWorkerZoneData{0, 0, 0, 3, 5},
+                                  WaterWorkerZoneData{0, 0, 0, 3, 4}};
+  const auto lines = SaveRepair::Repair(p, limits);
+  ASSERT_EQ(lines.size(), 2u);
+  // Not a fresh record (its last level 0 would count as a worker already at its last level).
+  const WaterWorkerZoneData& empty = *(*p.waterWorkerZoneData)[1];
+  EXPECT_EQ(empty.maxLevel, 5);
+  EXPECT_EQ(empty.bought, 0);
+  EXPECT_EQ(empty.workerLevel, 0);
+  const WaterWorkerZoneData& high = *(*p.waterWorkerZoneData)[2];
+  EXPECT_EQ(high.maxLevel, 4) << "the level file's last level";
+  EXPECT_EQ(high.workerLevel, 4);
+  EXPECT_EQ((*p.waterWorkerZoneData)[0]->maxLevel, 3) << "within the farm's: left alone";
+}
+
 TEST(SaveRepairTest, EachKindOfRepairIsOneLineNamingTheRecords) {
   PlayerData p = Playable();
   p.countUpgradeData->level = 65535;

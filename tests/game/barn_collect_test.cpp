@@ -24,7 +24,7 @@ struct BarnCollectTest : ::testing::Test {
     scene.reset();  // one engine at a time
     scene = std::make_unique<EconomyScene>(std::move(o));
     scene->Start();
-    platform::Signals::Get<GetMoneySignal>().Subscribe([this](int v) { credits.push_back(v); }, 0, this);
+    platform::Signals::Get<GetMoneySignal>().Subscribe([this](int v) { credits.push_back(v); }, this);
   }
   void TearDown() override { platform::Signals::Get<GetMoneySignal>().UnsubscribeOwner(this); }
   MoneyBarn& Barn() const { return *scene->barn; }

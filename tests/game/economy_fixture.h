@@ -240,8 +240,8 @@ class EconomyScene {
   }
 
   void Start() {
-    platform::Signals::Get<VibrationSignal>().Subscribe([this] { ++vibrations; }, 0, this);
-    platform::Signals::Get<TickVibrationSignal>().Subscribe([this] { ++ticks; }, 0, this);
+    platform::Signals::Get<VibrationSignal>().Subscribe([this] { ++vibrations; }, this);
+    platform::Signals::Get<TickVibrationSignal>().Subscribe([this] { ++ticks; }, this);
     base.Start();
   }
 

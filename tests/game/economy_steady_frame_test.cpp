@@ -24,7 +24,7 @@ TEST(EconomySteadyFrameTest, CollectingMoneyAndHoldingZonesAllocatesNothing) {
         ++credited;
         pending += v;
       },
-      0, &scene);
+      &scene);
   scene.Start();
   int opened = 0;
 

@@ -249,7 +249,9 @@ TEST(GardenBuyTest, TheSavedRecordKeepsEveryBedsLivePriceAcrossRelaunches) {
       const GardenBedData& live = *level.beds[i]->GardenBedData;
       const GardenBedData& saved = *record.GardenBedDatas->at(i);
       EXPECT_EQ(saved.Cost, live.Cost) << "bed " << i;
-      if (!saved.IsBought) EXPECT_LE(saved.CurrentSpendMoney, saved.Cost) << "bed " << i;
+      if (!saved.IsBought) {
+        EXPECT_LE(saved.CurrentSpendMoney, saved.Cost) << "bed " << i;
+      }
     }
   }
 }

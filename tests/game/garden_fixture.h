@@ -266,23 +266,27 @@ struct SignalLog {
   platform::Vector3 lastCoin{};
   SignalLog() {
     using platform::Signals;
-    Signals::Get<BuyingGardenBedSignal>().Subscribe([this](GardenBedComponent*) { ++buying; }, 0, this);
-    Signals::Get<StopBuyingGardenBedSignal>().Subscribe([this] { ++stopBuying; }, 0, this);
-    Signals::Get<BoughtGardenSignal>().Subscribe([this] { ++bought; }, 0, this);
-    Signals::Get<WateringSignal>().Subscribe([this](GardenBedComponent*) { ++watering; }, 0, this);
-    Signals::Get<StopWateringSignal>().Subscribe([this](GardenBedComponent*) { ++stopWatering; }, 0, this);
-    Signals::Get<CultureGrowthSignal>().Subscribe([this](GardenBedComponent*) { ++growth; }, 0, this);
-    Signals::Get<CoinTransitionSignal>().Subscribe([this](platform::Vector3 p) {
-      ++coins;
-      lastCoin = p;
-    }, 0, this);
-    Signals::Get<SpendMoneySignal>().Subscribe([this](int v) {
-      ++spend;
-      spendValues.push_back(v);
-    }, 0, this);
-    Signals::Get<UpdateTextSignal>().Subscribe([this] { ++updateText; }, 0, this);
-    Signals::Get<TickVibrationSignal>().Subscribe([this] { ++tick; }, 0, this);
-    Signals::Get<StopTickVibrationSignal>().Subscribe([this] { ++stopTick; }, 0, this);
+    Signals::Get<BuyingGardenBedSignal>().Subscribe([this](GardenBedComponent*) { ++buying; }, this);
+    Signals::Get<StopBuyingGardenBedSignal>().Subscribe([this] { ++stopBuying; }, this);
+    Signals::Get<BoughtGardenSignal>().Subscribe([this] { ++bought; }, this);
+    Signals::Get<WateringSignal>().Subscribe([this](GardenBedComponent*) { ++watering; }, this);
+    Signals::Get<StopWateringSignal>().Subscribe([this](GardenBedComponent*) { ++stopWatering; }, this);
+    Signals::Get<CultureGrowthSignal>().Subscribe([this](GardenBedComponent*) { ++growth; }, this);
+    Signals::Get<CoinTransitionSignal>().Subscribe(
+        [this](platform::Vector3 p) {
+          ++coins;
+          lastCoin = p;
+        },
+        this);
+    Signals::Get<SpendMoneySignal>().Subscribe(
+        [this](int v) {
+          ++spend;
+          spendValues.push_back(v);
+        },
+        this);
+    Signals::Get<UpdateTextSignal>().Subscribe([this] { ++updateText; }, this);
+    Signals::Get<TickVibrationSignal>().Subscribe([this] { ++tick; }, this);
+    Signals::Get<StopTickVibrationSignal>().Subscribe([this] { ++stopTick; }, this);
   }
   ~SignalLog() {
     using platform::Signals;

@@ -132,6 +132,44 @@ TEST(GardenStartupTest, ALaterLaunchWorksOnLoadedCopiesAndCountsTheSession) {
   EXPECT_EQ(level.player().SessionCounter, 2);
 }
 
+// What a bed's saved entry must hold in step with the bed: the fields a restart restores, and the
+// live price.
+std::vector<double> Progress(const GardenBedData& d) {
+  std::vector<double> v;
+  GardenBedData::EachRestoredField([&](auto field) { v.push_back(static_cast<double>(d.*field)); });
+  v.push_back(d.Cost);
+  return v;
+}
+
+TEST(GardenStartupTest, OnALaterLaunchEachSavedEntryFollowsItsBedThroughBuyingWateringAndGrowth) {
+  Device device;
+  const std::vector<FieldSpec> farm = {{.beds = 2, .cost = 100, .timeToWater = 1, .growthTime = 1}};
+  { GardenLevel(device, farm).Start(); }
+  GardenLevel level(device, farm);
+  level.Start();
+  GardenBedComponent* bed = level.beds[0];
+  const GardenBedData& r = *bed->GardenBedData;
+  ASSERT_NE(&level.saved(0), &r) << "from the second launch on the entries are copies";
+  auto inStep = [&](const char* step) {
+    for (std::size_t i = 0; i < 2; ++i)
+      EXPECT_EQ(Progress(level.saved(i)), Progress(*level.beds[i]->GardenBedData)) << step << ", bed " << i;
+  };
+  inStep("restored");
+  level.CloudOver(bed);
+  level.FramesUntil([&] { return r.CurrentSpendMoney >= 20; });
+  inStep("paying");
+  level.FramesUntil([&] { return r.IsBought; });
+  EXPECT_EQ(level.beds[1]->GardenBedData->Cost, 150);
+  inStep("bought, the neighbour's price risen");
+  level.FramesUntil([&] { return r.WaterTime >= 0.3f; });
+  inStep("watering");
+  level.FramesUntil([&] { return r.Watered; });
+  inStep("watered");
+  level.CloudAway();
+  level.FramesUntil([&] { return r.IsGrowth; });
+  inStep("grown");
+}
+
 TEST(GardenStartupTest, PricesRiseOncePerBedBoughtInTheSameFieldTruncatedEachStep) {
   const int expected[] = {50, 75, 112, 168, 252};
   for (int bought = 0; bought <= 4; ++bought) {

@@ -88,8 +88,8 @@ struct HarvestSignals {
   std::vector<int> money;
   HarvestSignals() {
     money.reserve(256);
-    platform::Signals::Get<CultureCollectedSignal>().Subscribe([this] { ++collected; }, 0, this);
-    platform::Signals::Get<SpawnMoneySignal>().Subscribe([this](int v) { money.push_back(v); }, 0, this);
+    platform::Signals::Get<CultureCollectedSignal>().Subscribe([this] { ++collected; }, this);
+    platform::Signals::Get<SpawnMoneySignal>().Subscribe([this](int v) { money.push_back(v); }, this);
   }
   ~HarvestSignals() {
     platform::Signals::Get<CultureCollectedSignal>().UnsubscribeOwner(this);

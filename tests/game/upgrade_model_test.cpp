@@ -31,8 +31,8 @@ struct UpgradeModelTest : ::testing::Test {
     auto* panel = s.engine.scene.CreateObject("Panel", s.root);
     row = MakeRow(s.engine.scene, panel, "Row");
     upgrade.upgradeUiRefs = row.refs;
-    platform::Signals::Get<SpendMoneySignal>().Subscribe([this](int v) { spent.push_back(v); }, 0, this);
-    platform::Signals::Get<VibrationSignal>().Subscribe([this] { ++vibrations; }, 0, this);
+    platform::Signals::Get<SpendMoneySignal>().Subscribe([this](int v) { spent.push_back(v); }, this);
+    platform::Signals::Get<VibrationSignal>().Subscribe([this] { ++vibrations; }, this);
   }
   void TearDown() override {
     platform::Signals::Get<SpendMoneySignal>().UnsubscribeOwner(this);

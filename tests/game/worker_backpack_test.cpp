@@ -105,7 +105,9 @@ TEST(WorkerBackpackTest, SellingTwelveBlocksSendsTheTopFirstOneEveryFiftiethOfAS
   for (std::size_t i = 0; i < 12; ++i) {
     ASSERT_GE(left[i], 0) << i;
     EXPECT_NEAR(left[i] - start, (11 - static_cast<double>(i)) * 0.05, 1.5 * kFrame) << i;
-    if (i > 0) EXPECT_GT(left[i - 1], left[i]);
+    if (i > 0) {
+      EXPECT_GT(left[i - 1], left[i]);
+    }
     EXPECT_TRUE(atHangar[i]) << "block " << i << " reached the sell point";
     EXPECT_NEAR(gone[i] - left[i], 0.15, 1.5 * kFrame) << i;
   }

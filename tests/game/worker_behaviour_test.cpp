@@ -80,17 +80,19 @@ TEST(WorkerBehaviourTest, CapacityThreeHarvestsThreeBedsBeforeSellingTwelveBlock
   WorkerComponent* w = farm.Hire({9, 0, -4}, 3);
   EXPECT_EQ(w->maxStack, 12);
   std::vector<int> stackAtCollection;
-  platform::Signals::Get<CultureCollectedSignal>().Subscribe([&] { stackAtCollection.push_back(w->currentStack); }, 0,
-                                                               &stackAtCollection);
+  platform::Signals::Get<CultureCollectedSignal>().Subscribe([&] { stackAtCollection.push_back(w->currentStack); },
+                                                             &stackAtCollection);
   struct AtSale {
     int blocks, grownLeft;
   };
   std::vector<AtSale> sales;
-  platform::Signals::Get<SpawnMoneySignal>().Subscribe([&](int) {
-    int grown = 0;
-    for (auto* bed : farm.level.beds) grown += bed->GardenBedData->IsGrowth ? 1 : 0;
-    sales.push_back({w->workerBackpack->blocksInside, grown});
-  }, 0, &sales);
+  platform::Signals::Get<SpawnMoneySignal>().Subscribe(
+      [&](int) {
+        int grown = 0;
+        for (auto* bed : farm.level.beds) grown += bed->GardenBedData->IsGrowth ? 1 : 0;
+        sales.push_back({w->workerBackpack->blocksInside, grown});
+      },
+      &sales);
 
   farm.FramesUntil([&] { return signals.money.size() == 2 && w->atSpawn; }, 60 * 60);
   platform::Signals::Get<CultureCollectedSignal>().UnsubscribeOwner(&stackAtCollection);
@@ -130,7 +132,7 @@ TEST(WorkerBehaviourTest, DuringTheTutorialASalePaysFiftyAfterItTheBlocksPrices)
     std::vector<int> order;  // 0: onCultureSell, otherwise the money
     WorkerComponent* w = farm.Hire({0, 0, -4});
     w->onCultureSell.Subscribe([&] { order.push_back(0); });
-    platform::Signals::Get<SpawnMoneySignal>().Subscribe([&](int v) { order.push_back(v); }, 0, &order);
+    platform::Signals::Get<SpawnMoneySignal>().Subscribe([&](int v) { order.push_back(v); }, &order);
     farm.FramesUntil([&] { return !order.empty() && order.back() != 0; }, 60 * 30);
     platform::Signals::Get<SpawnMoneySignal>().UnsubscribeOwner(&order);
     std::vector<int> expected;
@@ -283,7 +285,9 @@ TEST(WorkerBehaviourTest, RealSwingsHarvestABedAtTheAttackSpeed) {
         left = bed->cultureHitsToCollect;
         hits.push_back(frames * kFrame);
       }
-      if (signals.collected == 0) EXPECT_EQ(w->transform().position(), stand) << "no walking while swinging";
+      if (signals.collected == 0) {
+        EXPECT_EQ(w->transform().position(), stand) << "no walking while swinging";
+      }
     }
     const float swing = 0.5f * 100 / static_cast<float>(c.percent);
     ASSERT_EQ(hits.size(), 3u) << c.percent;

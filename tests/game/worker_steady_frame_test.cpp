@@ -22,7 +22,7 @@ TEST(WorkerSteadyFrameTest, WalkingHarvestingAndFlyingBlocksAllocateNothing) {
   farm.Frames(1);
 
   int growths = 0;
-  platform::Signals::Get<CultureGrowthSignal>().Subscribe([&](GardenBedComponent*) { ++growths; }, 0, &growths);
+  platform::Signals::Get<CultureGrowthSignal>().Subscribe([&](GardenBedComponent*) { ++growths; }, &growths);
   struct Activity {
     int frames = 0, walking = 0, swinging = 0, flying = 0, selling = 0;
   };

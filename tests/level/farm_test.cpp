@@ -18,12 +18,18 @@
 #include "platform/storage/memory_preferences.h"
 #include "platform/loop/time.h"
 #include "player/player_component.h"
+#include "workers/worker_backpack.h"
 #include "workers/worker_component.h"
 #include "workers/worker_upgrade_system.h"
+#include "platform/render/animator.h"
 #include "support/alloc_counter.h"
 #include "support/farm_session.h"
 #include "garden/nearest_bed_search.h"
 #include "support/glyph_list.h"
+#include "tutorial/tutorial_finger.h"
+#include "upgrades/upgrade_ui_refs.h"
+#include "upgrades/water_flask_upgrade_system.h"
+#include "waterworkers/water_worker_component.h"
 
 namespace {
 
@@ -104,15 +110,81 @@ TEST_P(FarmSteadyFrameTest, ASteadyStateFrameOfTheWholeFarmAllocatesNothing) {
   EXPECT_GT(plainFrames, 600) << "most frames are plain play";
 }
 
+// The same with water workers at work: a rich farm buys its zones' workers and their levels in
+// its first four minutes; then the water workers walk to dry beds, water them and refill at
+// their zones, and no steady frame allocates.
+TEST_P(FarmSteadyFrameTest, WithWaterWorkersWalkingWateringAndRefillingAFrameAllocatesNothing) {
+  FarmRun run(true, static_cast<std::uint64_t>(GetParam()));
+  run.engine->Frame(1.0f / 60);
+  run.player().Money = 1000000;
+  run.Seconds(240);
+  // The crew is hired and upgraded and every backpack has carried its load once; what is bought
+  // from now on is paid from the harvest.
+  run.player().Money = 0;
+  run.Seconds(20);
+  Velbrook::GameData& game = *Velbrook::Bootstrap::Instance->GameData();
+  ASSERT_GE(game.WaterWorkers.size(), 2u) << "the zones sold their workers";
+  std::size_t mostRoots = run.engine->scene.roots().size();
+  std::vector<int> mostCarried;
+  for (const auto& ref : game.Workers) mostCarried.push_back(ref ? ref->workerBackpack->blocksInside : 0);
+  int saves = 0;
+  Velbrook::Bootstrap::Instance->SaveEvent.Subscribe([&] { ++saves; });
+  int plainFrames = 0, allocatingFrames = 0, walking = 0, watering = 0, refilling = 0;
+  long firstAllocations = 0;
+  // Forty seconds: each water worker refills at its zone a few times.
+  for (int i = 0; i < 2400; ++i) {
+    std::size_t objects = run.engine->scene.ObjectCount();
+    int savesBefore = saves;
+    std::size_t events = run.analytics.Events().size();
+    long allocations = 0;
+    {
+      test_support::AllocationCounter counter;
+      run.engine->Frame(1.0f / 60);
+      allocations = counter.count();
+    }
+    bool plain = objects == run.engine->scene.ObjectCount() && saves == savesBefore &&
+                 events == run.analytics.Events().size();
+    // A backpack holding more blocks than it ever did, or more blocks sold at once than ever (they
+    // leave the backpack for the scene's top level), grows a list once: the upgraded crew carries
+    // more than in its first minutes.
+    if (run.engine->scene.roots().size() > mostRoots) {
+      mostRoots = run.engine->scene.roots().size();
+      plain = false;
+    }
+    mostCarried.resize(game.Workers.size(), 0);
+    for (std::size_t k = 0; k < game.Workers.size(); ++k)
+      if (WorkerComponent* w = game.Workers[k].Get(); w && w->workerBackpack->blocksInside > mostCarried[k]) {
+        mostCarried[k] = w->workerBackpack->blocksInside;
+        plain = false;
+      }
+    if (!plain) continue;
+    ++plainFrames;
+    if (allocations > 0 && allocatingFrames++ == 0) firstAllocations = allocations;
+    for (const auto& ref : game.WaterWorkers) {
+      WaterWorkerComponent* w = ref.Get();
+      if (!w) continue;
+      walking += !w->watering && !w->reloading && w->animator->GetBool("Running") ? 1 : 0;
+      watering += w->watering ? 1 : 0;
+      refilling += w->reloading ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(allocatingFrames, 0) << "frames that allocated (the first one " << firstAllocations << " times)";
+  EXPECT_GT(plainFrames, 900) << "most frames are plain play";
+  EXPECT_GT(walking, 100);
+  EXPECT_GT(watering, 100);
+  EXPECT_GT(refilling, 30);
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, FarmSteadyFrameTest, ::testing::Range(1, 25));
 
 TEST(FarmTest, EveryTextTheFarmShowsIsDrawnFromTheGlyphList) {
   std::string error;
   const auto listed = test_support::ReadGlyphList(std::string(CLOUDACRE_SOURCE_DIR) + "/assets/fonts/glyphs.txt", &error);
   ASSERT_TRUE(error.empty()) << error;
-  // Five minutes of the autopilot's play: prices paid down, fields opening, money counted up,
-  // upgrades bought. Every label's text, shown or hidden, is read twice a second.
-  FarmRun run;
+  // Five minutes of the autopilot's play from a new player's start: the tutorial's captions,
+  // prices paid down, fields opening, money counted up, upgrades bought. Every label's text, shown
+  // or hidden, is read twice a second.
+  FarmRun run(false);
   std::set<std::string> texts, faults;
   std::vector<platform::TextLabel*> labels;
   for (int step = 0; step < 600; ++step) {
@@ -129,12 +201,37 @@ TEST(FarmTest, EveryTextTheFarmShowsIsDrawnFromTheGlyphList) {
   for (const auto& f : faults) ADD_FAILURE() << f << " is not in assets/fonts/glyphs.txt";
 }
 
-TEST(FarmTest, WithoutTheTutorialDoneTheCloudBuysButCannotWater) {
-  FarmRun run(false);
-  run.Seconds(20);
-  EXPECT_GE(run.player().totalBoughtGardens, 1);
-  for (GardenBedComponent* bed : Velbrook::Bootstrap::Instance->GameData()->GardenBedComponents)
-    EXPECT_FALSE(bed->GardenBedData->Watered);
+// A new player's farm keeps the first-run rules until the tutorial is done: no rain before its
+// water step, the tutorial fingers on the hire and cloud buttons (the hire's until the hire). Once
+// it is done the fingers stay hidden.
+TEST(FarmTest, DuringTheTutorialTheCloudWatersOnlyAfterItsWaterStepAndTheFingersShow) {
+  FarmRun run(false, 1);
+  run.engine->Frame(1.0f / 60);  // the game starts
+  Velbrook::GameData& game = *Velbrook::Bootstrap::Instance->GameData();
+  platform::Scene& scene = run.engine->scene;
+  TutorialFinger* hireFinger = scene.FindObjectOfType<WorkerUpgradeSystem>(true)->countUpgrade.upgradeUiRefs->tutorialFinger.Get();
+  TutorialFinger* cloudFinger =
+      scene.FindObjectOfType<WaterFlaskUpgradeSystem>(true)->cloudSpaceUpgrade.upgradeUiRefs->tutorialFinger.Get();
+  ASSERT_TRUE(hireFinger && cloudFinger);
+  int wateredEarly = 0, fingersMissing = 0, fingersAfter = 0;
+  bool done = false;
+  for (int frame = 0; frame < 120 * 60 && !(done && frame > 100 * 60); ++frame) {
+    run.engine->Frame(1.0f / 60);
+    if (!game.completetedWaterGainStep)
+      for (GardenBedComponent* bed : game.GardenBedComponents)
+        wateredEarly += bed->GardenBedData->Watered || bed->GardenBedData->IsGrowth || bed->GardenBedData->WaterTime > 0;
+    if (!game.completedTutorial) {
+      const bool hired = run.player().countUpgradeData->level >= 1;
+      fingersMissing += !cloudFinger->gameObject()->activeSelf() || (!hired && !hireFinger->gameObject()->activeSelf());
+    } else {
+      done = true;
+      fingersAfter += hireFinger->gameObject()->activeSelf() || cloudFinger->gameObject()->activeSelf();
+    }
+  }
+  EXPECT_TRUE(done) << "the autopilot plays the tutorial through";
+  EXPECT_EQ(wateredEarly, 0) << "frames with rain before the water step";
+  EXPECT_EQ(fingersMissing, 0);
+  EXPECT_EQ(fingersAfter, 0);
   EXPECT_TRUE(run.prefs.HasKey("NotFirstLaunch"));
   EXPECT_NE(std::find(run.analytics.DesignIds().begin(), run.analytics.DesignIds().end(), "first_game_launch"),
             run.analytics.DesignIds().end());
@@ -288,6 +385,7 @@ TEST(FarmTest, OnTheShippedFarmTheWorkersSearchChoosesWhatAScanOfTheBedsChooses)
   auto grownFarm = [&level](platform::MemoryPreferences&) {
     Velbrook::PlayerData p;
     p.IsInitializedGardenBedDatas = true;
+    p.completedTutorial = true;  // a returning player
     p.GardenBedDatas.emplace();
     int beds = 0;
     for (const auto& field : level.fields) beds += static_cast<int>(field.beds.size());
@@ -303,14 +401,17 @@ TEST(FarmTest, OnTheShippedFarmTheWorkersSearchChoosesWhatAScanOfTheBedsChooses)
   int found = 0;
   {
     test_support::FarmSession run(level, grownFarm);
-    run.Frames(1);  // the launch restores every bed grown; the first worker claims one
+    run.Frames(1);  // the launch restores every bed grown
     ASSERT_EQ(run.player().totalBoughtGardens, static_cast<int>(run.game().GardenBedComponents.size()));
+    if (!check(run.game(), seed, found)) return;
+    auto* hiring = run.engine->scene.FindObjectOfType<WorkerUpgradeSystem>();
+    ASSERT_NE(hiring, nullptr);
+    if (run.game().Workers.empty()) hiring->SpawnWorker();  // the farm starts with nobody hired
+    run.Frames(1);  // the first worker claims a bed
     int restored = 0;
     for (GardenBedComponent* bed : run.game().GardenBedComponents) restored += bed->Harvestable();
     EXPECT_EQ(restored, static_cast<int>(run.game().GardenBedComponents.size()) - 1);
     if (!check(run.game(), seed, found)) return;
-    auto* hiring = run.engine->scene.FindObjectOfType<WorkerUpgradeSystem>();
-    ASSERT_NE(hiring, nullptr);
     for (int frame = 0; frame < 15 * 60 * 60; ++frame) {
       if (frame == 10 * 60 * 60)
         for (int i = 0; i < 5; ++i) hiring->SpawnWorker();

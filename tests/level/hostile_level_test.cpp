@@ -77,7 +77,7 @@ TEST(HostileLevelTest, BadValuesNameTheFileThePathAndWhatWasExpected) {
       {"\"flask\": { \"position\": [-7, 0, -9.5]", "\"flask\": { \"position\": [1e8, 0, -9.5]",
        "farm.json: flask.position: expected an array of three numbers [x, y, z] from -10000 to 10000"},
       {"\"zone\": [0.5, 0, -11.3]", "\"zone\": [0.5, 0, 40]", "farm.json: workers.zone: expected a place inside the fenced area"},
-      {"\"sellPoint\": [7.2, 0, -8.9]", "\"sellPoint\": [70, 0, -8.9]", "farm.json: workers.sellPoint: expected a place inside"},
+      {"\"sellPoint\": [4.6, 0, -7.6]", "\"sellPoint\": [70, 0, -7.6]", "farm.json: workers.sellPoint: expected a place inside"},
       {"\"stack\": [4.2, 0, -10.6]", "\"stack\": [4.2, 0, -100.6]", "farm.json: barn.stack: expected a place inside"},
       {"\"position\": [7.2, 0, -11.2]", "\"position\": [7.2, 0, -1100.2]", "farm.json: barn.position: expected a place inside"},
       {"\"zone\": [-3.6, 0, -11.3]", "\"zone\": [-3000.6, 0, -11.3]", "farm.json: flaskUpgrades.zone: expected a place inside"},
@@ -87,9 +87,9 @@ TEST(HostileLevelTest, BadValuesNameTheFileThePathAndWhatWasExpected) {
       {"\"durationMeshSize\": 0.25,", "\"durationMeshSize\": 0.25, \"contactBox\": [0, 1, 0.5],",
        "farm.json: cloud.contactBox: expected a size [x, y, z] with each part from 0.05 to 10"},
       {"\"cameraOffset\": [0, 13, -10.5]", "\"cameraOffset\": [0, 13, -1e6]", "farm.json: cloud.cameraOffset: expected an array of three numbers [x, y, z] from -100 to 100"},
-      {"\"count\":      { \"upgradeCost\": 60, \"level\": 1, \"maxLevel\": 8,",
-       "\"count\":      { \"upgradeCost\": 60, \"level\": 1, \"maxLevel\": 65535,", "farm.json: workers.count.maxLevel: expected a whole number from 0 to 100"},
-      {"\"count\":      { \"upgradeCost\": 60, \"level\": 1,", "\"count\":      { \"upgradeCost\": 60, \"level\": 9,",
+      {"\"count\":      { \"upgradeCost\": 12, \"level\": 0, \"maxLevel\": 8,",
+       "\"count\":      { \"upgradeCost\": 12, \"level\": 0, \"maxLevel\": 65535,", "farm.json: workers.count.maxLevel: expected a whole number from 0 to 100"},
+      {"\"count\":      { \"upgradeCost\": 12, \"level\": 0,", "\"count\":      { \"upgradeCost\": 12, \"level\": 9,",
        "farm.json: workers.count.level: expected a level from 0 to the maximum level (8)"},
       {"\"cost\": 10, \"timeToWater\"", "\"cost\": 18446744073709551615, \"timeToWater\"", "farm.json: fields[0].cost: expected a whole number from 1 to 100000000"},
       {"\"color\": [0.95, 0.78, 0.30]", "\"color\": [1e300, 0.78, 0.30]", "farm.json: crops[0].color: expected a colour"},
@@ -118,7 +118,7 @@ TEST(HostileLevelTest, AFarmWithMoreBedsThanTheLimitIsRefused) {
   std::string text = Replace(Farm(), "\"bounds\": { \"min\": [-10, -13], \"max\": [10, 14] }",
                              "\"bounds\": { \"min\": [-200, -200], \"max\": [200, 200] }");
   const std::size_t start = text.find("\"fields\": [");
-  const std::size_t end = text.rfind(']');
+  const std::size_t end = text.find("],\n  \"tutorial\"");
   text = text.substr(0, start) + "\"fields\": [" + fields + text.substr(end);
   const std::string e = ErrorOf(text);
   EXPECT_NE(e.find("farm.json: fields: expected at most 2000 garden beds in all fields, found 8000"), std::string::npos) << e;

@@ -4,6 +4,8 @@
 #include <set>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "level/json_reader.h"
 #include "level/level_data.h"
 
@@ -31,6 +33,13 @@ TEST(LevelLoaderTest, TheShippedFarmLoads) {
   ASSERT_GE(d.fields.size(), 4u);
   EXPECT_EQ(d.fields[0].buyGardensToOpen, 0) << "the first field is open from the start";
   EXPECT_LE(d.fields[0].cost, 25) << "a new player can afford the first bed";
+  ASSERT_TRUE(d.hasTutorial);
+  EXPECT_EQ(d.tutorial.steps, (std::vector<std::string>{"BuyGardenBedStep", "GetWaterStep", "WaterGardebBedStep",
+                                                        "BuyWorkerStep", "WorkerSellStep", "GetMoneyStep"}));
+  EXPECT_EQ(d.tutorial.arrowPath.size(), 6u);
+  EXPECT_EQ(d.workers.count.level, 0) << "nobody is hired before the tutorial's hire step";
+  EXPECT_FALSE(d.workers.firstWorker) << "step 5 follows the worker hired in step 4";
+  EXPECT_LE(d.fields[0].cost + d.workers.count.upgradeCost, 25) << "a new player pays the first bed and the first hire";
   std::set<std::string> crops;
   for (auto& f : d.fields) crops.insert(f.crop);
   EXPECT_GE(crops.size(), 4u) << "fields grow different crops";
@@ -53,6 +62,156 @@ TEST(LevelLoaderTest, ErrorsNameTheFileThePathAndWhatWasExpected) {
       {"\"position\": [5, 0, 3]", "\"position\": [-5, 0, 3]", "is too close to fields[1] bed 1"},
       {"\"position\": [5, 0, 10.5]", "\"position\": [50, 0, 10.5]", "expected the bed inside the fenced area"},
       {"\"buying\": { \"timeToBuy\": 1.5 },", "", "farm.json: buying: expected a value, but it is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    try {
+      ParseLevel(Replace(Farm(), c.from, c.to), "farm.json");
+      ADD_FAILURE() << "no error";
+    } catch (const LevelError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+// The tutorial's node, places and the farm's starting values it needs: each mistake is named with
+// its place in the file, and so is a farm a new player could not finish the tutorial on.
+TEST(LevelLoaderTest, TutorialMistakesAreNamedWithTheirPlaceInTheFile) {
+  struct Case {
+    std::string from, to, message;
+  };
+  const std::string steps = "\"steps\": [\"BuyGardenBedStep\", \"GetWaterStep\", \"WaterGardebBedStep\", \"BuyWorkerStep\", \"WorkerSellStep\", \"GetMoneyStep\"]";
+  auto stepsOf = [](const std::string& list) { return "\"steps\": [" + list + "]"; };
+  const Case cases[] = {
+      {steps, stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"WaterTheCowStep\", \"BuyWorkerStep\", \"WorkerSellStep\", \"GetMoneyStep\""),
+       "farm.json: tutorial.steps[2]: expected one of the steps BuyGardenBedStep, GetWaterStep, WaterGardebBedStep, "
+       "BuyWorkerStep, WorkerSellStep, GetMoneyStep, UpdateCloudStep, found \"WaterTheCowStep\""},
+      {steps, stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"Step\", \"GetMoneyStep\""),
+       "farm.json: tutorial.steps[2]: expected one of the steps"},
+      {steps, stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"BuyWorkerStep\", \"GetMoneyStep\", \"WorkerSellStep\""),
+       "farm.json: tutorial.steps[3]: expected GetMoneyStep and UpdateCloudStep last only"},
+      {steps, stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"BuyWorkerStep\", \"WorkerSellStep\""),
+       "farm.json: tutorial.steps[3]: expected GetMoneyStep or UpdateCloudStep as the last step"},
+      {steps, stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"BuyWorkerStep\", \"BuyWorkerStep\", \"GetMoneyStep\""),
+       "farm.json: tutorial.steps[3]: expected BuyWorkerStep once only"},
+      {steps, stepsOf("\"BuyGardenBedStep\", \"WaterGardebBedStep\", \"GetWaterStep\", \"BuyWorkerStep\", \"GetMoneyStep\""),
+       "farm.json: tutorial.steps[1]: expected GetWaterStep before WaterGardebBedStep"},
+      {steps, stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"WorkerSellStep\", \"BuyWorkerStep\", \"GetMoneyStep\""),
+       "farm.json: tutorial.steps[2]: expected BuyWorkerStep before WorkerSellStep"},
+      {steps, "\"steps\": 5", "farm.json: tutorial.steps: expected an array of at most 32 texts, found 5"},
+      {steps, "\"steps\": []", "farm.json: tutorial.steps: expected at least one step"},
+      {"\"key\": \"FirstSteps\"", "\"key\": \"\"", "farm.json: tutorial.key: expected a node key of 1 to 64 characters"},
+      {"\"arrowPath\":     [[0, 1.2, -4.2], ", "\"arrowPath\":     [",
+       "farm.json: tutorial.arrowPath: expected a place for each of the 6 steps"},
+      {"\"textPositions\": [[0, 3.9, -4.2], ", "\"textPositions\": [",
+       "farm.json: tutorial.textPositions: expected a caption position for each of the 6 places"},
+      {"[-7, 3.75, -9.5]", "[-70, 3.75, -9.5]",
+       "farm.json: tutorial.arrowPath[1]: expected a place inside the fenced area (bounds), found [-70,3.75,-9.5]"},
+      {"[-7, 3.75, -9.5]", "[-7, 3.75]", "farm.json: tutorial.arrowPath[1]: expected a point [x, y, z]"},
+      {"[-6.2, 6.2, -9.5]", "[-6.2, 6.2, 90.5]", "farm.json: tutorial.textPositions[1]: expected a place inside the fenced area"},
+      {"\"cameraOffset\": [0, 14, -8.5]", "\"cameraOffset\": [0, 14, -850]",
+       "farm.json: tutorial.cameraOffset: expected an array of three numbers [x, y, z] from -100 to 100"},
+      // The farm's starting values the tutorial needs.
+      {"\"upgradeCost\": 12, \"level\": 0,", "\"upgradeCost\": 12, \"level\": 1,",
+       "farm.json: workers.count.level: expected 0 when the tutorial hires the first worker"},
+      {"\"upgradeCost\": 12, \"level\": 0,", "\"upgradeCost\": 60, \"level\": 0,",
+       "farm.json: tutorial: expected a tutorial a new player can finish, but with the 25 money a new player starts "
+       "with the first hire (workers.count.upgradeCost 60) cannot be paid for"},
+      {"\"upgradeCost\": 12, \"level\": 0,", "\"upgradeCost\": 20, \"level\": 0,",
+       "farm.json: tutorial: expected a tutorial a new player can finish, but with the 25 money a new player starts "
+       "with, after buying a garden bed for 10 (15 left) the first hire (workers.count.upgradeCost 20) cannot be paid for"},
+      {"\"cloud\":  { \"upgradeCost\": 30,", "\"cloud\":  { \"upgradeCost\": 5,",
+       "after buying a garden bed for 10, a cloud level for 5 (10 left) the first hire"},
+      {"\"cloud\":  { \"upgradeCost\": 30,", "\"cloud\":  { \"upgradeCost\": 18,",
+       "after buying a cloud level for 18 (7 left) no garden bed on sale from the start can be paid for (the cheapest costs 10)"},
+      {"\"cost\": 10, \"timeToWater\": 2,", "\"cost\": 26, \"timeToWater\": 2,",
+       "with the 25 money a new player starts with no garden bed on sale from the start can be paid for (the cheapest costs 26)"},
+      // A water worker on sale from the start is a way to spend the tutorial's money too.
+      {R"("defaultCost": 120,   "gardensToOpen": 6,)", R"("defaultCost": 20,   "gardensToOpen": 0,)",
+       "after buying a water worker for 20 (5 left) no garden bed on sale from the start can be paid for"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    try {
+      ParseLevel(Replace(Farm(), c.from, c.to), "farm.json");
+      ADD_FAILURE() << "no error";
+    } catch (const LevelError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  // The tutorial needs the barn and the workers; a level may have none (tests, benchmarks).
+  nlohmann::json farm = nlohmann::json::parse(Farm());
+  nlohmann::json bedsOnly = farm;
+  for (const char* key : {"barn", "workers", "flaskUpgrades"}) bedsOnly.erase(key);
+  try {
+    ParseLevel(bedsOnly.dump(), "farm.json");
+    ADD_FAILURE() << "no error for a tutorial without the barn and the workers";
+  } catch (const LevelError& e) {
+    EXPECT_NE(std::string(e.what()).find("farm.json: tutorial: expected no tutorial on a level without the barn"),
+              std::string::npos)
+        << e.what();
+  }
+  bedsOnly.erase("tutorial");
+  EXPECT_FALSE(ParseLevel(bedsOnly.dump(), "farm.json").hasTutorial);
+  nlohmann::json without = farm;
+  without.erase("tutorial");
+  EXPECT_FALSE(ParseLevel(without.dump(), "farm.json").hasTutorial);
+  // A tutorial may end with the cloud upgrade instead of the money at the barn.
+  EXPECT_EQ(ParseLevel(Replace(Farm(), "\"GetMoneyStep\"]", "\"UpdateCloudStep\"]"), "farm.json").tutorial.steps.back(),
+            "UpdateCloudStep");
+}
+
+TEST(LevelLoaderTest, TheShippedFarmHasAChainOfWaterWorkerZones) {
+  const level::LevelData d = ParseLevel(Farm(), "farm.json");
+  const auto& zones = d.waterWorkers.zones;
+  ASSERT_GE(zones.size(), 3u);
+  int beds = 0;
+  for (const auto& f : d.fields) beds += static_cast<int>(f.beds.size());
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    EXPECT_EQ(zones[i].index, static_cast<int>(i));
+    EXPECT_GE(zones[i].maxLevel, 1) << "every zone offers its worker";
+    if (i == 0) continue;
+    EXPECT_GT(zones[i].defaultCost, zones[i - 1].defaultCost) << "each worker of the chain costs more";
+    EXPECT_GT(zones[i].gardensToOpen, zones[i - 1].gardensToOpen) << "and asks for more beds";
+  }
+  // The first zone is met right after the first field; the last opens while beds are still to buy,
+  // so that the bed purchases reveal it and bring its levels.
+  EXPECT_LE(zones[0].gardensToOpen, d.fields[0].beds.size());
+  EXPECT_LT(zones.back().gardensToOpen, beds);
+}
+
+TEST(LevelLoaderTest, WaterWorkerZonesAreReadInIndexOrderAndCheckedWithClearErrors) {
+  const std::string z0 = R"({ "index": 0, "position": [-6.8, 0, -4.4], "defaultCost": 120,   "gardensToOpen": 6,  "maxLevel": 5 })";
+  const std::string z1 = R"({ "index": 1, "position": [6.8, 0, -4.4],  "defaultCost": 400,   "gardensToOpen": 10, "maxLevel": 5 })";
+  // Listed out of order, the zones come in index order.
+  const level::LevelData swapped = ParseLevel(Replace(Farm(), z0 + ",\n      " + z1, z1 + ",\n      " + z0), "farm.json");
+  ASSERT_EQ(swapped.waterWorkers.zones.size(), 3u);
+  EXPECT_EQ(swapped.waterWorkers.zones[0].defaultCost, 120);
+  EXPECT_EQ(swapped.waterWorkers.zones[1].defaultCost, 400);
+  EXPECT_EQ(swapped.waterWorkers.zones[0].index, 0);
+
+  struct Case {
+    std::string from, to, message;
+  };
+  const Case cases[] = {
+      {R"("index": 1, "position")", R"("index": 0, "position")",
+       "farm.json: waterWorkers.zones[1].index: expected each index from 0 to 2 once"},
+      {R"("index": 2, "position")", R"("index": 3, "position")",
+       "farm.json: waterWorkers.zones[2].index: expected a whole number from 0 to 2, found 3"},
+      {"[6.8, 0, -4.4]", "[17.5, 0, -4]", "farm.json: waterWorkers.zones[1].position: expected a place inside the fenced area"},
+      {"[0, 0, 3.2]", "[0, 0, -1.5]", "waterWorkers.zones[2].position: expected a place clear of the beds, the other zones "
+                                      "and the barn (the cloud touches one at a time), but it is too close to fields[0] bed"},
+      {"[6.8, 0, -4.4]", "[-5.9, 0, -3.6]", "waterWorkers.zones[1].position: expected a place clear of the beds, the other zones and "
+                                        "the barn (the cloud touches one at a time), but it is too close to waterWorkers.zones index 0"},
+      {"[6.8, 0, -4.4]", "[7.2, 0, -11.5]", "but it is too close to the barn"},
+      {"[6.8, 0, -4.4]", "[-7, 0, -8.5]", "but it is too close to the flask"},
+      {R"("defaultCost": 400)", R"("defaultCost": 0)", "waterWorkers.zones[1].defaultCost: expected a whole number from 1 to 100000000"},
+      {R"("gardensToOpen": 10)", R"("gardensToOpen": 27)", "waterWorkers.zones[1].gardensToOpen: expected a whole number from 0 to 26"},
+      {R"("maxLevel": 3 })", R"("maxLevel": 0 })", "waterWorkers.zones[2].maxLevel: expected a whole number from 1 to 50, found 0"},
+      {R"("moveSpeedDef": 2.4)", R"("moveSpeedDef": 0)", "farm.json: waterWorkers.moveSpeedDef: expected a number from 0.1 to 50"},
+      {R"("reloadTime": 4.5)", R"("reloadTime": -1)", "farm.json: waterWorkers.reloadTime: expected a number from 0 to 600"},
+      {R"("maxGardensToWater": 3)", R"("maxGardensToWater": 0)", "waterWorkers.maxGardensToWater: expected a whole number from 1 to 1000"},
+      {R"("zones": [)", R"("zonez": [)", "farm.json: waterWorkers.zones: expected a value, but it is missing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);

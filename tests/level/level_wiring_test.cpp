@@ -35,12 +35,17 @@
 #include "platform/render/follow_camera.h"
 #include "platform/render/image.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/text_label.h"
 #include "platform/storage/memory_preferences.h"
+#include "tutorial/engine/tutorial_system.h"
+#include "tutorial/tutorial_arrow.h"
 #include "player/player_component.h"
 #include "player/water_flask_component.h"
 #include "upgrades/water_flask_upgrade_zone.h"
 #include "workers/worker_component.h"
 #include "workers/worker_upgrade_system.h"
+#include "waterworkers/water_worker_component.h"
+#include "waterworkers/water_worker_zone.h"
 #include "workers/workers_zone_component.h"
 
 namespace {
@@ -141,6 +146,23 @@ json SmallestGap(const std::vector<T*>& items) {
 json After(const std::string& prefix, const std::string& text) {
   return text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : "(" + text + ")";
 }
+// World positions of an object's children, in order.
+json ChildPositions(platform::GameObject* parent) {
+  json all = json::array();
+  for (platform::GameObject* c : parent->children()) all.push_back(V3(c->transform().position()));
+  return all;
+}
+
+// The one water worker zone, and a value of the worker its template makes (read from a copy that
+// is removed again).
+WaterWorkerZone& Zone(Wiring& w) { return w.Find<WaterWorkerZone>(); }
+template <class F>
+json WaterWorker(Wiring& w, F value) {
+  platform::GameObject* copy = w.scene().Instantiate(Zone(w).waterWorkerPrefab);
+  const json v = value(*copy->GetComponent<WaterWorkerComponent>());
+  w.scene().DestroyImmediate(copy);
+  return v;
+}
 json FenceCorner(Wiring& w, const char* alongZ, const char* alongX) {
   return {w.Object(alongZ).transform().position().x, w.Object(alongX).transform().position().z};
 }
@@ -218,6 +240,32 @@ const std::vector<Row>& Rows() {
       {"/flaskUpgrades/gain", {{"upgradeCost", 38}, {"level", 25}, {"maxLevel", 37}, {"upgradeIncreaseRate", 1.39}}, true,
        [](Wiring& w) { return Record(w.player().waterGainUpgradeData); }},
 
+      // The water workers: the template's editor values, and the zone with its starting record.
+      {"/waterWorkers/maxGardensToWater", 42, false,
+       [](Wiring& w) { return WaterWorker(w, [](WaterWorkerComponent& c) { return c.maxGardensToWater; }); }},
+      {"/waterWorkers/reloadTime", 5.15, false,
+       [](Wiring& w) { return WaterWorker(w, [](WaterWorkerComponent& c) { return c.reloadTime; }); }},
+      {"/waterWorkers/moveSpeedDef", 2.75, false,
+       [](Wiring& w) { return WaterWorker(w, [](WaterWorkerComponent& c) { return c.moveSpeedDef; }); }},
+      {"/waterWorkers/maxGardensGainPerLevel", 43, false,
+       [](Wiring& w) { return WaterWorker(w, [](WaterWorkerComponent& c) { return c.maxGardensGainPerLevel; }); }},
+      {"/waterWorkers/reloadDecrasePerLevel", 0.62, false,
+       [](Wiring& w) { return WaterWorker(w, [](WaterWorkerComponent& c) { return c.reloadDecrasePerLevel; }); }},
+      // The zone's index is its element of the player's zone records.
+      {"/waterWorkers/zones/0/index", 0, true,
+       [](Wiring& w) -> json {
+         const auto& records = w.player().waterWorkerZoneData;
+         const int i = Zone(w).index;
+         if (!records || i < 0 || static_cast<std::size_t>(i) >= records->size() || (*records)[static_cast<std::size_t>(i)] != Zone(w).data)
+           return "(not its element of the records)";
+         return i;
+       }},
+      {"/waterWorkers/zones/0/position", V{-7.45f, 0.11f, -4.05f}, true, [](Wiring& w) { return V3(Zone(w).transform().position()); }},
+      {"/waterWorkers/zones/0/defaultCost", 131, true, [](Wiring& w) { return Zone(w).cost; }},
+      // Closed at the start, the zone counts down from its bed count.
+      {"/waterWorkers/zones/0/gardensToOpen", 10, true, [](Wiring& w) { return std::stoi(Zone(w).gardensBeforeUnlock->text()); }},
+      {"/waterWorkers/zones/0/maxLevel", 41, true, [](Wiring& w) { return w.player().waterWorkerZoneData->at(0)->maxLevel; }},
+
       // The fence: west and east walls stand at min and max x, south and north at min and max z.
       {"/bounds/min", V{-10.5f, -13.5f}, true, [](Wiring& w) { return FenceCorner(w, "FenceWest", "FenceSouth"); }},
       {"/bounds/max", V{10.75f, 14.25f}, true, [](Wiring& w) { return FenceCorner(w, "FenceEast", "FenceNorth"); }},
@@ -253,7 +301,7 @@ const std::vector<Row>& Rows() {
       {"/fields/0/timeToWater", 2.35, true, [](Wiring& w) { return PerBed(w, 0, [](GardenBedComponent& b) { return b.GardenBedData->TimeToWater; }); }},
       {"/fields/0/waterToGrow", 13, true, [](Wiring& w) { return PerBed(w, 0, [](GardenBedComponent& b) { return b.GardenBedData->WaterToGrow; }); }},
       {"/fields/0/growthTime", 16, true, [](Wiring& w) { return PerBed(w, 0, [](GardenBedComponent& b) { return b.GardenBedData->GrowthTime; }); }},
-      {"/fields/0/cultureHitsToCollect", 10, true, [](Wiring& w) { return PerBed(w, 0, [](GardenBedComponent& b) { return b.cultureHitsToCollect; }); }},
+      {"/fields/0/cultureHitsToCollect", 39, true, [](Wiring& w) { return PerBed(w, 0, [](GardenBedComponent& b) { return b.cultureHitsToCollect; }); }},
       {"/fields/0/buyGardensToOpen", 18, true, [](Wiring& w) { return w.Field(0).buyGardensToOpen; }},
       {"/fields/1/name", "Gourds", true, [](Wiring& w) { return After("Field ", w.Field(1).gameObject()->name); }},
       {"/fields/1/crop", "gourd", true, [](Wiring& w) { return PerBed(w, 1, [](GardenBedComponent& b) { return b.GardenBedData->PlantData->name; }); }},
@@ -267,6 +315,30 @@ const std::vector<Row>& Rows() {
       {"/fields/1/growthTime", 17, true, [](Wiring& w) { return PerBed(w, 1, [](GardenBedComponent& b) { return b.GardenBedData->GrowthTime; }); }},
       {"/fields/1/cultureHitsToCollect", 12, true, [](Wiring& w) { return PerBed(w, 1, [](GardenBedComponent& b) { return b.cultureHitsToCollect; }); }},
       {"/fields/1/buyGardensToOpen", 19, true, [](Wiring& w) { return w.Field(1).buyGardensToOpen; }},
+
+      // The tutorial: its node in the runner, the arrow's places and caption positions, the sale
+      // step's camera under the arrow.
+      {"/tutorial/key", "WiringNode", false,
+       [](Wiring& w) { return w.Find<Snippets::Tutorial::TutorialSystem>().nodes.at(0)->Key(); }},
+      {"/tutorial/steps", {"GetWaterStep", "UpdateCloudStep"}, false,
+       [](Wiring& w) {
+         json names = json::array();
+         for (const auto& step : w.Find<Snippets::Tutorial::TutorialSystem>().nodes.at(0)->Steps())
+           names.push_back(step->ClassName());
+         return names;
+       }},
+      {"/tutorial/arrowPath", {V{1.11f, 1.21f, 1.31f}, V{-2.11f, 3.21f, 4.31f}}, false,
+       [](Wiring& w) { return ChildPositions(w.Find<TutorialArrow>().arrowPath); }},
+      {"/tutorial/textPositions", {V{1.12f, 2.22f, 1.32f}, V{-2.12f, 5.22f, 4.32f}}, false,
+       [](Wiring& w) {
+         json all = json::array();
+         for (platform::GameObject* at : w.Find<TutorialArrow>().textPositions) all.push_back(V3(at->transform().position()));
+         return all;
+       }},
+      {"/tutorial/cameraOffset", V{0.13f, 15.5f, -7.75f}, false,
+       [](Wiring& w) {
+         return V3(w.Find<TutorialArrow>().gameObject()->GetComponentInChildren<platform::FollowCamera>(true)->followOffset);
+       }},
   };
   return rows;
 }

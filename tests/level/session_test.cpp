@@ -16,6 +16,7 @@
 #include "platform/log/log.h"
 #include "platform/scene/ref.h"
 #include "player/player_component.h"
+#include "tutorial/engine/tutorial_system.h"
 #include "workers/worker_component.h"
 
 namespace {
@@ -80,35 +81,40 @@ struct QuietLog {
   ~QuietLog() { platform::Log::SetQuiet(false); }
 };
 
-TEST(SessionTest, AWindowStartsPastTheNotYetBuiltTutorialUnlessAskedForTheFirstRunRules) {
+TEST(SessionTest, AWindowStartsANewPlayerInTheTutorialAndSkippingItIsLeftToDesignersAndTests) {
   QuietLog quiet;
   {
     DataDir dir("window");
     // What a player starts: the window with no options (here with the built-in player steering).
     app::Options o = Parse({"--data-dir", dir.path.string(), "--autopilot"});
+    ASSERT_FALSE(o.skipTutorial);
     app::Session s(o);
-    Play(s, 30);
-    EXPECT_TRUE(Game().completedTutorial);
-    EXPECT_GE(Player().totalBoughtGardens, 1);
+    Play(s, 1);
+    auto* tutorial = Velbrook::Bootstrap::Instance->scene().FindObjectOfType<Snippets::Tutorial::TutorialSystem>();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_NE(tutorial->CurrentStep(), nullptr) << "a new player is in the tutorial";
+    EXPECT_EQ(tutorial->CurrentStep()->ClassName(), "BuyGardenBedStep");
+    EXPECT_FALSE(Game().completedTutorial);
+    Play(s, 60);
+    EXPECT_TRUE(Game().completedTutorial) << "the built-in player follows the arrow through it";
     EXPECT_GE(WateredOrGrown(), 1) << "the cloud waters the beds it bought: the farm does not stall";
   }
   {
-    DataDir dir("window_tutorial");
-    app::Options o = Parse({"--data-dir", dir.path.string(), "--autopilot", "--tutorial"});
+    DataDir dir("window_skip");
+    app::Options o = Parse({"--data-dir", dir.path.string(), "--skip-tutorial"});
     app::Session s(o);
-    Play(s, 30);
-    EXPECT_FALSE(Game().completedTutorial) << "--tutorial keeps the first-run rules for designers";
-    EXPECT_EQ(WateredOrGrown(), 0);
+    Play(s, 0.1);
+    EXPECT_TRUE(Game().completedTutorial) << "--skip-tutorial starts past it, in a window too";
   }
-  // Headless runs are tools: they keep the first-run rules unless told to skip them.
   EXPECT_FALSE(Parse({"--headless", "--seconds", "1"}).skipTutorial);
+  EXPECT_FALSE(Parse({"--screenshot", "x.png", "--seconds", "1"}).skipTutorial);
   EXPECT_TRUE(Parse({"--headless", "--seconds", "1", "--skip-tutorial"}).skipTutorial);
-  EXPECT_TRUE(Parse({"--screenshot", "x.png", "--seconds", "1"}).skipTutorial);
-  app::Options both;
+  // The option that kept the first-run rules in a window while the tutorial was missing is gone.
+  app::Options gone;
   std::string error;
-  const char* argv[] = {"cloudacre", "--tutorial", "--skip-tutorial"};
-  EXPECT_FALSE(app::ParseOptions(3, argv, both, error));
-  EXPECT_NE(error.find("--tutorial"), std::string::npos) << error;
+  const char* argv[] = {"cloudacre", "--tutorial"};
+  EXPECT_FALSE(app::ParseOptions(2, argv, gone, error));
+  EXPECT_NE(error.find("unknown option \"--tutorial\""), std::string::npos) << error;
 }
 
 

@@ -54,10 +54,14 @@ TEST(BroadPhaseTest, AQueryReturnsEveryOverlappingBoxOnce) {
     grid.Query(q, [&](std::uint32_t found) { ++seen[found]; });
     for (std::size_t i = 0; i < boxes.size(); ++i) {
       ASSERT_LE(seen[i], 1) << "box " << i << " returned twice";
-      if (!present[i]) ASSERT_EQ(seen[i], 0) << "removed box " << i << " returned";
+      if (!present[i]) {
+        ASSERT_EQ(seen[i], 0) << "removed box " << i << " returned";
+      }
       const bool overlaps = boxes[i].min.x <= q.max.x && boxes[i].max.x >= q.min.x && boxes[i].min.z <= q.max.z &&
                             boxes[i].max.z >= q.min.z;
-      if (present[i] && overlaps) ASSERT_EQ(seen[i], 1) << "round " << round << ": overlapping box " << i << " missed";
+      if (present[i] && overlaps) {
+        ASSERT_EQ(seen[i], 1) << "round " << round << ": overlapping box " << i << " missed";
+      }
     }
   }
   // Everything removed: no cell is left behind.

@@ -1,9 +1,11 @@
+#include "platform/core/event.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "platform/core/event.h"
 #include "platform/signals/signal_hub.h"
 
 using namespace platform;
@@ -53,7 +55,7 @@ TEST(EventTest, UnsubscribingDuringACallSkipsTheRemovedListener) {
 TEST(EventTest, UnsubscribeOwnerRemovesAllItsListeners) {
   Event<> e;
   int a = 0, b = 0;
-  int ownerA, ownerB;
+  int ownerA = 0, ownerB = 0;
   e.Subscribe([&] { ++a; }, &ownerA);
   e.Subscribe([&] { ++b; }, &ownerB);
   e.Subscribe([&] { ++a; }, &ownerA);
@@ -62,6 +64,46 @@ TEST(EventTest, UnsubscribeOwnerRemovesAllItsListeners) {
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 1);
 }
+
+TEST(EventTest, RemovingSeveralListenersAtOnceRemovesEveryOne) {
+  // Neighbours in the list: removing one must not make the next one slip by.
+  struct Case {
+    const char* name;
+    std::vector<int> owners;  // of the listeners, in order
+  };
+  const Case cases[] = {{"two of one owner side by side", {1, 1, 2}},
+                        {"the owner's last two", {2, 1, 1}},
+                        {"every listener one owner's", {1, 1, 1, 1}}};
+  int tags[3] = {0, 0, 0};
+  for (const Case& c : cases) {
+    Event<> byOwner, cleared;
+    int owned = 0, others = 0, left = 0;
+    for (int o : c.owners) {
+      byOwner.Subscribe([&, o] { ++(o == 1 ? owned : others); }, &tags[o]);
+      cleared.Subscribe([&] { ++left; }, &tags[o]);
+    }
+    byOwner.UnsubscribeOwner(&tags[1]);
+    cleared.Clear();
+    byOwner.Invoke();
+    cleared.Invoke();
+    EXPECT_EQ(owned, 0) << c.name;
+    EXPECT_EQ(others, static_cast<int>(std::count(c.owners.begin(), c.owners.end(), 2))) << c.name;
+    EXPECT_EQ(left, 0) << c.name << ": Clear left a listener";
+    EXPECT_EQ(cleared.ListenerCount(), 0u) << c.name;
+  }
+}
+
+// Event lists and signals take one form, (listener, owner, order); a call in the signals' old
+// form, (listener, order, owner), or with a number where the owner goes, does not compile.
+template <class List, class... Rest>
+concept SubscribesWith = requires(List& list, Rest... rest) {
+  list.Subscribe([](auto...) {}, rest...);
+};
+static_assert(SubscribesWith<Event<>, int*> && SubscribesWith<Event<>, int*, int>);
+static_assert(SubscribesWith<Signal<int>, int*> && SubscribesWith<Signal<int>, int*, int>);
+static_assert(SubscribesWith<Signal<>, std::nullptr_t, int>);
+static_assert(!SubscribesWith<Signal<>, int, int*> && !SubscribesWith<Event<>, int, int*>);
+static_assert(!SubscribesWith<Signal<>, int> && !SubscribesWith<Event<>, int>);
 
 struct Ping : Signal<int> {};
 struct Pong : Signal<> {};

@@ -3,7 +3,7 @@
 // where the game played it, the quiet ambient loop between them, and silence while the settings
 // panel's sound switch is off. A second test runs the farm with no audio device at all.
 //
-// Both need an environment that ctest gives them (see tests/sound_tests.cmake): ALSOFT_CONF and
+// Both need an environment that ctest gives them (see tests/tests.cmake): ALSOFT_CONF and
 // CLOUDACRE_SOUND_WAV for the recording, ALSOFT_DRIVERS naming no driver for the missing device.
 #include <gtest/gtest.h>
 

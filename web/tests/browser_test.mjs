@@ -493,6 +493,20 @@ async function main() {
     await page.screenshot({ path: shot2 });
     const s2 = pngStats(fs.readFileSync(shot2));
     check(s2.colours > 200, 'the reloaded game draws the farm', `${shot2}: ${s2.colours} colours`);
+    check(await page.evaluate(() => Module._cloudacre_tutorial_done()) === 1, '?skipTutorial=1 starts past the tutorial');
+
+    // A new player: the page without options on a fresh site starts in the first-run tutorial.
+    await page.evaluate(() => localStorage.clear());
+    await page.goto(`${base}/index.html`);
+    if (!(await waitReady(page, 'a fresh page starts'))) return;
+    await sleep(1500);
+    const fresh = await page.evaluate(() => ({ done: Module._cloudacre_tutorial_done(), money: Module._cloudacre_money(),
+                                               stored: localStorage.getItem('cloudacre:Tutorial') }));
+    check(fresh.done === 0 && fresh.stored === null && fresh.money === 25,
+          'a new player starts in the tutorial by default', JSON.stringify(fresh));
+    const shot3 = path.join(outDir, 'browser_test_tutorial.png');
+    await page.screenshot({ path: shot3 });
+    check(pngStats(fs.readFileSync(shot3)).colours > 200, 'the tutorial page draws the farm and its arrow', shot3);
     check(problems.length === 0, 'no page errors or console errors', problems.slice(0, 3).join(' | '));
   } finally {
     await browser.close();

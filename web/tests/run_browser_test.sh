@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The browser test as CTest runs it: builds the web version (incrementally, into build-web/ or
-# $WEB_BUILD_DIR), installs playwright-core from web/package-lock.json when web/node_modules does
-# not hold it yet (so a second run needs no network), then plays the site in headless Chromium.
+# The browser test as CTest runs it: builds the web version (incrementally, warnings as errors,
+# into build-web/ or $WEB_BUILD_DIR), installs playwright-core from web/package-lock.json when
+# web/node_modules does not hold it yet (so a second run needs no network), then plays the site in
+# headless Chromium.
 # Screenshots land in the web build dir.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -12,7 +13,7 @@ echo "== building the web version into $web_build"
 start=$SECONDS
 mkdir -p "$web_build"
 log=$web_build/build-web.log
-WEB_BUILD_DIR=$web_build "$root/scripts/build-web.sh" > "$log" 2>&1 || {
+WERROR=1 WEB_BUILD_DIR=$web_build "$root/scripts/build-web.sh" > "$log" 2>&1 || {
   tail -40 "$log"; echo "browser test: the web build failed (full log: $log)"; exit 1; }
 echo "   built in $((SECONDS - start)) s"
 

@@ -128,53 +128,14 @@ if(EMSCRIPTEN)
   set_property(TARGET render_demo APPEND PROPERTY LINK_DEPENDS ${CLOUDACRE_SUBSET_FONT_FILES})
 endif()
 
-# The renderer's own tests draw in a hidden window (run them under xvfb-run; without a display
-# they skip). Defined once the test setup of the top-level file has run.
-function(cloudacre_add_render_gl_tests)
-  if(CLOUDACRE_TESTS AND NOT EMSCRIPTEN AND TARGET GTest::gtest_main)
-    add_executable(render_gl_tests ${CMAKE_SOURCE_DIR}/tests/platform/render_gl_test.cpp
-      ${CMAKE_SOURCE_DIR}/tests/platform/render_atlas_test.cpp
-      ${CMAKE_SOURCE_DIR}/tests/platform/text_renderer_test.cpp)
-    target_link_libraries(render_gl_tests PRIVATE cloudacre_gl GTest::gtest_main)
-    target_include_directories(render_gl_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    # The text tests load the full fonts, the cut-down ones, and a cut that lacks listed characters.
-    set(subset_dir "")
-    set(lacking_dir "")
-    if(TARGET cloudacre_subset_fonts)
-      set(subset_dir ${CLOUDACRE_SUBSET_FONT_DIR})
-      set(lacking_dir ${CMAKE_BINARY_DIR}/test_fonts/lacking)
-      add_custom_command(OUTPUT ${lacking_dir}/DejaVuSans.ttf
-        COMMAND ${CLOUDACRE_PYFTSUBSET} /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf --unicodes=U+0020-0050
-                --output-file=${lacking_dir}/DejaVuSans.ttf
-        DEPENDS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf VERBATIM)
-      add_custom_target(cloudacre_test_fonts DEPENDS ${lacking_dir}/DejaVuSans.ttf)
-      add_dependencies(render_gl_tests cloudacre_subset_fonts cloudacre_test_fonts)
-    endif()
-    target_compile_definitions(render_gl_tests PRIVATE CLOUDACRE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-      CLOUDACRE_FONT_DIR="${CLOUDACRE_FONT_DIR}" CLOUDACRE_SUBSET_FONT_DIR="${subset_dir}"
-      CLOUDACRE_LACKING_FONT_DIR="${lacking_dir}")
-    # Without a display of its own, the tests draw on a virtual one.
-    find_program(CLOUDACRE_XVFB_RUN xvfb-run)
-    if(CLOUDACRE_XVFB_RUN)
-      set_target_properties(render_gl_tests PROPERTIES CROSSCOMPILING_EMULATOR
-                            "${CLOUDACRE_XVFB_RUN};-a;-s;-screen 0 1080x1920x24")
-    endif()
-    gtest_discover_tests(render_gl_tests DISCOVERY_TIMEOUT 120)
-
-    # The front end (gathering, UI quads) needs no window; with the game built, it is also tested
-    # on the shipped farm.
-    add_executable(render_frame_tests
-      ${CMAKE_SOURCE_DIR}/tests/platform/render_frame_test.cpp
-      ${CMAKE_SOURCE_DIR}/tests/platform/render_ui_batch_test.cpp
-      ${CMAKE_SOURCE_DIR}/tests/support/alloc_counter.cpp)
-    target_include_directories(render_frame_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(render_frame_tests PRIVATE cloudacre_gl GTest::gtest_main)
-    if(TARGET cloudacre_app)
-      target_sources(render_frame_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform/render_farm_frame_test.cpp)
-      target_link_libraries(render_frame_tests PRIVATE cloudacre_app)
-      target_compile_definitions(render_frame_tests PRIVATE CLOUDACRE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    endif()
-    gtest_discover_tests(render_frame_tests DISCOVERY_TIMEOUT 60)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL cloudacre_add_render_gl_tests)
+# The renderer's own tests: drawing in a hidden window (render_gl_tests), and the front end that
+# needs no window (render_frame_tests); tests/tests.cmake makes the programs.
+set(PLATFORM_GL_TESTS
+  ${CMAKE_SOURCE_DIR}/tests/platform/render_gl_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/render_atlas_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/text_renderer_test.cpp
+)
+set(PLATFORM_GL_FRAME_TESTS
+  ${CMAKE_SOURCE_DIR}/tests/platform/render_frame_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/render_ui_batch_test.cpp
+)

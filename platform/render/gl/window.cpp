@@ -34,6 +34,7 @@ struct WindowCallbacks {
 
   static void MouseButton(GLFWwindow* w, int button, int action, int) {
     Window* self = Of(w);
+    if (self && self->input_ && button == GLFW_MOUSE_BUTTON_RIGHT) self->input_->SetSecondaryButton(action == GLFW_PRESS);
     if (!self || !self->input_ || button != GLFW_MOUSE_BUTTON_LEFT || self->touchActive_) return;
     Vector2 p = CursorScreen(*self);
     if (action == GLFW_PRESS)

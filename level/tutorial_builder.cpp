@@ -1,0 +1,174 @@
+// Builds the tutorial's runner, node, arrow, places and caption (see the header).
+#include "level/tutorial_builder.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "level/props.h"
+#include "platform/render/follow_camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/text_label.h"
+#include "platform/scene/game_object.h"
+#include "tutorial/buy_garden_bed_step.h"
+#include "tutorial/buy_worker_step.h"
+#include "tutorial/engine/tutorial_system.h"
+#include "tutorial/get_money_step.h"
+#include "tutorial/get_water_step.h"
+#include "tutorial/tutorial_arrow.h"
+#include "tutorial/tutorial_guide.h"
+#include "tutorial/tutorial_text.h"
+#include "tutorial/update_cloud_step.h"
+#include "tutorial/water_gardeb_bed_step.h"
+#include "tutorial/worker_sell_step.h"
+
+namespace level {
+
+using platform::GameObject;
+using platform::Vector3;
+using props::Mat;
+using props::Part;
+using Snippets::Tutorial::TutorialStep;
+
+namespace {
+
+using MakeStep = std::unique_ptr<TutorialStep> (*)();
+
+template <class S>
+std::unique_ptr<TutorialStep> Make() {
+  return std::make_unique<S>();
+}
+
+struct KnownStep {
+  std::string_view name;
+  MakeStep make;
+};
+
+// The steps a level file may name. Step and the test steps are left out: they never complete in
+// play, so a tutorial listing them could not be finished.
+const KnownStep kSteps[] = {
+    {"BuyGardenBedStep", &Make<BuyGardenBedStep>}, {"GetWaterStep", &Make<GetWaterStep>},
+    {"WaterGardebBedStep", &Make<WaterGardebBedStep>}, {"BuyWorkerStep", &Make<BuyWorkerStep>},
+    {"WorkerSellStep", &Make<WorkerSellStep>}, {"GetMoneyStep", &Make<GetMoneyStep>},
+    {"UpdateCloudStep", &Make<UpdateCloudStep>},
+};
+
+std::unique_ptr<TutorialStep> MakeNamed(const std::string& name) {
+  for (const KnownStep& k : kSteps)
+    if (k.name == name) return k.make();
+  throw std::invalid_argument("the tutorial has no step called " + name);
+}
+
+// The arrow: a cone for its head with the tip at the origin, pointing along -x, and a shaft behind
+// it; bright and lit a little from within, so it shows against grass, soil and water alike.
+std::shared_ptr<platform::Material> Bright(const char* name, platform::Color c) {
+  auto m = Mat(name, "lit", c);
+  m->SetFloat("_Emission", 0.55f);
+  return m;
+}
+
+void ArrowModel(GameObject* arrow) {
+  auto head = Bright("TutorialArrowHead", {1.0f, 0.45f, 0.08f});
+  auto shaft = Bright("TutorialArrowShaft", {1.0f, 0.78f, 0.12f});
+  // The cone's apex is its +y end; turned a quarter about z, +y becomes -x.
+  Part(arrow, "Head", "cone", head, {0.45f, 0, 0}, {0.95f, 0.9f, 0.95f}, {0, 0, 90});
+  Part(arrow, "Shaft", "cylinder", shaft, {1.45f, 0, 0}, {0.4f, 1.1f, 0.4f}, {0, 0, 90});
+}
+
+// The guide beside the cloud: a smaller arrow of the same colours lying flat, pointing along +z
+// (a quarter turn about x makes the cone's +y apex point along +z).
+void GuideModel(GameObject* model) {
+  auto head = Bright("TutorialGuideHead", {1.0f, 0.45f, 0.08f});
+  auto shaft = Bright("TutorialGuideShaft", {1.0f, 0.78f, 0.12f});
+  Part(model, "Head", "cone", head, {0, 0, 0.38f}, {0.8f, 0.75f, 0.8f}, {90, 0, 0});
+  Part(model, "Shaft", "cylinder", shaft, {0, 0, -0.37f}, {0.34f, 0.8f, 0.34f}, {90, 0, 0});
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& TutorialStepNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> out;
+    for (const KnownStep& k : kSteps) out.push_back(k.name);
+    return out;
+  }();
+  return names;
+}
+
+void BuildTutorial(platform::Scene& scene, GameObject* world, const LevelData& data, platform::Transform* cloud) {
+  const TutorialDef& def = data.tutorial;
+  GameObject* root = scene.CreateObject("Tutorial", world);
+  auto& runner = root->AddComponent<Snippets::Tutorial::TutorialSystem>();
+  Snippets::Tutorial::TutorialNode::StepList steps;
+  for (const std::string& name : def.steps) steps.push_back(MakeNamed(name));
+  runner.nodes.push_back(std::make_shared<Snippets::Tutorial::TutorialNode>(def.key, std::move(steps)));
+
+  // The places: each turned so that its x axis points up, so the arrow on it points down.
+  GameObject* path = scene.CreateObject("ArrowPath", root);
+  for (std::size_t i = 0; i < def.arrowPath.size(); ++i) {
+    GameObject* place = scene.CreateObject("Place " + std::to_string(i), path);
+    place->transform().SetPosition(def.arrowPath[i]);
+    place->transform().SetRotation(platform::Quaternion::Euler(0, 0, 90));
+  }
+  GameObject* captions = scene.CreateObject("TextPositions", root);
+  std::vector<GameObject*> textPositions;
+  for (std::size_t i = 0; i < def.textPositions.size(); ++i) {
+    GameObject* at = scene.CreateObject("Caption " + std::to_string(i), captions);
+    at->transform().SetPosition(def.textPositions[i]);
+    textPositions.push_back(at);
+  }
+
+  // The caption: a world label, big enough to read on a phone at full scale (0.007 x 62 = 0.43
+  // world units high: the longest caption fills about two thirds of an upright phone's width),
+  // white with a dark outline.
+  GameObject* captionObject = scene.CreateObject("Caption", root);
+  captionObject->transform().SetLocalScale({0, 0, 0});
+  auto& caption = captionObject->AddComponent<TutorialText>();
+  GameObject* labelObject = scene.CreateObject("Label", captionObject);
+  auto& label = labelObject->AddComponent<platform::TextLabel>();
+  label.fontSize = 62;
+  label.bold = true;
+  label.outlineWidth = 4;
+  label.outlineColor = {0.25f, 0.12f, 0.02f, 1};
+  label.SetColor({1.0f, 0.97f, 0.85f, 1});
+  caption.text = &label;
+
+  // The arrow starts flat and small; its first Appear() grows it at the first place.
+  GameObject* arrowObject = scene.CreateObject("TutorialArrow", root);
+  arrowObject->transform().SetLocalScale({0, 0, 0});
+  ArrowModel(arrowObject);
+  // The camera of the sale step: it follows the hired worker to the barn, then holds on the point
+  // of sale; it drives the view only while it is switched on (above the cloud's camera).
+  GameObject* cameraObject = scene.CreateObject("TutorialCamera", arrowObject);
+  auto& camera = cameraObject->AddComponent<platform::FollowCamera>();
+  camera.followOffset = def.cameraOffset;
+  camera.damping = 3;
+  camera.priority = 20;
+  camera.SetEnabled(false);
+  auto& arrow = arrowObject->AddComponent<TutorialArrow>();
+  arrow.tutorialText = &caption;
+  arrow.arrowPath = path;
+  arrow.textPositions = std::move(textPositions);
+
+  GameObject* guideObject = scene.CreateObject("TutorialGuide", root);
+  auto& guide = guideObject->AddComponent<TutorialGuide>();
+  GameObject* model = scene.CreateObject("Model", guideObject);
+  GuideModel(model);
+  // The guide's caption floats above the cloud, the size of the tutorial's caption.
+  GameObject* guideLabelObject = scene.CreateObject("TutorialGuideLabel", root);
+  auto& guideLabel = guideLabelObject->AddComponent<platform::TextLabel>();
+  guideLabel.fontSize = label.fontSize * TutorialArrow::kCaptionScale;
+  guideLabel.bold = true;
+  guideLabel.outlineWidth = label.outlineWidth;
+  guideLabel.outlineColor = label.outlineColor;
+  guideLabel.SetColor(label.color());
+  model->SetActive(false);
+  guideLabelObject->SetActive(false);
+  guide.arrow = &arrow;
+  guide.cloud = cloud;
+  guide.model = model;
+  guide.caption = &caption;
+  guide.label = &guideLabel;
+}
+
+}  // namespace level

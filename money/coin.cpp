@@ -1,3 +1,0 @@
-#include "money/coin.h"
-
-Coin::~Coin() = default;

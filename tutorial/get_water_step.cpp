@@ -1,0 +1,26 @@
+// GetWaterStep: "collect water", done when the cloud is full.
+#include "tutorial/get_water_step.h"
+
+#include "player/player_component.h"
+#include "tutorial/tutorial_arrow.h"
+#include "tutorial/tutorial_lookup.h"
+
+GetWaterStep::~GetWaterStep() {
+  if (PlayerComponent* c = cloud_.Get()) c->onWaterGain.UnsubscribeOwner(this);
+}
+
+void GetWaterStep::OnBegin() {
+  tutorial_lookup::Event("tutorial_step2_getting_water");
+  cloud_ = tutorial_lookup::Find<PlayerComponent>(system);
+  PlayerComponent* cloud = cloud_.Get();
+  if (cloud) cloud->onWaterGain.Subscribe([this] { Complete(); }, this);
+  tutorialArrow = tutorial_lookup::Find<TutorialArrow>(system);
+  if (tutorialArrow) tutorialArrow->Appear(text);
+  if (cloud && cloud->IsFull()) Complete();
+}
+
+void GetWaterStep::OnComplete() {
+  if (PlayerComponent* c = cloud_.Get()) c->onWaterGain.UnsubscribeOwner(this);
+  if (Velbrook::GameData* game = tutorial_lookup::Game()) game->completetedWaterGainStep = true;
+  if (tutorialArrow) tutorialArrow->Dissapear();
+}

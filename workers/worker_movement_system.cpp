@@ -1,1 +1,0 @@
-#include "workers/worker_movement_system.h"

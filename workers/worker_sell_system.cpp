@@ -1,1 +1,0 @@
-#include "workers/worker_sell_system.h"
