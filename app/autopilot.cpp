@@ -82,6 +82,11 @@ void Autopilot::FindScene() {
   if (barn_) barnPosition_ = barn_->transform().position();
   if (auto* zone = scene.FindObjectOfType<WorkersZoneComponent>()) workersZone_ = zone->transform().position();
   if (auto* zone = scene.FindObjectOfType<WaterFlaskUpgradeZone>()) cloudZone_ = zone->transform().position();
+  // The zones that act on their own, by object (they are made with the level), so that planning
+  // does not search every trigger's components.
+  for (auto* zone : scene.FindObjectsOfType<WorkersZoneComponent>(true)) workersZoneObjects_.push_back(zone->gameObject());
+  for (auto* zone : scene.FindObjectsOfType<WaterFlaskUpgradeZone>(true)) cloudZoneObjects_.push_back(zone->gameObject());
+  scene.FindObjectsOfType(waterZonesToAvoid_, true);
   arrow_ = scene.FindObjectOfType<TutorialArrow>(true);
   waterZones_.clear();
   scene.FindObjectsOfType(waterZones_);
@@ -387,17 +392,23 @@ void Autopilot::Replan() {
   for (GardenBedComponent* bed : boot->GameData()->GardenBedComponents)
     if (bed != bed_ && bed->gameObject()->activeInHierarchy() && bed->boxCollider)
       planner_.AddObstacle(bed->boxCollider->WorldBounds());
+  FindScene();
+  auto among = [](const std::vector<const platform::GameObject*>& objects, const platform::GameObject* go) {
+    return std::find(objects.begin(), objects.end(), go) != objects.end();
+  };
   for (platform::Collider* c : physics.colliders()) {
-    if (dynamic_cast<platform::CharacterMover*>(c)) continue;
+    if (c->isMover()) continue;  // the cloud itself
     if (!c->isTrigger) {
       planner_.AddObstacle(c->WorldBounds());
       continue;
     }
     // Zones that act on their own when hovered are avoided unless they are where we go.
-    platform::GameObject* go = c->gameObject();
-    bool workersZone = go->GetComponent<WorkersZoneComponent>() != nullptr;
-    bool cloudZone = go->GetComponent<WaterFlaskUpgradeZone>() != nullptr;
-    WaterWorkerZone* waterZone = go->GetComponent<WaterWorkerZone>();
+    const platform::GameObject* go = c->gameObject();
+    bool workersZone = among(workersZoneObjects_, go);
+    bool cloudZone = among(cloudZoneObjects_, go);
+    const WaterWorkerZone* waterZone = nullptr;
+    for (const WaterWorkerZone* zone : waterZonesToAvoid_)
+      if (zone->gameObject() == go) waterZone = zone;
     if ((workersZone && goal_ != Goal::Upgrade) || (cloudZone && goal_ != Goal::CloudLevel) ||
         (waterZone && (goal_ != Goal::WaterZone || waterZone != waterZone_)))
       planner_.AddObstacle(c->WorldBounds());

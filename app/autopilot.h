@@ -15,6 +15,7 @@
 #include "platform/scene/component.h"
 
 namespace platform {
+class GameObject;
 class Joystick;
 }
 
@@ -84,6 +85,8 @@ class Autopilot : public platform::Component {
   WorkerUpgradeSystem* workerUpgrades_ = nullptr;
   WaterFlaskUpgradeSystem* waterUpgrades_ = nullptr;
   platform::Vector3 barnPosition_{}, workersZone_{}, cloudZone_{};
+  std::vector<const platform::GameObject*> workersZoneObjects_, cloudZoneObjects_;
+  std::vector<WaterWorkerZone*> waterZonesToAvoid_;  // every water zone, shown or not
   std::vector<WaterWorkerZone*> waterZones_;
   WaterWorkerZone* waterZone_ = nullptr;  // the zone of the WaterZone goal
   double payUntil_ = 0;                   // when the zone's payment should be over

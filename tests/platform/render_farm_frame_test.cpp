@@ -44,7 +44,7 @@ struct FarmRun {
     prefs.SetInt("Tutorial", 1);
     Random::Seed(5);
     engine = std::make_unique<Engine>();
-    engine->particles.SetRunning(true);  // as in a window
+    engine->SetDrawn(true);  // as in a window
     engine->input.SetScreenSize({540, 960});
     farm = level::BuildFarm(engine->scene, assets,
                             level::LoadLevelFile(std::string(CLOUDACRE_SOURCE_DIR) + "/assets/levels/farm.json"));
