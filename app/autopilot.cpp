@@ -82,6 +82,11 @@ void Autopilot::FindScene() {
   if (barn_) barnPosition_ = barn_->transform().position();
   if (auto* zone = scene.FindObjectOfType<WorkersZoneComponent>()) workersZone_ = zone->transform().position();
   if (auto* zone = scene.FindObjectOfType<WaterFlaskUpgradeZone>()) cloudZone_ = zone->transform().position();
+  // The zones that act on their own, by object (they are made with the level), so that planning
+  // does not search every trigger's components.
+  for (auto* zone : scene.FindObjectsOfType<WorkersZoneComponent>(true)) workersZoneObjects_.push_back(zone->gameObject());
+  for (auto* zone : scene.FindObjectsOfType<WaterFlaskUpgradeZone>(true)) cloudZoneObjects_.push_back(zone->gameObject());
+  scene.FindObjectsOfType(waterZonesToAvoid_, true);
   arrow_ = scene.FindObjectOfType<TutorialArrow>(true);
   waterZones_.clear();
   scene.FindObjectsOfType(waterZones_);
@@ -387,17 +392,23 @@ void Autopilot::Replan() {
   for (GardenBedComponent* bed : boot->GameData()->GardenBedComponents)
     if (bed != bed_ && bed->gameObject()->activeInHierarchy() && bed->boxCollider)
       planner_.AddObstacle(bed->boxCollider->WorldBounds());
+  FindScene();
+  auto among = [](const std::vector<const platform::GameObject*>& objects, const platform::GameObject* go) {
+    return std::find(objects.begin(), objects.end(), go) != objects.end();
+  };
   for (platform::Collider* c : physics.colliders()) {
-    if (dynamic_cast<platform::CharacterMover*>(c)) continue;
+    if (c->isMover()) continue;  // the cloud itself
     if (!c->isTrigger) {
       planner_.AddObstacle(c->WorldBounds());
       continue;
     }
     // Zones that act on their own when hovered are avoided unless they are where we go.
-    platform::GameObject* go = c->gameObject();
-    bool workersZone = go->GetComponent<WorkersZoneComponent>() != nullptr;
-    bool cloudZone = go->GetComponent<WaterFlaskUpgradeZone>() != nullptr;
-    WaterWorkerZone* waterZone = go->GetComponent<WaterWorkerZone>();
+    const platform::GameObject* go = c->gameObject();
+    bool workersZone = among(workersZoneObjects_, go);
+    bool cloudZone = among(cloudZoneObjects_, go);
+    const WaterWorkerZone* waterZone = nullptr;
+    for (const WaterWorkerZone* zone : waterZonesToAvoid_)
+      if (zone->gameObject() == go) waterZone = zone;
     if ((workersZone && goal_ != Goal::Upgrade) || (cloudZone && goal_ != Goal::CloudLevel) ||
         (waterZone && (goal_ != Goal::WaterZone || waterZone != waterZone_)))
       planner_.AddObstacle(c->WorldBounds());
@@ -470,12 +481,56 @@ void Autopilot::Update() {
 
 void Autopilot::FixedUpdate() { Steer(); }
 
+void Autopilot::TracePurchases() {
+  // Every purchase shows in the saved record: a bed more, an upgrade's level, a zone's worker or
+  // its level. Told as "t=T bought WHAT N" (N: the new count or level), one line each; what the
+  // farm held at the start (a saved game) is not told.
+  Velbrook::PlayerData& player = *Velbrook::Bootstrap::Instance->PlayerData();
+  const double now = platform::Time::time();
+  const bool start = !told_.started;
+  told_.started = true;
+  auto tell = [now, start](const char* what, int& told, int value) {
+    for (int n = told + 1; n <= value && !start; ++n) std::fprintf(stderr, "t=%.2f bought %s %d\n", now, what, n);
+    told = std::max(told, value);
+  };
+  tell("bed", told_.beds, player.totalBoughtGardens);
+  // Which field the bed was in: the field whose count rose (a field's count starts at 1).
+  if (player.boughtGardens) {
+    const std::vector<int>& fields = *player.boughtGardens;
+    if (start) told_.fields.assign(fields.size(), 0);
+    for (std::size_t i = 0; i < fields.size() && i < told_.fields.size(); ++i) {
+      if (!start && fields[i] > std::max(told_.fields[i], 1))
+        std::fprintf(stderr, "t=%.2f bought field%zu_bed %d\n", now, i, fields[i] - 1);
+      told_.fields[i] = fields[i];
+    }
+  }
+  const std::shared_ptr<UpgradeData>* upgrades[] = {&player.countUpgradeData,      &player.efficentUpgradeData,
+                                                    &player.stackUpgradeData,      &player.cloudSpaceUpgradeData,
+                                                    &player.waterAmountUpgradeData, &player.waterGainUpgradeData};
+  static const char* names[] = {"workers", "efficiency", "capacity", "cloud", "flask", "refill"};
+  for (std::size_t i = 0; i < told_.upgrades.size(); ++i)
+    if (*upgrades[i]) tell(names[i], told_.upgrades[i], (*upgrades[i])->level);
+  if (!player.waterWorkerZoneData) return;
+  const auto& zones = *player.waterWorkerZoneData;
+  for (std::size_t i = 0; i < zones.size() && i < told_.zoneWorkers.size(); ++i) {
+    if (!zones[i]) continue;
+    char what[24];
+    std::snprintf(what, sizeof what, "zone%zu_worker", i);
+    tell(what, told_.zoneWorkers[i], zones[i]->bought ? 1 : 0);
+    std::snprintf(what, sizeof what, "zone%zu_level", i);
+    tell(what, told_.zoneLevels[i], zones[i]->workerLevel);
+  }
+}
+
 void Autopilot::LateUpdate() {
-  // CLOUDACRE_TRACE_AUTOPILOT=1 prints what the autopilot is doing once a second.
+  // CLOUDACRE_TRACE_AUTOPILOT=1 prints what the autopilot is doing once a second, and every
+  // purchase as it happens.
   static const bool trace = std::getenv("CLOUDACRE_TRACE_AUTOPILOT") != nullptr;
-  if (!trace || platform::Time::frameCount() % 60 != 0) return;
+  if (!trace) return;
   auto* boot = Velbrook::Bootstrap::Instance;
-  if (!boot || !boot->GameData() || !boot->GameData()->PlayerComponent) return;
+  if (!boot || !boot->GameData() || !boot->GameData()->PlayerComponent || !boot->PlayerData()) return;
+  TracePurchases();
+  if (platform::Time::frameCount() % 60 != 0) return;
   PlayerComponent& cloud = *boot->GameData()->PlayerComponent;
   platform::Vector3 p = cloud.transform().position();
   static const char* names[] = {"none", "refill", "water", "buy", "collect", "upgrade", "cloud", "water zone", "idle", "follow"};

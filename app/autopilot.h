@@ -7,6 +7,7 @@
 // is to be done there.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "app/autopilot_path.h"
@@ -14,6 +15,7 @@
 #include "platform/scene/component.h"
 
 namespace platform {
+class GameObject;
 class Joystick;
 }
 
@@ -58,6 +60,8 @@ class Autopilot : public platform::Component {
   // The water worker zone offering the cheapest worker or level the player can pay now, or null.
   WaterWorkerZone* CheapestWaterZone(int money) const;
   void FindScene();
+  // With the trace on: a line for every purchase since the last frame.
+  void TracePurchases();
 
   platform::Joystick* stick_;
   Goal goal_ = Goal::None;
@@ -81,6 +85,8 @@ class Autopilot : public platform::Component {
   WorkerUpgradeSystem* workerUpgrades_ = nullptr;
   WaterFlaskUpgradeSystem* waterUpgrades_ = nullptr;
   platform::Vector3 barnPosition_{}, workersZone_{}, cloudZone_{};
+  std::vector<const platform::GameObject*> workersZoneObjects_, cloudZoneObjects_;
+  std::vector<WaterWorkerZone*> waterZonesToAvoid_;  // every water zone, shown or not
   std::vector<WaterWorkerZone*> waterZones_;
   WaterWorkerZone* waterZone_ = nullptr;  // the zone of the WaterZone goal
   double payUntil_ = 0;                   // when the zone's payment should be over
@@ -93,6 +99,14 @@ class Autopilot : public platform::Component {
   TutorialArrow* arrow_ = nullptr;
   platform::Vector3 tutorialPlace_{};  // where the arrow pointed last
   bool haveTutorialPlace_ = false;
+  // What the purchase trace has told so far (a level has at most 20 water worker zones).
+  struct Told {
+    bool started = false;
+    int beds = 0;
+    std::vector<int> fields;  // beds bought per field, as the record counts them
+    std::array<int, 6> upgrades{};
+    std::array<int, 20> zoneWorkers{}, zoneLevels{};
+  } told_;
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "app/autopilot.h"
@@ -53,9 +54,17 @@ double ThreadSeconds() {
 }
 
 // Frames of the hour's first and last minute, in functions of their own so that a profiler can
-// look at either alone (valgrind --tool=callgrind --toggle-collect='*LastMinuteFrame*').
-[[gnu::noipa]] void FirstMinuteFrame(platform::Engine& engine) { engine.Frame(kFrame); }
-[[gnu::noipa]] void LastMinuteFrame(platform::Engine& engine) { engine.Frame(kFrame); }
+// look at either alone (valgrind --tool=callgrind --toggle-collect='*LastMinuteFrame*'; with perf,
+// the samples whose stack holds the function: the barrier after the call keeps it on the stack).
+// CLOUDACRE_BENCH_MINUTE=N sends the frames of minute N (from 1) through LastMinuteFrame instead.
+[[gnu::noipa]] void FirstMinuteFrame(platform::Engine& engine) {
+  engine.Frame(kFrame);
+  benchmark::ClobberMemory();
+}
+[[gnu::noipa]] void LastMinuteFrame(platform::Engine& engine) {
+  engine.Frame(kFrame);
+  benchmark::ClobberMemory();
+}
 
 // Steers the cloud around a circle of the given radius, through the joystick.
 class Circler : public platform::Component {
@@ -127,11 +136,12 @@ void BM_FarmHour(benchmark::State& state) {
     const long writesBefore = stores.prefs.saveWrites;
     int frame = 0;
     double minuteStart = ThreadSeconds();
-    const int lastMinute = static_cast<int>(state.max_iterations) - kMinute;
+    int lastMinute = static_cast<int>(state.max_iterations) - kMinute;
+    if (const char* m = std::getenv("CLOUDACRE_BENCH_MINUTE"); m && std::atoi(m) > 1) lastMinute = (std::atoi(m) - 1) * kMinute;
     for (auto _ : state) {
       if (frame < kMinute)
         FirstMinuteFrame(engine);
-      else if (frame >= lastMinute)
+      else if (frame >= lastMinute && frame < lastMinute + kMinute)
         LastMinuteFrame(engine);
       else
         engine.Frame(kFrame);

@@ -132,6 +132,9 @@ BENCHMARK(BM_HarvestLoop)->Args({30, 10, 1})->Iterations(MeasuredFrames(3600))->
 BENCHMARK(BM_HarvestLoop)->Args({1000, 100, 1})->Iterations(MeasuredFrames(3600))->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HarvestLoop)->Args({10000, 1000, 1})->Iterations(MeasuredFrames(1800))->Unit(benchmark::kMicrosecond);
 
+// One write of the record, in a function of its own for a profiler (--toggle-collect='*WriteOnce*').
+[[gnu::noipa]] void WriteOnce(const Velbrook::PlayerData& record) { Velbrook::SaveExtension::Save(record, "saveKey"); }
+
 // One write of the harvest loop's whole record (beds bought and grown), as a frame with a save
 // event ends.
 void BM_HarvestRecordWrite(benchmark::State& state) {
@@ -140,7 +143,7 @@ void BM_HarvestRecordWrite(benchmark::State& state) {
   SaveGrownFarm(beds);
   Velbrook::PlayerData record;
   Velbrook::SaveExtension::TryLoad("saveKey", record, nullptr);
-  for (auto _ : state) Velbrook::SaveExtension::Save(record, "saveKey");
+  for (auto _ : state) WriteOnce(record);
   state.counters["bytes"] = static_cast<double>(stores.prefs.GetString("saveKey").size());
 }
 BENCHMARK(BM_HarvestRecordWrite)->Arg(30)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -22,6 +22,7 @@ set(FRAMEWORK_TESTS
   ${CMAKE_SOURCE_DIR}/tests/framework/save_failure_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/framework/save_repair_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/framework/save_crash_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/framework/save_bytes_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/framework/ui_and_utils_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/framework/allocation_test.cpp
 )

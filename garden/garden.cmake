@@ -9,6 +9,7 @@ list(APPEND GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/garden/growth_system.cpp
   ${CMAKE_SOURCE_DIR}/garden/image_filler.cpp
   ${CMAKE_SOURCE_DIR}/garden/initialize_index_garden_bed_system.cpp
+  ${CMAKE_SOURCE_DIR}/garden/nearest_bed_search.cpp
   ${CMAKE_SOURCE_DIR}/garden/plant_block.cpp
 )
 list(APPEND GAME_TESTS
@@ -16,4 +17,5 @@ list(APPEND GAME_TESTS
   ${CMAKE_SOURCE_DIR}/tests/game/garden_buy_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/game/garden_watering_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/game/garden_startup_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/game/nearest_bed_search_test.cpp
 )

@@ -4,6 +4,7 @@
 #include "framework/data/game_data.h"
 #include "framework/signals/signals.h"
 #include "framework/utils/collision_listener.h"
+#include "garden/garden_beds_holder_component.h"
 #include "garden/plant_block.h"
 #include "platform/physics/collider.h"
 #include "platform/render/image.h"
@@ -23,6 +24,10 @@ constexpr platform::Vector3 kBoughtBoxSize{1.8f, 5.0f, 1.8f};
 
 Velbrook::PlayerData* Player() {
   return Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr;
+}
+
+Velbrook::GameData* Game() {
+  return Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
 }
 
 void Show(platform::GameObject* go, bool on) {
@@ -175,6 +180,7 @@ void GardenBedComponent::HitCulture(WorkerComponent* worker) {
   r.WaterTime = 0;
   r.Watered = false;
   r.Harvesting = false;
+  HarvestStateChanged();
   UpdateSavedEntry();
   platform::Signals::Get<CultureCollectedSignal>().Dispatch();
 
@@ -214,4 +220,44 @@ void GardenBedComponent::DestroyCulture() {
       }
   }
   harvestedCultures_.clear();
+}
+
+void GardenBedComponent::HarvestStateChanged() {
+  Velbrook::GameData* game = Game();
+  GardenBedsHolderComponent* holder = game ? game->GardenBedsHolderComponent : nullptr;
+  if (!holder || !holder->grownGardenBeds.built()) return;  // the next search builds it from the beds
+  const auto& beds = game->GardenBedComponents;
+  if (holder->grownGardenBedsList == beds.data() && searchPlace_ >= 0 &&
+      static_cast<std::size_t>(searchPlace_) < beds.size() && beds[static_cast<std::size_t>(searchPlace_)] == this)
+    holder->grownGardenBeds.Mark(searchPlace_, Harvestable());
+  else
+    holder->grownGardenBeds.Clear();  // the list changed: built again from it at the next search
+}
+
+GardenBedComponent* GardenBedComponent::NearestHarvestable(const std::vector<GardenBedComponent*>& beds,
+                                                           platform::Vector3 from) {
+  const int count = static_cast<int>(beds.size());
+  auto harvestable = [&beds](int i) {
+    const GardenBedComponent* bed = beds[static_cast<std::size_t>(i)];
+    return bed && bed->Harvestable();
+  };
+  Velbrook::GameData* game = Game();
+  GardenBedsHolderComponent* holder = game ? game->GardenBedsHolderComponent : nullptr;
+  if (!holder || &beds != &game->GardenBedComponents) {
+    const int i = NearestBedSearch::Scan(count, from, harvestable, [&beds](int i) {
+      return beds[static_cast<std::size_t>(i)]->transform().position();
+    });
+    return i == NearestBedSearch::kNone ? nullptr : beds[static_cast<std::size_t>(i)];
+  }
+  NearestBedSearch& search = holder->grownGardenBeds;
+  if (!search.built() || search.size() != count || holder->grownGardenBedsList != beds.data()) {
+    search.Build(
+        count, [&beds](int i) { return beds[static_cast<std::size_t>(i)] != nullptr; },
+        [&beds](int i) { return beds[static_cast<std::size_t>(i)]->transform().position(); }, harvestable);
+    holder->grownGardenBedsList = beds.data();
+    for (int i = 0; i < count; ++i)
+      if (GardenBedComponent* bed = beds[static_cast<std::size_t>(i)]) bed->searchPlace_ = i;
+  }
+  const int i = search.Nearest(from, harvestable);
+  return i == NearestBedSearch::kNone ? nullptr : beds[static_cast<std::size_t>(i)];
 }

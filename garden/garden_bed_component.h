@@ -113,6 +113,16 @@ class GardenBedComponent : public platform::Component {
   // destroyed. The completion callback of the plants' sinking move.
   void DestroyCulture();
 
+  // A harvest worker's candidate: the crop is grown and no worker has claimed the bed.
+  bool Harvestable() const { return GardenBedData->IsGrowth && !GardenBedData->Harvesting; }
+  // The record's IsGrowth or Harvesting changed: the harvest workers' search for grown beds learns
+  // it. Every change that can make the bed grown or unclaimed must be told.
+  void HarvestStateChanged();
+  // The harvestable bed of `beds` nearest to `from` by the nearest-bed rule (list order breaks
+  // ties), or null. For the game's bed list the holder's search answers; for any other list, a
+  // scan of it.
+  static GardenBedComponent* NearestHarvestable(const std::vector<GardenBedComponent*>& beds, platform::Vector3 from);
+
  private:
   void OnTriggerEntered(platform::Transform* other);
   void OnTriggerExited(platform::Transform* other);
@@ -122,4 +132,6 @@ class GardenBedComponent : public platform::Component {
   // The plants of collected crops, sinking until DestroyCulture removes them. Kept apart from
   // cultureObjects so that a crop planted meanwhile is never removed with them.
   std::vector<platform::GameObject*> harvestedCultures_;
+  // The bed's place in the list the holder's search was built for.
+  int searchPlace_ = -1;
 };

@@ -59,6 +59,7 @@ platform::Routine GardenBenCultureGrowthSystem::ChangeMaterialToDry(GardenBedCom
       bed->UpdateSavedEntry();
       Velbrook::Bootstrap::SaveGame();
       r.Harvesting = false;
+      bed->HarvestStateChanged();
       if (bed->growPs) bed->growPs->Play();
       platform::Signals::Get<CultureGrownSignal>().Dispatch(bed);
       CompleteGrowing(bed);

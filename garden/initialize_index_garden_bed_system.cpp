@@ -229,7 +229,10 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
     r.WriteProgressTo(*saved[i]);
     // A restored crop that was still growing is grown: in the bed's record only, until its entry
     // is next written.
-    if (r.IsBought && r.Watered) r.IsGrowth = true;
+    if (r.IsBought && r.Watered) {
+      r.IsGrowth = true;
+      beds[i]->HarvestStateChanged();
+    }
     UpdatePriceText(static_cast<int>(i));
   }
   if (refundedBeds > 0) {

@@ -40,7 +40,7 @@ inline constexpr float kHudTop = 200;
 // World label sizes (font size in world units): at least 12 CSS pixels tall on an upright phone
 // from every place the camera frames them (tests/platform/render_label_size_test.cpp measures).
 inline constexpr float kPriceSize = 0.62f;  // prices on beds and zones
-inline constexpr float kSignSize = 0.7f;    // the signs of closed fields
+inline constexpr float kSignSize = 0.72f;   // the signs of closed fields
 // Keeps the images and labels under `group` on the screen as one rectangle of `size` world units.
 void KeepOnScreen(platform::GameObject* group, platform::Vector2 size);
 // Lets `group` rise over the cloud when the cloud hovers above it (the cloud is bound by the farm

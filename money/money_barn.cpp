@@ -50,13 +50,28 @@ void MoneyBarn::RestoreUncollected() {
 }
 
 void MoneyBarn::SpawnMoney(int blockCost) {
+  Velbrook::PlayerData* player = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr;
+  // Once the top layer is full, a further block would lie exactly on the one already in its slot:
+  // that block takes the value instead, so a farm left alone for hours keeps a stack of a fixed
+  // number of blocks rather than one more object per sale.
+  const std::size_t slots = spawnPositions.size();
+  const std::size_t stacked = slots * static_cast<std::size_t>(maxHeight + 1);
+  if (height >= maxHeight && moneyBlocks.size() >= stacked && !playerStaying) {
+    const std::size_t below = slots * static_cast<std::size_t>(maxHeight);
+    if (MoneyBlock* under = moneyBlocks[below + static_cast<std::size_t>(currentSpawnPos)].Get()) {
+      under->SetCost(platform::AddSaturated(under->cost(), blockCost));
+      if (player) player->UncollectedMoney = platform::AddSaturated(player->UncollectedMoney, blockCost);
+      currentSpawnPos = (currentSpawnPos + 1) % static_cast<int>(slots);
+      return;
+    }
+  }
   MoneyBlock* block = moneyBlocksPool->GetPooledObject();
   platform::Transform& slot = spawnPositions[static_cast<std::size_t>(currentSpawnPos)]->transform();
   block->transform().SetRotation(slot.rotation());
   block->transform().SetPosition(slot.position() + platform::Vector3(0, static_cast<float>(height) * kLayerHeight, 0));
   block->ResetPositions();
   block->SetCost(blockCost);
-  if (Velbrook::PlayerData* player = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr)
+  if (player)
     player->UncollectedMoney = platform::AddSaturated(player->UncollectedMoney, blockCost);
 
   currentSpawnPos += 1;

@@ -16,6 +16,8 @@ void MoneyBlock::SetCost(int blockCost) {
   for (MoneyBlockElement* e : moneyElements) e->cost = blockCost;
 }
 
+int MoneyBlock::cost() const { return moneyElements.empty() ? 0 : moneyElements.back()->cost; }
+
 void MoneyBlock::Sell() {
   piecesInFlight_ = static_cast<int>(moneyElements.size());
   for (MoneyBlockElement* e : moneyElements) e->MoveToPlayer();

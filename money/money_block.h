@@ -18,6 +18,8 @@ class MoneyBlock : public platform::Component {
 
   void ResetPositions();
   void SetCost(int blockCost);
+  // The value the block credits (every piece holds it).
+  int cost() const;
   // Sends every piece flying to the cloud.
   void Sell();
 

@@ -113,6 +113,8 @@ add_test(NAME relaunch_autopilot_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/tests/cl
 set_tests_properties(relaunch_autopilot_end_to_end PROPERTIES TIMEOUT 600)
 add_test(NAME economy_autopilot_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/tests/cli/economy_run_test.sh $<TARGET_FILE:cloudacre>)
 set_tests_properties(economy_autopilot_end_to_end PROPERTIES TIMEOUT 900)
+add_test(NAME pacing_autopilot_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/tests/cli/pacing_run_test.sh $<TARGET_FILE:cloudacre>)
+set_tests_properties(pacing_autopilot_end_to_end PROPERTIES TIMEOUT 600)
 add_test(NAME tutorial_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/tests/cli/tutorial_run_test.sh $<TARGET_FILE:cloudacre>)
 set_tests_properties(tutorial_end_to_end PROPERTIES TIMEOUT 600)
 add_test(NAME analytics_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/tests/cli/analytics_run_test.sh $<TARGET_FILE:cloudacre>)

@@ -40,6 +40,12 @@ void WorkerAnimations::SetAttackAnimationSpeed(float value) {
 }
 float WorkerAnimations::GetAttackAnimationSpeed() const { return animator ? animator->GetFloat(AttackSpeedId()) : 0.0f; }
 
+bool WorkerAnimations::RunningAtRest() const {
+  if (!animator) return false;
+  const platform::Animator::Clip c = animator->ClipOf(RunningId());
+  return c.exists && !c.on && c.time == 0.0f;
+}
+
 void WorkerAnimations::Bind() {
   if (animator) animator->BindSpeed("Harvesting", "AttackSpeed");
 }

@@ -28,6 +28,9 @@ class WorkerAnimations {
 
   // Binds the "Harvesting" clip clock to "AttackSpeed" (called when the worker is created).
   void Bind();
+  // "Running" is there, off, and its clip at its start: switching it on and off again (a step
+  // taken standing at home) leaves it exactly so.
+  bool RunningAtRest() const;
   // The animation events of the "Harvesting" clip: calls worker.EnableScythe() once for every
   // swing whose hit point the clip clock passed since the last call. Run once per frame, after
   // the animator has advanced.

@@ -7,6 +7,9 @@
 void WorkerBackpack::Start() {
   xOffset = 0.2f;
   plantBlocks.assign(static_cast<std::size_t>(maxBlocks > 0 ? maxBlocks : 0), nullptr);
+  // The blocks become children of the backpack: a fuller load than ever before (a bigger
+  // capacity level) then takes no allocation in the frame the block lands.
+  gameObject()->ReserveChildren(plantBlocks.size());
 }
 
 void WorkerBackpack::AddBlock(platform::GameObject* grassBlock) {

@@ -150,6 +150,7 @@ void WorkerComponent::NothingLeftToCut(GardenBedComponent* bed) {
   DisableScythe();
   if (claimedGardenBed.Get() != bed) return;
   bed->GardenBedData->Harvesting = false;
+  bed->HarvestStateChanged();
   runningToCulture = false;
   SetClosestGardenBed();
 }
@@ -180,29 +181,19 @@ platform::Vector3 WorkerComponent::GetClosestGardenPos() {
   if (!gardenBeds)
     if (Velbrook::GameData* game = Game()) gardenBeds = &game->GardenBedComponents;
 
-  const Vector3 self = transform().position();
-  Vector3 best{100, 100, 100};
-  GardenBedComponent* found = nullptr;
-  if (gardenBeds) {
-    for (GardenBedComponent* bed : *gardenBeds) {
-      if (!bed) continue;
-      const GardenBedData& r = *bed->GardenBedData;
-      if (!r.IsGrowth || r.Harvesting || currentStack >= maxStack) continue;
-      const Vector3 p = bed->transform().position();
-      if (Vector3::Distance(p, self) < Vector3::Distance(best, self)) {
-        best = p;
-        found = bed;
-      }
-    }
-  }
+  // The nearest grown bed nobody has claimed, while there is room for its crop.
+  GardenBedComponent* found = gardenBeds && currentStack < maxStack
+                                  ? GardenBedComponent::NearestHarvestable(*gardenBeds, transform().position())
+                                  : nullptr;
   if (found) {
     found->GardenBedData->Harvesting = true;
+    found->HarvestStateChanged();
     claimedGardenBed = found;
     runningToCulture = true;
     atSpawn = false;
     const float dx = platform::Random::Range(-0.3f, 0.3f);
     const float dz = platform::Random::Range(-0.3f, 0.3f);
-    return best + Vector3{dx, 0, dz};
+    return found->transform().position() + Vector3{dx, 0, dz};
   }
   return currentStack > 0 ? SellPointPosition() : spawnPos;
 }

@@ -5,6 +5,10 @@
 
 class WorkerComponent;
 
+namespace platform {
+class Transform;
+}
+
 class WorkerMovement {
  public:
   // Walking speed in units per second (editor-set).
@@ -15,4 +19,21 @@ class WorkerMovement {
   // "Running" on; steps towards `target` by at most moveSpeed x frame time; faces the way walked
   // (plus vec); within 0.6 of the target calls worker.TargetPositionReached().
   void Move(WorkerComponent& worker, platform::Vector3 target);
+
+ private:
+  // What the last step set, bit for bit. Most steps are of workers standing at their target:
+  // the same place, the same facing (the direction is just vec), under a parent that did not move
+  // and with the transform as the step left it; placing and turning it again would set the values
+  // it holds, so that is skipped. The rotation of a facing is kept too (equal directions give
+  // equal rotations).
+  struct Step {
+    platform::Vector3 place, facing, parentPosition, parentScale, local;
+    platform::Quaternion parentRotation, localRotation;
+  };
+  Step last_{};
+  const platform::Transform* lastParent_ = nullptr;
+  bool hasLast_ = false;
+  platform::Vector3 facingFor_{};
+  platform::Quaternion facing_{};
+  bool hasFacing_ = false;
 };

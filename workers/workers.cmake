@@ -17,6 +17,7 @@ list(APPEND GAME_TESTS
   ${CMAKE_SOURCE_DIR}/tests/game/harvest_hit_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/game/harvest_claim_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/game/worker_behaviour_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/game/worker_movement_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/game/worker_backpack_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/game/worker_steady_frame_test.cpp
 )

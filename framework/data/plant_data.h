@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/scene/scene.h"
 #include "platform/serialization/fields.h"
@@ -17,6 +18,6 @@ struct PlantData {
 // puts the asset back from the scene after loading.
 template <>
 struct platform::FieldCodec<PlantData*> {
-  static std::string ToString(PlantData* const& p) { return p ? p->name : std::string(); }
+  static std::string_view ToString(PlantData* const& p) { return p ? std::string_view(p->name) : std::string_view(); }
   static void FromString(const std::string&, PlantData*& p) { p = nullptr; }
 };

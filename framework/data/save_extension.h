@@ -19,12 +19,20 @@ class SaveExtension {
 
   // Serializes `value` and stores it under `key`, replacing what was there; false when the store
   // refused it. Buffers are kept between calls, so saving the same record again costs no
-  // allocations.
+  // allocations; the bytes of the last save are kept too, and when the new bytes are as many, only
+  // the stretches that changed are encoded again (the text is the same as a fresh encoding).
   template <class T>
   static bool Save(const T& value, const std::string& key) {
     Buffers& b = buffers();
     platform::WriteRecord(value, b.bytes);
-    platform::Base64Encode(b.bytes.data(), b.bytes.size(), b.text);
+    const bool textOfBefore = b.textValid;
+    b.textValid = false;  // until the text is the encoding of b.bytes again
+    if (textOfBefore && b.before.size() == b.bytes.size())
+      platform::Base64Reencode(b.bytes.data(), b.before.data(), b.bytes.size(), b.text);
+    else
+      platform::Base64Encode(b.bytes.data(), b.bytes.size(), b.text);
+    b.bytes.swap(b.before);
+    b.textValid = true;
     return platform::Preferences::Current().SetString(key, b.text);
   }
 
@@ -61,8 +69,10 @@ class SaveExtension {
 
  private:
   struct Buffers {
-    std::vector<std::uint8_t> bytes;
-    std::string text;
+    std::vector<std::uint8_t> bytes;   // being written
+    std::vector<std::uint8_t> before;  // the last save's bytes
+    std::string text;                  // the encoding of `before` while textValid
+    bool textValid = false;
   };
   static Buffers& buffers();
 };

@@ -57,6 +57,15 @@ class Engine {
 
   // True while Frame runs (steps 1 to 9).
   bool InFrame() const { return inFrame_; }
+
+  // Whether a renderer draws this engine's frames (the window renderer says so when it starts).
+  // Work that is only ever seen runs only then: particle effects, and the poses of animated parts
+  // that move no collider. A headless run leaves them still and pays nothing for them.
+  void SetDrawn(bool on) {
+    drawn_ = on;
+    particles.SetRunning(on);
+  }
+  bool drawn() const { return drawn_; }
   // Raised at the very end of every frame (step 10), after InFrame turned false.
   Event<> frameEnd;
 
@@ -77,6 +86,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   Engine* previous_ = nullptr;
   bool inFrame_ = false;
+  bool drawn_ = false;
 };
 
 }  // namespace platform

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/loop/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/game_object.h"
 
 namespace platform {
 
@@ -43,6 +46,7 @@ Animator::Param& Animator::Get(int id, Kind kind) {
   p = Param{};
   p.id = id;
   p.kind = kind;
+  resting_ = false;
   return p;
 }
 
@@ -50,12 +54,16 @@ void Animator::SetBool(int id, bool v) {
   Param& p = Get(id, Kind::Bool);
   if (v && !p.on) p.clock = 0;  // a clip starts from its beginning
   p.on = v;
+  if (v) resting_ = false;
 }
 bool Animator::GetBool(int id) const {
   const Param* p = Find(id);
   return p && p->on;
 }
-void Animator::SetFloat(int id, float v) { Get(id, Kind::Float).value = v; }
+void Animator::SetFloat(int id, float v) {
+  Get(id, Kind::Float).value = v;
+  resting_ = false;
+}
 float Animator::GetFloat(int id) const {
   const Param* p = Find(id);
   return p ? p->value : 0.0f;
@@ -64,6 +72,7 @@ void Animator::SetTrigger(int id) {
   Param& p = Get(id, Kind::Trigger);
   p.on = true;
   p.clock = 0;
+  resting_ = false;
 }
 void Animator::ResetTrigger(int id) {
   if (Param* p = Find(id)) p->on = false;
@@ -74,6 +83,7 @@ void Animator::BindSpeed(std::string_view boolParam, std::string_view floatParam
   int f = StringToHash(floatParam);
   Get(f, Kind::Float);
   Get(StringToHash(boolParam), Kind::Bool).speedParam = f;
+  resting_ = false;
 }
 
 float Animator::ClipTime(int id) const {
@@ -88,6 +98,9 @@ float Animator::Weight(int id) const {
 void Animator::Update() {
   const float dt = Engine::Current().time.deltaTime * speed;
   const float blend = blendTime > 0 ? dt / blendTime : 1.0f;
+  // Every clip off and blended out (no trigger, which plays on): this step would change nothing.
+  if (resting_ && blend >= 0) return;
+  bool resting = true;
   for (int i = 0; i < count_; ++i) {
     Param& p = params_[i];
     if (p.kind == Kind::Float) continue;
@@ -98,7 +111,9 @@ void Animator::Update() {
     if (p.on || p.kind == Kind::Trigger) p.clock += dt * rate;
     float target = p.on ? 1.0f : 0.0f;
     p.weight = p.weight < target ? std::min(target, p.weight + blend) : std::max(target, p.weight - blend);
+    resting = resting && !p.on && p.kind != Kind::Trigger && p.weight == 0.0f && !std::signbit(p.weight);
   }
+  resting_ = resting;
 }
 
 }  // namespace platform
@@ -111,26 +126,107 @@ void AnimatedPart::Start() {
   restPosition_ = transform().localPosition();
   restRotation_ = transform().localRotation();
   restScale_ = transform().localScale();
+  engine_ = Engine::Owning(scene());
+  if (!engine_ && Engine::HasCurrent()) engine_ = &Engine::Current();
+}
+
+std::uint64_t AnimatedPart::StructureVersion() const { return gameObject()->structureVersion(); }
+
+void AnimatedPart::LookForColliders() {
+  movesCollider_ = gameObject()->GetComponentInChildren<Collider>(true) != nullptr;
+  collidersVersion_ = gameObject()->structureVersion();
+  collidersKnown_ = true;
+}
+
+namespace {
+
+std::uint32_t Bits(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+}  // namespace
+
+bool AnimatedPart::StillPosed(const Animator::Clip& clip) const {
+  // The clip first: it moves on in every frame the part is animated.
+  if (!hasPosed_ || Bits(clip.time) != posed_.time || Bits(clip.weight) != posed_.weight) return false;
+  if (static_cast<std::uint32_t>(motion) != posed_.motion || Bits(amplitude) != posed_.amplitude ||
+      Bits(cyclesPerSecond) != posed_.cyclesPerSecond || Bits(phase) != posed_.phase || Bits(axis.x) != posed_.axis[0] ||
+      Bits(axis.y) != posed_.axis[1] || Bits(axis.z) != posed_.axis[2])
+    return false;
+  const Transform& t = transform();
+  switch (motion) {
+    case Motion::Bob: {
+      const Vector3 p = t.localPosition();
+      return Bits(p.x) == posed_.value[0] && Bits(p.y) == posed_.value[1] && Bits(p.z) == posed_.value[2];
+    }
+    case Motion::Squash: {
+      const Vector3 k = t.localScale();
+      return Bits(k.x) == posed_.value[0] && Bits(k.y) == posed_.value[1] && Bits(k.z) == posed_.value[2];
+    }
+    default: {
+      const Quaternion q = t.localRotation();
+      return Bits(q.x) == posed_.value[0] && Bits(q.y) == posed_.value[1] && Bits(q.z) == posed_.value[2] &&
+             Bits(q.w) == posed_.value[3];
+    }
+  }
+}
+
+void AnimatedPart::Remember(const Animator::Clip& clip) {
+  posed_.time = Bits(clip.time);
+  posed_.weight = Bits(clip.weight);
+  posed_.motion = static_cast<std::uint32_t>(motion);
+  posed_.amplitude = Bits(amplitude);
+  posed_.cyclesPerSecond = Bits(cyclesPerSecond);
+  posed_.phase = Bits(phase);
+  posed_.axis[0] = Bits(axis.x);
+  posed_.axis[1] = Bits(axis.y);
+  posed_.axis[2] = Bits(axis.z);
+  const Transform& t = transform();
+  const Vector3 p = t.localPosition(), k = t.localScale();
+  const Quaternion q = t.localRotation();
+  switch (motion) {
+    case Motion::Bob: posed_.value[0] = Bits(p.x), posed_.value[1] = Bits(p.y), posed_.value[2] = Bits(p.z); break;
+    case Motion::Squash: posed_.value[0] = Bits(k.x), posed_.value[1] = Bits(k.y), posed_.value[2] = Bits(k.z); break;
+    default:
+      posed_.value[0] = Bits(q.x), posed_.value[1] = Bits(q.y), posed_.value[2] = Bits(q.z), posed_.value[3] = Bits(q.w);
+      break;
+  }
+  hasPosed_ = true;
 }
 
 void AnimatedPart::LateUpdate() {
   if (!animator_) return;
-  float w = animator_->Weight(id_);
-  float cycle = animator_->ClipTime(id_) * cyclesPerSecond + phase;
-  float wave = std::sin(2 * kPi * cycle);
+  // Nobody would see it and nothing reads it.
+  if (!(engine_ && engine_->drawn()) && !MovesCollider()) return;
+  const Animator::Clip clip = animator_->ClipOf(id_);
+  if (StillPosed(clip)) return;
+
+  if (!(axis == axisOf_)) {
+    axisOf_ = axis;
+    unitAxis_ = axis.Normalized();
+  }
   Transform& t = transform();
+  const float w = clip.weight;
+  const float cycle = clip.time * cyclesPerSecond + phase;
+  const float wave = std::sin(2 * kPi * cycle);
+  // Quaternion::AngleAxis with the axis normalized once.
+  auto turn = [this](float degrees) {
+    const float h = degrees * kDeg2Rad * 0.5f, s = std::sin(h);
+    return Quaternion{unitAxis_.x * s, unitAxis_.y * s, unitAxis_.z * s, std::cos(h)};
+  };
   switch (motion) {
-    case Motion::Swing: t.SetLocalRotation(restRotation_ * Quaternion::AngleAxis(amplitude * wave * w, axis)); break;
-    case Motion::Bob: t.SetLocalPosition(restPosition_ + axis.Normalized() * (amplitude * std::fabs(wave) * w)); break;
-    case Motion::Spin:
-      t.SetLocalRotation(restRotation_ * Quaternion::AngleAxis(amplitude * (cycle - phase) * w, axis));
-      break;
+    case Motion::Swing: t.SetLocalRotation(restRotation_ * turn(amplitude * wave * w)); break;
+    case Motion::Bob: t.SetLocalPosition(restPosition_ + unitAxis_ * (amplitude * std::fabs(wave) * w)); break;
+    case Motion::Spin: t.SetLocalRotation(restRotation_ * turn(amplitude * (cycle - phase) * w)); break;
     case Motion::Squash: {
       float k = 1 + amplitude * wave * w;
       t.SetLocalScale({restScale_.x / std::sqrt(std::max(0.05f, k)), restScale_.y * k, restScale_.z / std::sqrt(std::max(0.05f, k))});
       break;
     }
   }
+  Remember(clip);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,16 @@ class Animator : public Component {
   float ClipTime(std::string_view name) const { return ClipTime(StringToHash(name)); }
   // Blend weight 0..1 of a bool parameter.
   float Weight(int id) const;
+  // All of a bool or trigger parameter at once: clip time, weight and whether it is on.
+  struct Clip {
+    float time = 0, weight = 0;
+    bool on = false;
+    bool exists = false;
+  };
+  Clip ClipOf(int id) const {
+    const Param* p = Find(id);
+    return p ? Clip{p->clock, p->weight, p->on, true} : Clip{};
+  }
   float Weight(std::string_view name) const { return Weight(StringToHash(name)); }
 
   float speed = 1;           // overall playback speed
@@ -71,17 +82,26 @@ class Animator : public Component {
 
   std::array<Param, kMaxParameters> params_{};
   int count_ = 0;
+  // Every bool off with its weight at 0 and no trigger since the last Update: the next one has
+  // nothing to advance.
+  bool resting_ = false;
 };
 
 }  // namespace platform
 
 namespace platform {
 
+class Engine;
+
 // AnimatedPart: moves one part of a model (a leg, an arm, a scythe) by a parameter of the
 // nearest Animator above it, in the late step: while the parameter's clip runs, the part swings
 // about an axis, bobs along it, spins or squashes, blended by the parameter's weight. It changes
-// the part's transform, so colliders on it follow (a swinging scythe hits what it sweeps), and
-// it runs the same with or without a window.
+// the part's transform, so colliders on it follow (a swinging scythe hits what it sweeps).
+//
+// The pose is worked out from the clip's time and weight alone, so work that changes nothing is
+// skipped: a part whose clip stands still (and whose transform nobody else moved) is left as it
+// is, and a part that moves no collider (nothing on it or below it) is posed only while a
+// renderer draws the frames (Engine::drawn()); headless, only the parts that act on the game move.
 class AnimatedPart : public Component {
  public:
   enum class Motion { Swing, Bob, Spin, Squash };
@@ -96,12 +116,38 @@ class AnimatedPart : public Component {
   void Start() override;
   void LateUpdate() override;
 
+  // Whether a collider rides on this part (on its object or below): its pose is then worked out
+  // in every frame, drawn or not.
+  bool MovesCollider() {
+    if (!collidersKnown_ || StructureVersion() != collidersVersion_) LookForColliders();
+    return movesCollider_;
+  }
+
  private:
+  // The inputs of the pose last written, and the value written (only the one the motion sets),
+  // bit for bit: equal inputs give an equal pose, so a part whose clip stands still is left alone
+  // unless something else moved it.
+  struct Posed {
+    std::uint32_t time, weight, motion, amplitude, cyclesPerSecond, phase;
+    std::uint32_t axis[3], value[4];
+  };
+  bool StillPosed(const Animator::Clip& clip) const;
+  std::uint64_t StructureVersion() const;
+  void LookForColliders();
+  void Remember(const Animator::Clip& clip);
   Animator* animator_ = nullptr;
   int id_ = -1;
   Vector3 restPosition_;
   Quaternion restRotation_;
   Vector3 restScale_{1, 1, 1};
+  Vector3 unitAxis_{1, 0, 0};  // axis, normalized (for axisOf_)
+  Vector3 axisOf_{1, 0, 0};
+  Posed posed_{};
+  bool hasPosed_ = false;
+  bool movesCollider_ = false;
+  bool collidersKnown_ = false;
+  std::uint64_t collidersVersion_ = 0;  // structure version of the object when they were looked for
+  const Engine* engine_ = nullptr;
 };
 
 }  // namespace platform

@@ -27,8 +27,22 @@ Vector2 Canvas::CanvasToScreen(Vector2 canvas, Vector2 screenSize) const {
 void Canvas::OnEnable() { drawing_.Join(*this, DrawKind::Canvas); }
 void Canvas::OnDisable() { drawing_.Leave(); }
 
+Canvas* UIAnchor::FindCanvas() {
+  // Whatever changes which canvas is nearest (a canvas added or removed between here and it, this
+  // object or a parent moved) changes the structure version of the canvas's object (or of the
+  // root, when there is no canvas).
+  if (const GameObject* top = canvasTop_.Get(); top && top->structureVersion() == canvasTopVersion_) return canvas_;
+  canvas_ = gameObject()->GetComponentInParent<Canvas>();
+  GameObject* top = canvas_ ? canvas_->gameObject() : gameObject();
+  if (!canvas_)
+    while (top->parent()) top = top->parent();
+  canvasTop_ = top;
+  canvasTopVersion_ = top->structureVersion();
+  return canvas_;
+}
+
 void UIAnchor::Apply(Vector2 screen) {
-  Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
+  Canvas* canvas = FindCanvas();
   Vector2 size = canvas ? canvas->SizeInReferenceUnits(screen) : screen;
   Vector3 p = transform().localPosition();
   transform().SetLocalPosition({anchor.x * size.x + offset.x, anchor.y * size.y + offset.y, p.z});

@@ -10,6 +10,7 @@
 #include "platform/core/math.h"
 #include "platform/render/draw_registry.h"
 #include "platform/scene/component.h"
+#include "platform/scene/ref.h"
 
 namespace platform {
 
@@ -47,6 +48,13 @@ class UIAnchor : public Component {
 
   void Awake() override;
   void LateUpdate() override;
+
+ private:
+  // The nearest canvas above, found again only when the tree around it changed.
+  Canvas* FindCanvas();
+  Canvas* canvas_ = nullptr;
+  Ref<GameObject> canvasTop_;  // the canvas's object, or the root when there is none
+  std::uint64_t canvasTopVersion_ = 0;
 };
 
 }  // namespace platform

@@ -39,6 +39,8 @@ class GameObject {
   const std::vector<GameObject*>& children() const { return children_; }
   GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
   std::size_t childCount() const { return children_.size(); }
+  // Room for `extra` more children, so that adopting them later does not allocate.
+  void ReserveChildren(std::size_t extra) { children_.reserve(children_.size() + extra); }
   // Re-parents this object (null: the scene root). With worldPositionStays the world position,
   // rotation and scale are kept; otherwise the local values are kept.
   void SetParent(GameObject* parent, bool worldPositionStays = true);
@@ -93,6 +95,12 @@ class GameObject {
   // A child by name, searched depth first.
   GameObject* Find(const std::string& childName) const;
 
+  // Changes whenever this object or one below it gains or loses a component, and whenever an
+  // object joins or leaves the tree here (this object itself moving to another parent included):
+  // what was found by searching this object's subtree, or the parents above a found part, is
+  // still valid while it stays the same.
+  std::uint64_t structureVersion() const { return structureVersion_; }
+
  private:
   friend class Scene;
   void Attach(std::unique_ptr<Component> c, std::uint8_t hooks);
@@ -107,6 +115,7 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;
+  std::uint64_t structureVersion_ = 0;
   std::size_t slot_ = 0;                  // position in the scene's ownership list
   std::size_t destroySlot_ = kNotQueued;  // position in the scene's queue of deferred destroys
   static constexpr std::size_t kNotQueued = ~std::size_t{0};

@@ -61,10 +61,12 @@ void Scene::Adopt(GameObject* go, GameObject* parent) {
     parent->children_.push_back(go);
   else
     roots_.push_back(go);
+  StructureChanged(go);
   go->transform_.ParentChanged();
 }
 
 void Scene::Unlink(GameObject* go) {
+  StructureChanged(go);
   auto& list = go->parent_ ? go->parent_->children_ : roots_;
   auto it = std::find(list.begin(), list.end(), go);
   if (it != list.end()) list.erase(it);
@@ -72,6 +74,7 @@ void Scene::Unlink(GameObject* go) {
 }
 
 void Scene::ComponentAdded(Component* c) {
+  StructureChanged(c->gameObject_);
   for (int k = 0; k < 3; ++k)
     if (c->hooks_ & (1u << k)) {
       c->hookSlot_[k] = static_cast<std::uint32_t>(hooks_[k].items.size());
@@ -123,6 +126,7 @@ void Scene::EndLife(Component* c) {
 }
 
 void Scene::ComponentRemoved(Component* c) {
+  StructureChanged(c->gameObject_);
   for (int k = 0; k < 3; ++k)
     if (c->hookSlot_[k] != Component::kNoSlot) {
       hooks_[k].items[c->hookSlot_[k]] = nullptr;

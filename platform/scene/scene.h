@@ -85,6 +85,10 @@ class Scene {
     std::vector<Component*> items;
     std::size_t holes = 0;
   };
+  // Bumps the structure version of `go` and of every object above it.
+  static void StructureChanged(GameObject* go) {
+    for (GameObject* o = go; o; o = o->parent_) ++o->structureVersion_;
+  }
   void Adopt(GameObject* go, GameObject* parent);
   void Unlink(GameObject* go);
   void ComponentAdded(Component* c);

@@ -1,6 +1,8 @@
 #include "platform/serialization/base64.h"
 
 #include <array>
+#include <cassert>
+#include <cstring>
 
 namespace platform {
 
@@ -17,38 +19,97 @@ constexpr std::array<int8_t, 256> MakeDecodeTable() {
 
 constexpr std::array<int8_t, 256> kDecode = MakeDecodeTable();
 
+// The two letters of every 12-bit value: half a three-byte group in one look-up.
+struct LetterPairs {
+  char pair[4096][2];
+};
+constexpr LetterPairs MakePairs() {
+  LetterPairs t{};
+  for (int v = 0; v < 4096; ++v) {
+    t.pair[v][0] = kAlphabet[v >> 6];
+    t.pair[v][1] = kAlphabet[v & 63];
+  }
+  return t;
+}
+constexpr LetterPairs kPairs = MakePairs();
+
+inline void PutPair(char* out, uint32_t v12) { std::memcpy(out, kPairs.pair[v12], 2); }
+
+// Six bytes (two groups) from an eight-byte load, read big-endian into the top 48 bits.
+inline uint64_t Load48(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  v = __builtin_bswap64(v);
+#endif
+  return v >> 16;
+}
+
+inline void PutSix(char* out, uint64_t v) {
+  PutPair(out, static_cast<uint32_t>(v >> 36) & 0xFFF);
+  PutPair(out + 2, static_cast<uint32_t>(v >> 24) & 0xFFF);
+  PutPair(out + 4, static_cast<uint32_t>(v >> 12) & 0xFFF);
+  PutPair(out + 6, static_cast<uint32_t>(v) & 0xFFF);
+}
+
+// Encodes n bytes, n a multiple of three, to n / 3 * 4 letters.
+void EncodeGroups(const uint8_t* in, std::size_t n, char* out) {
+  std::size_t i = 0;
+  // Eight-byte loads read two bytes past the twelve they use: they stop eight bytes short of the end.
+  for (; i + 14 <= n; i += 12, out += 16) {
+    const uint64_t a = Load48(in + i), b = Load48(in + i + 6);
+    PutSix(out, a);
+    PutSix(out + 8, b);
+  }
+  for (; i + 3 <= n; i += 3, out += 4) {
+    const uint32_t v = (uint32_t{in[i]} << 16) | (uint32_t{in[i + 1]} << 8) | in[i + 2];
+    PutPair(out, v >> 12);
+    PutPair(out + 2, v & 0xFFF);
+  }
+}
+
+// Encodes the last one or two bytes with their padding.
+void EncodeTail(const uint8_t* in, std::size_t rest, char* out) {
+  if (rest == 1) {
+    const uint32_t v = uint32_t{in[0]} << 16;
+    PutPair(out, v >> 12);
+    out[2] = out[3] = '=';
+  } else if (rest == 2) {
+    const uint32_t v = (uint32_t{in[0]} << 16) | (uint32_t{in[1]} << 8);
+    PutPair(out, v >> 12);
+    out[2] = kAlphabet[(v >> 6) & 63];
+    out[3] = '=';
+  }
+}
+
 }  // namespace
 
 void Base64Encode(const uint8_t* data, std::size_t n, std::string& out) {
-  out.clear();
-  out.reserve((n + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 3 <= n; i += 3) {
-    uint32_t v = (uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8) | data[i + 2];
-    out.push_back(kAlphabet[(v >> 18) & 63]);
-    out.push_back(kAlphabet[(v >> 12) & 63]);
-    out.push_back(kAlphabet[(v >> 6) & 63]);
-    out.push_back(kAlphabet[v & 63]);
-  }
-  std::size_t rest = n - i;
-  if (rest == 1) {
-    uint32_t v = uint32_t{data[i]} << 16;
-    out.push_back(kAlphabet[(v >> 18) & 63]);
-    out.push_back(kAlphabet[(v >> 12) & 63]);
-    out.append("==");
-  } else if (rest == 2) {
-    uint32_t v = (uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8);
-    out.push_back(kAlphabet[(v >> 18) & 63]);
-    out.push_back(kAlphabet[(v >> 12) & 63]);
-    out.push_back(kAlphabet[(v >> 6) & 63]);
-    out.push_back('=');
-  }
+  out.resize(Base64Length(n));
+  if (n == 0) return;
+  const std::size_t whole = n / 3 * 3;
+  EncodeGroups(data, whole, out.data());
+  EncodeTail(data + whole, n - whole, out.data() + whole / 3 * 4);
 }
 
 std::string Base64Encode(const std::vector<uint8_t>& bytes) {
   std::string out;
   Base64Encode(bytes.data(), bytes.size(), out);
   return out;
+}
+
+void Base64Reencode(const uint8_t* data, const uint8_t* before, std::size_t n, std::string& text) {
+  assert(text.size() == Base64Length(n));
+  // Stretches of 128 groups are compared whole; one that differs is encoded again whole.
+  constexpr std::size_t kStretch = 384;
+  char* out = text.data();
+  const std::size_t whole = n / 3 * 3;
+  for (std::size_t i = 0; i < whole; i += kStretch) {
+    const std::size_t len = whole - i < kStretch ? whole - i : kStretch;
+    if (std::memcmp(data + i, before + i, len) != 0) EncodeGroups(data + i, len, out + i / 3 * 4);
+  }
+  if (n > whole && std::memcmp(data + whole, before + whole, n - whole) != 0)
+    EncodeTail(data + whole, n - whole, out + whole / 3 * 4);
 }
 
 bool Base64Decode(std::string_view text, std::vector<uint8_t>& out) {

@@ -294,8 +294,9 @@ void TweenManager::Release(Record& r) {
   ++dead_;
 }
 
-void TweenManager::Compact() {
+void TweenManager::Compact(bool force) {
   if (iterating_ > 0 || dead_ == 0) return;
+  if (!force && static_cast<std::size_t>(dead_) * 4 < active_.size()) return;
   std::size_t w = 0;
   for (std::uint32_t index : active_) {
     if (At(index).alive)
@@ -308,7 +309,7 @@ void TweenManager::Compact() {
 }
 
 Tween TweenManager::Start(Kind kind, GameObject* object, Graphic* graphic, float duration) {
-  if (free_.empty()) Compact();
+  if (free_.empty()) Compact(true);
   if (free_.empty()) Grow(kBlock);
   std::uint32_t index = free_.back();
   free_.pop_back();

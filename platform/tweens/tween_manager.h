@@ -158,7 +158,10 @@ class TweenManager {
   Tween Start(Kind kind, GameObject* object, Graphic* graphic, float duration);
   Tween StartVector(Kind kind, Transform& t, Vector3 to, int axis, float duration);
   void Grow(int records);
-  void Compact();
+  // Takes released slots out of the list of live ones and frees them. Unless forced, it waits
+  // until they are a quarter of the list, so that a frame in which a tween ends does not walk
+  // every tween again (passes skip released slots anyway).
+  void Compact(bool force = false);
   void Release(Record& r);
   void Complete(Record& r);
   void Rewind(Record& r);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End-to-end: fifteen minutes of the whole loop with the autopilot, from a fresh data dir. It hires
+# End-to-end: twenty minutes of the whole loop with the autopilot, from a fresh data dir. It hires
 # workers, sells at the barn, picks the money up and buys upgrades of every kind it can reach; the
 # balance never goes below 0 and the live scene objects stay within what the level can hold.
 # Usage: economy_run_test.sh PATH/TO/cloudacre
@@ -15,8 +15,8 @@ check() {
 }
 
 # The live objects by name at the end of the run go to stderr.
-CLOUDACRE_DUMP_OBJECTS=1 "$bin" --headless --seconds 900 --skip-tutorial --autopilot --seed 5 --data-dir "$work/d" >"$work/out" 2>"$work/err"
-check "the fifteen-minute run exits 0" test $? -eq 0
+CLOUDACRE_DUMP_OBJECTS=1 "$bin" --headless --seconds 1200 --skip-tutorial --autopilot --seed 5 --data-dir "$work/d" >"$work/out" 2>"$work/err"
+check "the twenty-minute run exits 0" test $? -eq 0
 cat "$work/out"
 "$bin" --print-save --data-dir "$work/d" >"$work/save.json"
 check "the figures, the saved game and the analytics show the whole loop" python3 - "$work/out" "$work/save.json" "$work/d/analytics.jsonl" "$level" "$work/err" <<'PY'
@@ -60,23 +60,26 @@ bound = (run["startObjects"]
 assert run["objects"] <= bound and run["maxObjects"] <= bound, (run["objects"], run["maxObjects"], bound)
 PY
 
-# Bounded over hours: once everything is hired and upgraded (35 minutes here) the scene stops
-# growing. Runs with one seed are the same frame for frame, so the 45-minute run is the 35-minute
-# run played on: its most objects alive at once may grow only by what late purchases add.
-"$bin" --headless --seconds 2100 --skip-tutorial --autopilot --seed 5 --data-dir "$work/long" >"$work/long.out" 2>/dev/null
-"$bin" --headless --seconds 2700 --skip-tutorial --autopilot --seed 5 --data-dir "$work/longer" >"$work/longer.out" 2>/dev/null
-check "the scene stays bounded from 35 minutes to three quarters of an hour" python3 - "$work/long.out" "$work/longer.out" <<'PY'
+# Bounded over hours: once everything is hired and upgraded (about 100 minutes here) the scene
+# stops growing. Runs with one seed are the same frame for frame, so the 130-minute run is the
+# 110-minute run played on: its most objects alive at once may grow only by what late purchases add.
+"$bin" --headless --seconds 6600 --skip-tutorial --autopilot --seed 5 --data-dir "$work/long" >"$work/long.out" 2>/dev/null
+"$bin" --headless --seconds 7800 --skip-tutorial --autopilot --seed 5 --data-dir "$work/longer" >"$work/longer.out" 2>/dev/null
+check "the scene stays bounded from 110 minutes to 130" python3 - "$work/long.out" "$work/longer.out" "$level" <<'PY'
 import json, sys
 a = json.loads(open(sys.argv[1]).read().strip().splitlines()[-1])
 b = json.loads(open(sys.argv[2]).read().strip().splitlines()[-1])
-assert a["upgrades"]["count"] == 8 and a["upgrades"]["capacity"] == 10, a  # the crew is complete
+level = json.load(open(sys.argv[3]))
+crew = level["workers"]
+assert a["upgrades"]["count"] == crew["count"]["maxLevel"] and a["upgrades"]["capacity"] == crew["capacity"]["maxLevel"], a  # the crew is complete
 assert b["minMoney"] >= 0, b
 assert b["maxObjects"] <= a["maxObjects"] * 1.05, (a["maxObjects"], b["maxObjects"])
 PY
 
-# Water workers in the first half hour (the same run, frame for frame, as the 35-minute one up to
-# its 30th minute): one bought and levelled up, each with its analytics id, and watering beds.
-check "in half an hour a water worker is bought, levelled up and waters beds" python3 - "$work/long/analytics.jsonl" "$work/long.out" <<'PY'
+# Water workers in the first half hour (the run played on for five more minutes): one bought and
+# levelled up, each with its analytics id, and watering beds.
+"$bin" --headless --seconds 2100 --skip-tutorial --autopilot --seed 5 --data-dir "$work/half" >"$work/half.out" 2>/dev/null
+check "in half an hour a water worker is bought, levelled up and waters beds" python3 - "$work/half/analytics.jsonl" "$work/half.out" <<'PY'
 import json, sys
 events = [json.loads(l) for l in open(sys.argv[1])]
 run = json.loads(open(sys.argv[2]).read().strip().splitlines()[-1])

@@ -28,8 +28,11 @@ run = json.loads(open(sys.argv[2]).read().strip().splitlines()[-1])
 assert d["totalBoughtGardens"] >= 2, d["totalBoughtGardens"]
 bought = [b for b in d["GardenBedDatas"] if b["IsBought"]]
 assert len(bought) >= 2, bought
-# bought beds get watered: some are watered (growing) or grown right now, the rest were harvested
-assert sum(1 for b in bought if b["Watered"] or b["IsGrowth"]) >= 1, bought
+# bought beds get watered: some are watered (growing) or grown right now, the rest were harvested;
+# or the run ends between a round of purchases and the next round of rain (the cloud off hiring,
+# every bed dry), and the beds the cloud finished watering show it
+assert sum(1 for b in bought if b["Watered"] or b["IsGrowth"]) >= 1 or run["wateredByCloud"] >= len(bought), \
+    (bought, run["wateredByCloud"])
 assert sum(d["boughtGardens"]) - len(d["boughtGardens"]) == d["totalBoughtGardens"]
 assert d["Money"] >= 0
 # The saved game and the run's figures tell the same story: every purchase is saved.

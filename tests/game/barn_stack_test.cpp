@@ -62,24 +62,42 @@ TEST_F(BarnStackTest, ABlockTakesItsSlotsPlaceAndRotationAndCarriesItsValueInEve
   EXPECT_EQ(Barn().height, 0);
 }
 
-TEST_F(BarnStackTest, SlotsTimesElevenBlocksFillLayersZeroToTenThenTheTopLayerIsReused) {
+TEST_F(BarnStackTest, SlotsTimesElevenBlocksFillLayersZeroToTenThenTheTopLayerTakesTheValue) {
   for (int slots : {1, 3}) {
     SCOPED_TRACE(testing::Message() << slots << " slots");
     Start({.slots = slots});
     const int n = slots * 11;
     for (int i = 0; i < n + 2; ++i) Spawn(10);
-    ASSERT_EQ(Barn().moneyBlocks.size(), static_cast<std::size_t>(n + 2));
     for (int i = 0; i < n; ++i) {
       MoneyBlock* b = Barn().moneyBlocks[static_cast<std::size_t>(i)].Get();
       EXPECT_TRUE(Near(b->transform().position(), Place(i % slots, i / slots))) << "block " << i;
     }
-    // Past the top the blocks go on the slots of layer 10 again.
-    EXPECT_TRUE(Near(Barn().moneyBlocks[static_cast<std::size_t>(n)]->transform().position(), Place(0, 10)));
-    EXPECT_TRUE(
-        Near(Barn().moneyBlocks[static_cast<std::size_t>(n + 1)]->transform().position(), Place(1 % slots, 10)));
+    // Past the top a sale would lie on the block already in its slot of layer 10: that block
+    // takes its value instead, and the stack stays at its size.
+    ASSERT_EQ(Barn().moneyBlocks.size(), static_cast<std::size_t>(n));
+    const std::size_t top = static_cast<std::size_t>(n - slots);
+    EXPECT_EQ(Barn().moneyBlocks[top]->cost(), slots == 1 ? 30 : 20);
+    if (slots == 3) {
+      EXPECT_EQ(Barn().moneyBlocks[top + 1]->cost(), 20);
+      EXPECT_EQ(Barn().moneyBlocks[top + 2]->cost(), 10);
+    }
+    EXPECT_EQ(Barn().currentSpawnPos, 2 % slots);
     EXPECT_EQ(Barn().height, 10);
     EXPECT_EQ(sells, 0) << "nobody collected";
+    EXPECT_EQ(scene->Player().UncollectedMoney, (n + 2) * 10) << "every sale is counted as waiting";
   }
+}
+
+TEST_F(BarnStackTest, AFarmLeftAloneKeepsAStackOfFixedSizeAndTheCollectionPaysEverySale) {
+  Start({.slots = 3});
+  const int before = scene->Player().Money;
+  for (int i = 0; i < 5000; ++i) Spawn(7);  // hours of sales with nobody at the barn
+  EXPECT_EQ(Barn().moneyBlocks.size(), 33u);
+  EXPECT_EQ(Barn().moneyBlocksPool->pooledObjects.size(), 33u) << "no new block per sale";
+  scene->CloudAt(EconomyScene::kBarn);
+  scene->Seconds(4);
+  EXPECT_EQ(scene->Player().Money, before + 5000 * 7);
+  EXPECT_EQ(scene->ShownBlocks(), 0) << "every block is back in the pool";
 }
 
 TEST_F(BarnStackTest, MoreBlocksThanThePoolHoldsMakeNewCopies) {

@@ -73,4 +73,21 @@ TEST(HarvestClaimTest, ABladeThatFindsNothingLeftToCutSwitchesOffAndItsWorkerLoo
   EXPECT_FALSE(w->harvesting);
 }
 
+TEST(HarvestClaimTest, AClaimLetGoOnABedWhoseCropStillStandsMakesItAChoiceAgain) {
+  HarvestFarm farm({.fields = {RealSpacing(3)}});
+  GardenBedComponent* a = farm.level.beds[0];
+  GardenBedComponent* c = farm.level.beds[2];
+  farm.Grow(a);
+  farm.Grow(c);
+  WorkerComponent* w = StandingWorker(farm, {0, 0, -3});
+  ASSERT_EQ(w->claimedGardenBed.Get(), a);
+  a->cultureHitsToCollect = 0;  // nothing left to cut, yet the crop is still grown
+
+  BladeInto(farm, w, a);
+  // Let go, the bed is grown and unclaimed again: the nearest choice, as a scan of the beds finds.
+  EXPECT_EQ(w->claimedGardenBed.Get(), a);
+  EXPECT_TRUE(a->GardenBedData->Harvesting);
+  EXPECT_FALSE(c->GardenBedData->Harvesting);
+}
+
 }  // namespace

@@ -23,6 +23,8 @@
 #include "workers/worker_upgrade_system.h"
 #include "platform/render/animator.h"
 #include "support/alloc_counter.h"
+#include "support/farm_session.h"
+#include "garden/nearest_bed_search.h"
 #include "support/glyph_list.h"
 #include "tutorial/tutorial_finger.h"
 #include "upgrades/upgrade_ui_refs.h"
@@ -315,6 +317,7 @@ TEST(FarmTest, OnTheShippedFarmABladeCutsOnlyTheBedItsWorkerCameFor) {
       r.IsBought = true;
       bed->SetMaterial(true);
       r.IsGrowth = true;
+      bed->HarvestStateChanged();  // as the growth does: the workers' search learns of it
       bed->ResetCultureHits();
     }
     WorkerComponent::RetargetIdle(game.Workers);
@@ -348,6 +351,75 @@ TEST(FarmTest, OnTheShippedFarmABladeCutsOnlyTheBedItsWorkerCameFor) {
   }
   EXPECT_EQ(wrongHits, 0) << "hits on a bed no worker was cutting (of " << rightHits + wrongHits << ")";
   EXPECT_GE(harvests, 60) << "the crew kept cutting all along";
+}
+
+// The workers choose their next bed through a search kept up to date by growth, claims, harvests
+// and the restore at a launch; on the shipped farm it must choose what a scan of every bed chooses,
+// from anywhere, at any moment: a saved farm with every bed grown, restored at the launch (more
+// than the first worker can cut, so the search has choices), played for ten minutes, then by a
+// crew of six for five more.
+TEST(FarmTest, OnTheShippedFarmTheWorkersSearchChoosesWhatAScanOfTheBedsChooses) {
+  auto check = [](Velbrook::GameData& game, std::uint64_t& seed, int& found) {
+    const auto& beds = game.GardenBedComponents;
+    std::vector<platform::Vector3> points;
+    for (const auto& ref : game.Workers)
+      if (WorkerComponent* w = ref.Get()) points.push_back(w->transform().position());
+    for (int k = 0; k < 4; ++k) {
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      points.push_back({static_cast<float>(seed >> 40 & 63) - 20, 0, static_cast<float>(seed >> 50 & 63) - 20});
+    }
+    for (const platform::Vector3& from : points) {
+      const int expected = NearestBedSearch::Scan(
+          static_cast<int>(beds.size()), from, [&beds](int i) { return beds[i]->Harvestable(); },
+          [&beds](int i) { return beds[i]->transform().position(); });
+      GardenBedComponent* chosen = GardenBedComponent::NearestHarvestable(beds, from);
+      if (chosen != (expected == NearestBedSearch::kNone ? nullptr : beds[expected])) {
+        ADD_FAILURE() << "at " << platform::Time::time() << " s from (" << from.x << ", " << from.z << ")";
+        return false;
+      }
+      found += expected != NearestBedSearch::kNone;
+    }
+    return true;
+  };
+  const level::LevelData level = level::LoadLevelFile(test_support::ShippedLevelPath());
+  auto grownFarm = [&level](platform::MemoryPreferences&) {
+    Velbrook::PlayerData p;
+    p.IsInitializedGardenBedDatas = true;
+    p.completedTutorial = true;  // a returning player
+    p.GardenBedDatas.emplace();
+    int beds = 0;
+    for (const auto& field : level.fields) beds += static_cast<int>(field.beds.size());
+    for (int i = 0; i < beds; ++i) {
+      auto b = std::make_shared<GardenBedData>();
+      b->Index = i;
+      b->IsBought = b->Watered = b->IsGrowth = true;
+      p.GardenBedDatas->push_back(b);
+    }
+    Velbrook::SaveExtension::Save(p, "saveKey");
+  };
+  std::uint64_t seed = 11;
+  int found = 0;
+  {
+    test_support::FarmSession run(level, grownFarm);
+    run.Frames(1);  // the launch restores every bed grown
+    ASSERT_EQ(run.player().totalBoughtGardens, static_cast<int>(run.game().GardenBedComponents.size()));
+    if (!check(run.game(), seed, found)) return;
+    auto* hiring = run.engine->scene.FindObjectOfType<WorkerUpgradeSystem>();
+    ASSERT_NE(hiring, nullptr);
+    if (run.game().Workers.empty()) hiring->SpawnWorker();  // the farm starts with nobody hired
+    run.Frames(1);  // the first worker claims a bed
+    int restored = 0;
+    for (GardenBedComponent* bed : run.game().GardenBedComponents) restored += bed->Harvestable();
+    EXPECT_EQ(restored, static_cast<int>(run.game().GardenBedComponents.size()) - 1);
+    if (!check(run.game(), seed, found)) return;
+    for (int frame = 0; frame < 15 * 60 * 60; ++frame) {
+      if (frame == 10 * 60 * 60)
+        for (int i = 0; i < 5; ++i) hiring->SpawnWorker();
+      run.Frames(1);
+      if (frame % 10 == 0 && !check(run.game(), seed, found)) return;
+    }
+  }
+  EXPECT_GT(found, 1000) << "grown beds waited often enough to be chosen";
 }
 
 }  // namespace

@@ -68,9 +68,9 @@ TEST(HostileLevelTest, BadValuesNameTheFileThePathAndWhatWasExpected) {
   const Case cases[] = {
       {"\"capacity\": 5", "\"capacity\": -1e400", "farm.json: line 11: expected a number from -1e308 to 1e308, found -1e400"},
       {"\"capacity\": 5", "\"capacity\": 0", "farm.json: cloud.capacity: expected a number from 1 to 100000, found 0"},
-      {"\"bounds\": { \"min\": [-10, -13], \"max\": [10, 14] }",
+      {"\"bounds\": { \"min\": [-10, -13], \"max\": [10, 20] }",
        "\"bounds\": { \"min\": [-1e8, -1e8], \"max\": [1e8, 1e8] }", "farm.json: bounds.min: expected an array of two numbers [x, z] from -10000 to 10000"},
-      {"\"bounds\": { \"min\": [-10, -13], \"max\": [10, 14] }", "\"bounds\": { \"min\": [-5000, -13], \"max\": [5000, 14] }",
+      {"\"bounds\": { \"min\": [-10, -13], \"max\": [10, 20] }", "\"bounds\": { \"min\": [-5000, -13], \"max\": [5000, 14] }",
        "farm.json: bounds.max: expected a fenced area at most 400 long on each side"},
       {"\"flask\": { \"position\": [-5.6, 0, -8.8]", "\"flask\": { \"position\": [-5.6, 0, -9000]",
        "farm.json: flask.position: expected a place inside the fenced area (bounds)"},
@@ -117,7 +117,7 @@ TEST(HostileLevelTest, AFarmWithMoreBedsThanTheLimitIsRefused) {
               "], \"grid\": { \"rows\": 20, \"columns\": 20, \"spacing\": 2.4 }, \"cost\": 10, \"timeToWater\": 2, "
               "\"waterToGrow\": 1, \"growthTime\": 5, \"cultureHitsToCollect\": 3, \"buyGardensToOpen\": 0 }";
   }
-  std::string text = Replace(Farm(), "\"bounds\": { \"min\": [-10, -13], \"max\": [10, 14] }",
+  std::string text = Replace(Farm(), "\"bounds\": { \"min\": [-10, -13], \"max\": [10, 20] }",
                              "\"bounds\": { \"min\": [-200, -200], \"max\": [200, 200] }");
   const std::size_t start = text.find("\"fields\": [");
   const std::size_t end = text.find("],\n  \"tutorial\"");
@@ -129,7 +129,7 @@ TEST(HostileLevelTest, AFarmWithMoreBedsThanTheLimitIsRefused) {
 TEST(HostileLevelTest, TheLargestAllowedFenceBuildsAndPlaysWithTheAutopilot) {
   // The flask and the zones at far corners of a fence at the size limit: the farm is built and
   // the autopilot plans its way across it without running out of memory or time.
-  std::string text = Replace(Farm(), "\"bounds\": { \"min\": [-10, -13], \"max\": [10, 14] }",
+  std::string text = Replace(Farm(), "\"bounds\": { \"min\": [-10, -13], \"max\": [10, 20] }",
                              "\"bounds\": { \"min\": [-200, -200], \"max\": [200, 200] }");
   text = Replace(text, "\"flask\": { \"position\": [-5.6, 0, -8.8]", "\"flask\": { \"position\": [-195, 0, -195]");
   level::LevelData data = ParseLevel(text, "farm.json");

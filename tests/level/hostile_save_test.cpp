@@ -56,7 +56,10 @@ std::size_t RepairLines(const platform::LogCapture& log) {
 TEST(HostileSaveTest, TheBaseRecordIsAPlayedFarm) {
   const PlayerData& p = Played();
   ASSERT_TRUE(p.GardenBedDatas);
-  EXPECT_EQ(p.GardenBedDatas->size(), 26u);
+  std::size_t beds = 0;
+  for (const auto& f : Shipped().fields) beds += f.beds.size();
+  EXPECT_EQ(p.GardenBedDatas->size(), beds);
+  EXPECT_GE(beds, 26u);
   EXPECT_GE(p.totalBoughtGardens, 2);
   ASSERT_TRUE(p.countUpgradeData);
 }

@@ -43,8 +43,15 @@ TEST(LevelLoaderTest, TheShippedFarmLoads) {
   std::set<std::string> crops;
   for (auto& f : d.fields) crops.insert(f.crop);
   EXPECT_GE(crops.size(), 4u) << "fields grow different crops";
+  // The dearest bed of a field: its base price risen once per other bed of the field, truncated
+  // each step as the game does. Larger late fields start lower, but their last beds cost more.
+  auto dearest = [&](const level::FieldDef& f) {
+    int cost = f.cost;
+    for (std::size_t b = 1; b < f.beds.size(); ++b) cost = static_cast<int>(d.costFactor * static_cast<float>(cost));
+    return cost;
+  };
   for (std::size_t i = 1; i < d.fields.size(); ++i) {
-    EXPECT_GT(d.fields[i].cost, d.fields[i - 1].cost) << "prices rise gently from field to field";
+    EXPECT_GT(dearest(d.fields[i]), dearest(d.fields[i - 1])) << "prices rise gently from field to field";
     EXPECT_GT(d.fields[i].buyGardensToOpen, d.fields[i - 1].buyGardensToOpen);
   }
 }
@@ -120,9 +127,9 @@ TEST(LevelLoaderTest, TutorialMistakesAreNamedWithTheirPlaceInTheFile) {
       {"\"upgradeCost\": 12, \"level\": 0,", "\"upgradeCost\": 20, \"level\": 0,",
        "farm.json: tutorial: expected a tutorial a new player can finish, but with the 25 money a new player starts "
        "with, after buying a garden bed for 10 (15 left) the first hire (workers.count.upgradeCost 20) cannot be paid for"},
-      {"\"cloud\":  { \"upgradeCost\": 30,", "\"cloud\":  { \"upgradeCost\": 5,",
+      {"\"cloud\":  { \"upgradeCost\": 60,", "\"cloud\":  { \"upgradeCost\": 5,",
        "after buying a garden bed for 10, a cloud level for 5 (10 left) the first hire"},
-      {"\"cloud\":  { \"upgradeCost\": 30,", "\"cloud\":  { \"upgradeCost\": 18,",
+      {"\"cloud\":  { \"upgradeCost\": 60,", "\"cloud\":  { \"upgradeCost\": 18,",
        "after buying a cloud level for 18 (7 left) no garden bed on sale from the start can be paid for (the cheapest costs 10)"},
       {"\"cost\": 10, \"timeToWater\": 2,", "\"cost\": 26, \"timeToWater\": 2,",
        "with the 25 money a new player starts with no garden bed on sale from the start can be paid for (the cheapest costs 26)"},
@@ -182,12 +189,12 @@ TEST(LevelLoaderTest, TheShippedFarmHasAChainOfWaterWorkerZones) {
 
 TEST(LevelLoaderTest, WaterWorkerZonesAreReadInIndexOrderAndCheckedWithClearErrors) {
   const std::string z0 = R"({ "index": 0, "position": [-6.8, 0, -4.4], "defaultCost": 120,   "gardensToOpen": 6,  "maxLevel": 5 })";
-  const std::string z1 = R"({ "index": 1, "position": [6.8, 0, -4.4],  "defaultCost": 400,   "gardensToOpen": 10, "maxLevel": 5 })";
+  const std::string z1 = R"({ "index": 1, "position": [6.8, 0, -4.4],  "defaultCost": 210,   "gardensToOpen": 14, "maxLevel": 4 })";
   // Listed out of order, the zones come in index order.
   const level::LevelData swapped = ParseLevel(Replace(Farm(), z0 + ",\n      " + z1, z1 + ",\n      " + z0), "farm.json");
   ASSERT_EQ(swapped.waterWorkers.zones.size(), 3u);
   EXPECT_EQ(swapped.waterWorkers.zones[0].defaultCost, 120);
-  EXPECT_EQ(swapped.waterWorkers.zones[1].defaultCost, 400);
+  EXPECT_EQ(swapped.waterWorkers.zones[1].defaultCost, 210);
   EXPECT_EQ(swapped.waterWorkers.zones[0].index, 0);
 
   struct Case {
@@ -205,8 +212,8 @@ TEST(LevelLoaderTest, WaterWorkerZonesAreReadInIndexOrderAndCheckedWithClearErro
                                         "the barn (the cloud touches one at a time), but it is too close to waterWorkers.zones index 0"},
       {"[6.8, 0, -4.4]", "[7.2, 0, -11.5]", "but it is too close to the barn"},
       {"[6.8, 0, -4.4]", "[-7, 0, -8.5]", "but it is too close to the flask"},
-      {R"("defaultCost": 400)", R"("defaultCost": 0)", "waterWorkers.zones[1].defaultCost: expected a whole number from 1 to 100000000"},
-      {R"("gardensToOpen": 10)", R"("gardensToOpen": 27)", "waterWorkers.zones[1].gardensToOpen: expected a whole number from 0 to 26"},
+      {R"("defaultCost": 210)", R"("defaultCost": 0)", "waterWorkers.zones[1].defaultCost: expected a whole number from 1 to 100000000"},
+      {R"("gardensToOpen": 14)", R"("gardensToOpen": 43)", "waterWorkers.zones[1].gardensToOpen: expected a whole number from 0 to 42"},
       {R"("maxLevel": 3 })", R"("maxLevel": 0 })", "waterWorkers.zones[2].maxLevel: expected a whole number from 1 to 50, found 0"},
       {R"("moveSpeedDef": 2.4)", R"("moveSpeedDef": 0)", "farm.json: waterWorkers.moveSpeedDef: expected a number from 0.1 to 50"},
       {R"("reloadTime": 4.5)", R"("reloadTime": -1)", "farm.json: waterWorkers.reloadTime: expected a number from 0 to 600"},

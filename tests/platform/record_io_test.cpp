@@ -132,12 +132,14 @@ TEST(CborWriter, IntegerHeadsOfEverySizeDecode) {
     CborWriter w(bytes);
     w.BeginArray(1);
     w.WriteInt(v);
+    w.Finish();
     json j = json::from_cbor(bytes);
     EXPECT_EQ(j[0].get<int64_t>(), v) << v;
   }
   std::vector<uint8_t> bytes;
   CborWriter w(bytes);
   w.WriteUnsigned(std::numeric_limits<uint64_t>::max());
+  w.Finish();
   EXPECT_EQ(json::from_cbor(bytes).get<uint64_t>(), std::numeric_limits<uint64_t>::max());
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/loop/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/render/animator.h"
 #include "platform/render/particle_system.h"
 
@@ -97,7 +98,20 @@ TEST_F(EffectsTest, AnimatorParametersAndClipClocks) {
   EXPECT_FALSE(anim.GetTrigger("Hit"));
 }
 
-TEST_F(EffectsTest, AnimatedPartsFollowTheirClip) {
+// A model with a swinging arm and a bobbing body. Drawn, both follow their clips; headless, only
+// a part that carries a collider (here a box on the arm's hand) is posed, since nothing else
+// reads the others.
+struct PartsCase {
+  bool drawn;
+  bool armCarriesCollider;
+  bool armMoves, bodyMoves;
+};
+
+class AnimatedPartsTest : public EffectsTest, public ::testing::WithParamInterface<PartsCase> {};
+
+TEST_P(AnimatedPartsTest, FollowTheirClipWhenSeenOrWhenTheyMoveACollider) {
+  const PartsCase c = GetParam();
+  engine.SetDrawn(c.drawn);
   auto& anim = go->AddComponent<Animator>();
   anim.blendTime = 0;
   GameObject* arm = engine.scene.CreateObject("Arm", go);
@@ -106,30 +120,84 @@ TEST_F(EffectsTest, AnimatedPartsFollowTheirClip) {
   swing.parameter = "Attack";
   swing.amplitude = 30;
   swing.cyclesPerSecond = 2;
+  if (c.armCarriesCollider) engine.scene.CreateObject("Hand", arm)->AddComponent<BoxCollider>().isTrigger = true;
   GameObject* body = engine.scene.CreateObject("Body", go);
   auto& bob = body->AddComponent<AnimatedPart>();
   bob.parameter = "Walk";
   bob.motion = AnimatedPart::Motion::Bob;
-  bob.axis = {0, 1, 0};
+  bob.axis = {0, 2, 0};  // normalized by the part
   bob.amplitude = 0.2f;
   engine.Frame(0.125f);  // parts take their rest pose before moving
 
-  struct Case {
+  const struct {
     bool attack, walk;
     float armAngle, bodyY;
-  } cases[] = {
+  } steps[] = {
       {true, false, 30, 0},  // a quarter cycle in: the swing is at its peak
       {false, true, 0, 0.2f},
       {false, false, 0, 0},  // back to the rest pose
   };
-  for (auto& c : cases) {
-    anim.SetBool("Attack", c.attack);
-    anim.SetBool("Walk", c.walk);
+  for (auto& s : steps) {
+    anim.SetBool("Attack", s.attack);
+    anim.SetBool("Walk", s.walk);
     engine.Frame(0.125f);
-    EXPECT_NEAR(Quaternion::Angle(arm->transform().localRotation(), Quaternion::Identity()), c.armAngle, 0.05f);
-    EXPECT_NEAR(body->transform().localPosition().y, c.bodyY, 1e-4f);
+    EXPECT_NEAR(Quaternion::Angle(arm->transform().localRotation(), Quaternion::Identity()), c.armMoves ? s.armAngle : 0,
+                0.05f);
+    EXPECT_NEAR(body->transform().localPosition().y, c.bodyMoves ? s.bodyY : 0, 1e-4f);
     EXPECT_EQ(arm->transform().localPosition(), (Vector3{0.5f, 1, 0})) << "a swing only turns the part";
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnimatedPartsTest,
+                         ::testing::Values(PartsCase{true, false, true, true}, PartsCase{true, true, true, true},
+                                           PartsCase{false, true, true, false}, PartsCase{false, false, false, false}));
+
+TEST_F(EffectsTest, AStillClipLeavesItsPartAloneUnlessSomethingElseMovedIt) {
+  auto& anim = go->AddComponent<Animator>();
+  anim.blendTime = 0;
+  GameObject* arm = engine.scene.CreateObject("Arm", go);
+  auto& swing = arm->AddComponent<AnimatedPart>();
+  swing.parameter = "Attack";
+  swing.amplitude = 30;
+  engine.scene.CreateObject("Blade", arm)->AddComponent<BoxCollider>();
+  anim.SetBool("Attack", true);
+  engine.Frame(0.125f);
+  anim.SetBool("Attack", false);  // the clip stops where it is, its weight drops to 0
+  engine.Frame(0.125f);
+  const Quaternion rest = arm->transform().localRotation();
+  EXPECT_NEAR(Quaternion::Angle(rest, Quaternion::Identity()), 0, 1e-3f);
+  // Turned by something else while its clip stands still, the part takes its pose again.
+  arm->transform().SetLocalRotation(Quaternion::Euler(0, 40, 0));
+  engine.Frame(0.125f);
+  EXPECT_EQ(arm->transform().localRotation(), rest);
+  // Changed settings count too.
+  swing.amplitude = 60;
+  anim.SetBool("Attack", true);
+  engine.Frame(0.125f);
+  EXPECT_NEAR(Quaternion::Angle(arm->transform().localRotation(), Quaternion::Identity()), 60, 0.05f)
+      << "a quarter cycle in, at the new amplitude";
+}
+
+TEST_F(EffectsTest, APartThatGainsACollidingChildIsPosedHeadlessFromThenOn) {
+  auto& anim = go->AddComponent<Animator>();
+  anim.blendTime = 0;
+  GameObject* arm = engine.scene.CreateObject("Arm", go);
+  auto& swing = arm->AddComponent<AnimatedPart>();
+  swing.parameter = "Attack";
+  swing.amplitude = 30;
+  swing.cyclesPerSecond = 2;
+  anim.SetBool("Attack", true);
+  engine.Frame(0.125f);
+  EXPECT_EQ(arm->transform().localRotation(), Quaternion::Identity()) << "nothing reads it headless";
+  GameObject* hand = engine.scene.CreateObject("Hand");
+  hand->AddComponent<BoxCollider>();
+  hand->SetParent(arm);  // a scythe put in its hand
+  engine.Frame(0.125f);
+  EXPECT_NEAR(Quaternion::Angle(arm->transform().localRotation(), Quaternion::Identity()), 0, 0.05f)
+      << "half a cycle in: back through the rest pose";
+  engine.Frame(0.125f);
+  EXPECT_NEAR(Quaternion::Angle(arm->transform().localRotation(), Quaternion::Identity()), 30, 0.05f)
+      << "three quarters: the other peak";
 }
 
 }  // namespace

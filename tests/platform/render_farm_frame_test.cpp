@@ -44,7 +44,7 @@ struct FarmRun {
     prefs.SetInt("Tutorial", 1);
     Random::Seed(5);
     engine = std::make_unique<Engine>();
-    engine->particles.SetRunning(true);  // as in a window
+    engine->SetDrawn(true);  // as in a window
     engine->input.SetScreenSize({540, 960});
     farm = level::BuildFarm(engine->scene, assets,
                             level::LoadLevelFile(std::string(CLOUDACRE_SOURCE_DIR) + "/assets/levels/farm.json"));
@@ -115,7 +115,9 @@ TEST(FarmFrameTest, GatheringASteadyFrameOfTheFarmAllocatesNothing) {
     run.engine->Frame(1.0f / 60);
     return gatherer.Gather(run.engine->scene, 540, 960, lighting, 2048).instances;
   };
-  for (int i = 0; i < 60 * 60; ++i) frame();  // every pool and list grown
+  // Every pool and list grown, and the crops of the first two fields grown once (a mesh drawn for
+  // the first time starts its batch): the carrots' first crop comes at about a minute and a half.
+  for (int i = 0; i < 120 * 60; ++i) frame();
   ASSERT_GE(Velbrook::Bootstrap::Instance->PlayerData()->totalBoughtGardens, 1);
   long allocations = 0;
   int allocatingFrames = 0;

@@ -46,7 +46,7 @@ struct FrameTest : ::testing::Test {
   Lighting lighting;
 
   void SetUp() override {
-    engine.particles.SetRunning(true);
+    engine.SetDrawn(true);  // frames are drawn here
     engine.input.SetScreenSize({kW, kH});
     GameObject* camGo = engine.scene.CreateObject("Camera");
     camGo->transform().SetPosition({0, 10, 0});

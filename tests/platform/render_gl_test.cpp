@@ -194,7 +194,7 @@ TEST_F(GlTest, ScreenTextIsDrawnFromTheBakedFont) {
 }
 
 TEST_F(GlTest, ParticlesMoveWithTheFrameLoopAndTheRendererOnlyDrawsThem) {
-  engine.particles.SetRunning(true);  // this engine was made after the renderer started
+  engine.SetDrawn(true);  // this engine was made after the renderer started
   auto& ps = engine.scene.CreateObject("Sparks")->AddComponent<ParticleSystem>();
   ps.settings.rate = 0;
   ps.settings.burst = 40;

@@ -79,6 +79,33 @@ TEST_F(UiTest, AnchorKeepsTopBarAtTheTopOnAnyAspect) {
   }
 }
 
+// The anchor follows the canvas it is under now: moved to another canvas, or given a nearer one.
+TEST_F(UiTest, AnchorUsesTheNearestCanvasAboveItAsTheTreeChanges) {
+  engine.input.SetScreenSize({1080, 1920});
+  GameObject* bar = engine.scene.CreateObject("TopBar", canvasGo);
+  auto& a = bar->AddComponent<UIAnchor>();
+  a.anchor = {1, 1};
+  auto x = [&] {
+    engine.Frame(1.0f / 60);
+    return bar->transform().localPosition().x;
+  };
+  EXPECT_NEAR(x(), 1080, 1e-3f);
+  GameObject* half = engine.scene.CreateObject("HalfCanvas");
+  half->AddComponent<Canvas>().referenceResolution = {540, 960};
+  bar->SetParent(half, false);
+  EXPECT_NEAR(x(), 540, 1e-3f) << "moved under another canvas";
+  GameObject* group = engine.scene.CreateObject("Group", half);
+  bar->SetParent(group, false);
+  EXPECT_NEAR(x(), 540, 1e-3f) << "a plain object between it and its canvas";
+  group->AddComponent<Canvas>().referenceResolution = {270, 480};
+  EXPECT_NEAR(x(), 270, 1e-3f) << "a nearer canvas added above it";
+  engine.input.SetScreenSize({540, 960});
+  bar->SetParent(nullptr, false);
+  EXPECT_NEAR(x(), 540, 1e-3f) << "under no canvas: screen pixels";
+  bar->SetParent(canvasGo, false);
+  EXPECT_NEAR(x(), 1080, 1e-3f) << "back under a canvas: its reference units";
+}
+
 struct ButtonTest : UiTest {
   GameObject* buttonGo = engine.scene.CreateObject("Buy", canvasGo);
   Button& button = buttonGo->AddComponent<Button>();

@@ -37,7 +37,7 @@ struct GlRenderer::Impl {
     std::string fontError;
     if (!text.Load(atlas, &fontError)) std::fprintf(stderr, "text: %s (labels will not show)\n", fontError.c_str());
     backend.CreateTextures(atlas);
-    if (Engine::HasCurrent()) Engine::Current().particles.SetRunning(true);
+    if (Engine::HasCurrent()) Engine::Current().SetDrawn(true);
     ready = true;
     return true;
   }
