@@ -64,16 +64,20 @@ platform::Template MoneyBlockTemplate(int pieces) {
 }
 
 // One row of the upgrades panel: icon, name, level, price and the buy button.
-UpgradeUiRefs* UpgradeRow(GameObject* panel, float y, const char* title, const char* icon, bool finger) {
+UpgradeUiRefs* UpgradeRow(GameObject* panel, float y, const char* title, const char* icon, Color badgeColour, bool finger) {
   platform::Scene& scene = panel->scene();
   GameObject* row = scene.CreateObject(std::string("Row ") + title, panel);
   row->transform().SetLocalPosition({0, y, 0});
   auto& refs = row->AddComponent<UpgradeUiRefs>();
   auto& back = row->AddComponent<platform::Image>("rounded_rect", Vector2{860, 150});
-  back.SetColor({1, 1, 1, 0.92f});
+  back.SetColor({1, 1, 1, 1});
+  // The icon sits on a coloured badge: white icons (the cloud, the drop) need the contrast.
+  GameObject* badge = scene.CreateObject("Badge", row);
+  badge->transform().SetLocalPosition({-350, 0, 0});
+  badge->AddComponent<platform::Image>("circle", Vector2{124, 124}).SetColor(badgeColour);
   GameObject* iconObject = scene.CreateObject("Icon", row);
   iconObject->transform().SetLocalPosition({-350, 0, 0});
-  iconObject->AddComponent<platform::Image>(icon, Vector2{100, 100});
+  iconObject->AddComponent<platform::Image>(icon, Vector2{96, 96});
   GameObject* name = scene.CreateObject("Name", row);
   name->transform().SetLocalPosition({-280, 22, 0});
   auto& nameText = name->AddComponent<platform::TextLabel>(title);
@@ -192,9 +196,11 @@ void BuildEconomy(platform::Scene& scene, GameObject* world, const Spine& spine,
   flaskZone.fillImage = &upgradeRing;
   GameObject* price = scene.CreateObject("Price", upgradeZone);
   price->transform().SetLocalPosition({0, 1.5f, 0});
-  props::WorldImage(price, "Coin", "coin", {-0.45f, 0, 0}, {0.5f, 0.5f}, {1, 1, 1, 1}, true);
-  auto& priceText = props::WorldLabel(price, "Cost", {-0.1f, 0, 0}, 0.5f, {1, 1, 1, 1});
+  props::WorldImage(price, "Coin", "coin", {-0.55f, 0, 0}, {0.56f, 0.56f}, {1, 1, 1, 1}, true);
+  auto& priceText = props::WorldLabel(price, "Cost", {-0.17f, 0, 0}, props::kPriceSize, {1, 1, 1, 1});
   priceText.align = platform::TextLabel::Align::Left;
+  props::KeepOnScreen(price, {2.6f, 0.8f});
+  props::LiftOverCloud(price, 1.4f);
   flaskZone.costText = &priceText;
   flaskZone.upgradePs = &props::Burst(upgradeZone, "UpgradeBurst", {0.6f, 0.85f, 1.0f, 1}, 30);
 
@@ -203,7 +209,7 @@ void BuildEconomy(platform::Scene& scene, GameObject* world, const Spine& spine,
   auto& anchor = panel->AddComponent<platform::UIAnchor>();
   anchor.anchor = {0.5f, 0.5f};
   auto& sheet = panel->AddComponent<platform::Image>("rounded_rect", Vector2{940, 1320});
-  sheet.SetColor({0.93f, 0.96f, 1.0f, 0.97f});
+  sheet.SetColor({0.93f, 0.96f, 1.0f, 1});  // opaque: nothing of the farm shows through
   GameObject* title = scene.CreateObject("Title", panel);
   title->transform().SetLocalPosition({0, 580, 0});
   auto& titleText = title->AddComponent<platform::TextLabel>("Upgrades");
@@ -223,12 +229,13 @@ void BuildEconomy(platform::Scene& scene, GameObject* world, const Spine& spine,
     if (auto* boot = Velbrook::Bootstrap::Instance)
       if (boot->GameData() && boot->GameData()->inputSystem) boot->GameData()->inputSystem->DisableWorkersUpgradePanel();
   });
-  UpgradeUiRefs* countRow = UpgradeRow(panel, 420, "Workers", "worker", true);
-  UpgradeUiRefs* speedRow = UpgradeRow(panel, 250, "Speed", "star", false);
-  UpgradeUiRefs* capacityRow = UpgradeRow(panel, 80, "Capacity", "crop_wheat", false);
-  UpgradeUiRefs* cloudRow = UpgradeRow(panel, -130, "Cloud", "cloud", true);
-  UpgradeUiRefs* flaskRow = UpgradeRow(panel, -300, "Flask", "drop", false);
-  UpgradeUiRefs* refillRow = UpgradeRow(panel, -470, "Refill", "heart", false);
+  const Color crewBadge{0.95f, 0.68f, 0.25f, 1}, waterBadge{0.3f, 0.55f, 0.9f, 1};
+  UpgradeUiRefs* countRow = UpgradeRow(panel, 420, "Workers", "worker", crewBadge, true);
+  UpgradeUiRefs* speedRow = UpgradeRow(panel, 250, "Speed", "star", crewBadge, false);
+  UpgradeUiRefs* capacityRow = UpgradeRow(panel, 80, "Capacity", "crop_wheat", crewBadge, false);
+  UpgradeUiRefs* cloudRow = UpgradeRow(panel, -130, "Cloud", "cloud", waterBadge, true);
+  UpgradeUiRefs* flaskRow = UpgradeRow(panel, -300, "Flask", "drop", waterBadge, false);
+  UpgradeUiRefs* refillRow = UpgradeRow(panel, -470, "Refill", "heart", waterBadge, false);
   panel->SetActive(false);
 
   // Systems: the water upgrades set the cloud's and the flask's values, so they start right after

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/installers/player_data_installer.h"
@@ -31,6 +32,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/canvas.h"
 #include "platform/render/follow_camera.h"
+#include "platform/render/hover_lift.h"
 #include "platform/render/image.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -103,11 +105,14 @@ PlayerComponent* BuildCloud(platform::Scene& scene, GameObject* parent, const Le
   // The camera looks a little ahead of the cloud, so the cloud flies in the lower half of the screen
   // with the farm in front of it.
   GameObject* lookPoint = scene.CreateObject("LookAhead", root);
-  lookPoint->transform().SetLocalPosition({0, -1.5f, 3.0f});
+  lookPoint->transform().SetLocalPosition({0, -2.6f, 7.0f});
   follow.follow = &root->transform();
   follow.lookAt = &lookPoint->transform();
   follow.followOffset = data.cloud.cameraOffset;
   follow.damping = 5;
+  follow.clampFollow = data.cloud.hasCameraArea;
+  follow.followMin = data.cloud.cameraAreaMin;
+  follow.followMax = data.cloud.cameraAreaMax;
   cloud.followCamera = &follow;
   camera->gameObject()->AddComponent<platform::CameraRig>();
   return &cloud;
@@ -170,17 +175,21 @@ GameObject* BuildBed(platform::Scene& scene, GameObject* field, Vector3 local, c
   auto frameWood = Mat("BedFrame", "lit", {0.64f, 0.45f, 0.28f});
   Part(bed, "Frame", "rounded_box", frameWood, {0, 0.08f, 0}, {1.84f, 0.16f, 1.84f});
 
-  // Locked look: a price tag with the crop's icon.
+  // Locked look: a price tag with the crop's icon. It stays on the screen, and rises over the
+  // cloud hovering above the bed (the price counts down there while the bed is bought).
   GameObject* lockedUi = scene.CreateObject("Locked", bed);
   component.lockedUi = lockedUi;
-  auto& icon = props::WorldImage(lockedUi, "CropIcon", "crop_wheat", {-0.45f, 0.9f, 0}, {0.6f, 0.6f}, {1, 1, 1, 1}, true);
+  GameObject* tag = scene.CreateObject("Tag", lockedUi);
+  tag->transform().SetLocalPosition({0, 0.9f, 0});
+  auto& icon = props::WorldImage(tag, "CropIcon", "crop_wheat", {-0.95f, 0, 0}, {0.62f, 0.62f}, {1, 1, 1, 1}, true);
   icon.sprite = "crop_" + crop.look;
   component.lockedImage = &icon;
-  auto& coin = props::WorldImage(lockedUi, "Coin", "coin", {0.05f, 0.9f, 0}, {0.42f, 0.42f}, {1, 1, 1, 1}, true);
-  (void)coin;
-  auto& price = props::WorldLabel(lockedUi, "Price", {0.5f, 0.9f, 0}, 0.5f, {1, 1, 1, 1});
+  props::WorldImage(tag, "Coin", "coin", {-0.38f, 0, 0}, {0.5f, 0.5f}, {1, 1, 1, 1}, true);
+  auto& price = props::WorldLabel(tag, "Price", {-0.08f, 0, 0}, props::kPriceSize, {1, 1, 1, 1});
   price.align = platform::TextLabel::Align::Left;
   component.PriceText = &price;
+  props::KeepOnScreen(tag, {2.7f, 0.8f});
+  props::LiftOverCloud(tag, 1.0f);
 
   // The purchase ring on the ground.
   auto& ring = props::WorldImage(bed, "Ring", "ring", {0, 0.3f, 0}, {1.9f, 1.9f}, {1.0f, 0.85f, 0.25f, 0.95f}, false);
@@ -243,10 +252,15 @@ void BuildFields(platform::Scene& scene, GameObject* parent, Level& assets, cons
                        {maxX - minX + 2.2f, 0.1f, maxZ - minZ + 2.2f});
     plane.castShadow = false;
     Part(coverObject, "Post", "fence_post", sign, {0, 0.6f, 0}, {0.15f, 1.2f, 0.15f});
-    Part(coverObject, "Board", "rounded_box", sign, {0, 1.25f, 0}, {2.9f, 0.8f, 0.12f});
-    auto& icon = props::WorldImage(coverObject, "CropIcon", "crop_wheat", {0, 2.1f, 0}, {0.8f, 0.8f}, {1, 1, 1, 1}, true);
+    // The sign: a wooden plank fitted to its text, the crop's icon above it; it stays on the screen.
+    GameObject* board = scene.CreateObject("Sign", coverObject);
+    board->transform().SetLocalPosition({0, 1.35f, 0});
+    auto& label = props::WorldLabel(board, "LeftToBuy", {0, 0, 0}, props::kSignSize, {1, 1, 1, 1});
+    label.plateColor = {0.72f, 0.5f, 0.3f, 1};
+    label.platePadding = 0.35f;
+    auto& icon = props::WorldImage(board, "CropIcon", "crop_wheat", {0, 1.0f, 0}, {0.9f, 0.9f}, {1, 1, 1, 1}, true);
     icon.sprite = "crop_" + crop->look;
-    auto& label = props::WorldLabel(coverObject, "LeftToBuy", {0, 1.25f, -0.1f}, 0.34f, {1, 1, 1, 1});
+    props::KeepOnScreen(board, {props::kSignSize * 12.5f, 2.6f});
 
     auto& garden = field->AddComponent<CultureGarden>();
     garden.timeToWater = def.timeToWater;
@@ -397,6 +411,10 @@ Farm BuildFarm(platform::Scene& scene, Level& assets, const LevelData& data) {
   if (data.hasEconomy) BuildEconomy(scene, world, farm.spine, assets, data);
   if (data.hasTutorial) BuildTutorial(scene, world, data, &farm.cloud->transform());
   farm.settings = BuildSettings(scene, farm.spine);
+  // Price tags rise over the cloud.
+  std::vector<platform::HoverLift*> lifts;
+  scene.FindObjectsOfType(lifts, true);
+  for (platform::HoverLift* lift : lifts) lift->target = &farm.cloud->transform();
   return farm;
 }
 

@@ -35,6 +35,9 @@ struct CloudDef {
   float maximumAddScale = 0.6f;
   float durationMeshSize = 0.25f;
   platform::Vector3 cameraOffset{0, 13, -10};
+  // Where the camera may follow the cloud to (x, z of the cloud); without it, everywhere.
+  bool hasCameraArea = false;
+  platform::Vector2 cameraAreaMin{0, 0}, cameraAreaMax{0, 0};
   // The cloud's contact box: small, so that it touches one bed at a time (beds stand further apart
   // than a bed's trigger plus this box).
   platform::Vector3 size{0.5f, 1.0f, 0.5f};

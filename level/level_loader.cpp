@@ -368,6 +368,14 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
   d.cloud.maximumAddScale = cloud.Number("maximumAddScale", 0, 10, d.cloud.maximumAddScale);
   d.cloud.durationMeshSize = cloud.Number("durationMeshSize", 0, 10, d.cloud.durationMeshSize);
   d.cloud.cameraOffset = cloud.Vec3("cameraOffset", d.cloud.cameraOffset, 100);
+  if (cloud.Has("cameraArea")) {
+    JsonReader area = cloud.Child("cameraArea");
+    d.cloud.hasCameraArea = true;
+    d.cloud.cameraAreaMin = area.Vec2("min");
+    d.cloud.cameraAreaMax = area.Vec2("max");
+    if (d.cloud.cameraAreaMin.x > d.cloud.cameraAreaMax.x || d.cloud.cameraAreaMin.y > d.cloud.cameraAreaMax.y)
+      area.Fail("max", "a corner at or beyond min in x and z");
+  }
   d.cloud.size = cloud.Size3("contactBox", 0.05f, 10, d.cloud.size);
 
   JsonReader flask = top.Child("flask");

@@ -1,11 +1,14 @@
 #include "level/props.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/physics/collider.h"
+#include "platform/render/hover_lift.h"
 #include "platform/render/image.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/screen_clamp.h"
 #include "platform/render/text_label.h"
 
 namespace level::props {
@@ -41,6 +44,20 @@ platform::TextLabel& WorldLabel(GameObject* parent, const std::string& name, Vec
   t.outlineWidth = 3;
   t.outlineColor = {0.15f, 0.1f, 0.05f, 1};
   return t;
+}
+
+void KeepOnScreen(GameObject* group, Vector2 size) {
+  auto& clamp = group->AddComponent<platform::ScreenClamp>();
+  clamp.size = size;
+  clamp.topInset = kHudTop;
+  std::vector<platform::Graphic*> parts;
+  group->GetComponentsInChildren(parts, true);
+  for (platform::Graphic* g : parts) g->screenClamp = &clamp;
+}
+
+void LiftOverCloud(GameObject* group, float radius) {
+  auto& lift = group->AddComponent<platform::HoverLift>();
+  lift.radius = radius;
 }
 
 platform::Image& WorldImage(GameObject* parent, const std::string& name, const char* sprite, Vector3 localPosition,
@@ -281,18 +298,30 @@ void CropBlockModel(GameObject& root, const CropDef& crop) {
 void BarnModel(GameObject* parent) {
   auto red = Mat("BarnRed", "lit", {0.86f, 0.27f, 0.22f});
   auto white = Mat("BarnWhite", "lit", {0.98f, 0.95f, 0.9f});
-  auto roof = Mat("BarnRoof", "lit", {0.45f, 0.3f, 0.25f});
-  auto door = Mat("BarnDoor", "lit", {0.62f, 0.18f, 0.15f});
+  auto roof = Mat("BarnRoof", "lit", {0.42f, 0.3f, 0.27f});
+  auto door = Mat("BarnDoor", "lit", {0.55f, 0.16f, 0.13f});
+  auto stone = Mat("BarnStone", "lit", {0.62f, 0.6f, 0.58f});
   GameObject* barn = parent->scene().CreateObject("BarnModel", parent);
-  Part(barn, "Walls", "rounded_box", red, {0, 1.3f, 0}, {4.2f, 2.6f, 3.4f});
-  Part(barn, "RoofLeft", "cube", roof, {-1.15f, 3.05f, 0}, {2.7f, 0.22f, 3.8f}, {0, 0, 32});
-  Part(barn, "RoofRight", "cube", roof, {1.15f, 3.05f, 0}, {2.7f, 0.22f, 3.8f}, {0, 0, -32});
-  Part(barn, "Gable", "cube", red, {0, 3.0f, 0}, {2.6f, 1.0f, 3.3f}, {0, 0, 45});
-  Part(barn, "Door", "rounded_box", door, {0, 1.0f, -1.72f}, {1.8f, 2.0f, 0.1f});
-  Part(barn, "DoorCross1", "cube", white, {0, 1.0f, -1.78f}, {2.2f, 0.14f, 0.05f}, {0, 0, 45});
-  Part(barn, "DoorCross2", "cube", white, {0, 1.0f, -1.78f}, {2.2f, 0.14f, 0.05f}, {0, 0, -45});
-  Part(barn, "Trim", "cube", white, {0, 2.02f, -1.74f}, {1.9f, 0.12f, 0.08f});
-  Part(barn, "Window", "rounded_box", white, {0, 3.0f, -1.7f}, {0.7f, 0.7f, 0.08f});
+  // Walls on a low stone footing, 4.2 wide and 3.4 deep like the barn's solid box.
+  Part(barn, "Footing", "cube", stone, {0, 0.1f, 0}, {4.3f, 0.2f, 3.5f});
+  Part(barn, "Walls", "cube", red, {0, 1.2f, 0}, {4.2f, 2.0f, 3.4f});
+  Part(barn, "CornerL", "cube", white, {-2.08f, 1.2f, -1.68f}, {0.14f, 2.0f, 0.14f});
+  Part(barn, "CornerR", "cube", white, {2.08f, 1.2f, -1.68f}, {0.14f, 2.0f, 0.14f});
+  // The gable: a square prism turned 45 degrees, its top corner just under the ridge and its
+  // lower half inside the walls; the roof covers it.
+  Part(barn, "Gable", "cube", red, {0, 2.2f, 0}, {1.98f, 1.98f, 3.38f}, {0, 0, 45});
+  // The roof: two slabs at 35 degrees meeting at the ridge, overhanging the walls a little.
+  const float pitch = 35.0f;
+  Part(barn, "RoofL", "cube", roof, {-1.05f, 3.0f, 0}, {2.76f, 0.16f, 3.8f}, {0, 0, pitch});
+  Part(barn, "RoofR", "cube", roof, {1.05f, 3.0f, 0}, {2.76f, 0.16f, 3.8f}, {0, 0, -pitch});
+  // The door on the front (towards -z), with its white frame and cross.
+  Part(barn, "Door", "cube", door, {0, 0.95f, -1.72f}, {1.6f, 1.7f, 0.06f});
+  Part(barn, "DoorFrameL", "cube", white, {-0.84f, 0.95f, -1.74f}, {0.1f, 1.8f, 0.06f});
+  Part(barn, "DoorFrameR", "cube", white, {0.84f, 0.95f, -1.74f}, {0.1f, 1.8f, 0.06f});
+  Part(barn, "DoorFrameTop", "cube", white, {0, 1.85f, -1.74f}, {1.78f, 0.1f, 0.06f});
+  Part(barn, "DoorCross1", "cube", white, {0, 0.95f, -1.76f}, {2.0f, 0.1f, 0.04f}, {0, 0, 47});
+  Part(barn, "DoorCross2", "cube", white, {0, 0.95f, -1.76f}, {2.0f, 0.1f, 0.04f}, {0, 0, -47});
+  Part(barn, "Loft", "cube", white, {0, 2.65f, -1.71f}, {0.55f, 0.45f, 0.06f});
 }
 
 void ZoneModel(GameObject* parent, Color color, const char* icon) {

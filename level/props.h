@@ -34,6 +34,19 @@ platform::Image& WorldImage(platform::GameObject* parent, const std::string& nam
                             platform::Vector3 localPosition, platform::Vector2 size, platform::Color color,
                             bool faceCamera);
 
+// The height kept free at the top of the screen for the money counter and the gear, in
+// reference units of the 1080-wide screen canvas: world labels never slide under it.
+inline constexpr float kHudTop = 200;
+// World label sizes (font size in world units): at least 12 CSS pixels tall on an upright phone
+// from every place the camera frames them (tests/platform/render_label_size_test.cpp measures).
+inline constexpr float kPriceSize = 0.62f;  // prices on beds and zones
+inline constexpr float kSignSize = 0.72f;   // the signs of closed fields
+// Keeps the images and labels under `group` on the screen as one rectangle of `size` world units.
+void KeepOnScreen(platform::GameObject* group, platform::Vector2 size);
+// Lets `group` rise over the cloud when the cloud hovers above it (the cloud is bound by the farm
+// builder once it exists).
+void LiftOverCloud(platform::GameObject* group, float radius);
+
 // Particle effects of the farm.
 platform::ParticleSystem& Rain(platform::GameObject* parent);
 platform::ParticleSystem& Burst(platform::GameObject* parent, const std::string& name, platform::Color color, int count);

@@ -118,20 +118,22 @@ void BuildTutorial(platform::Scene& scene, GameObject* world, const LevelData& d
     textPositions.push_back(at);
   }
 
-  // The caption: a world label, big enough to read on a phone at full scale (0.007 x 62 = 0.43
-  // world units high: the longest caption fills about two thirds of an upright phone's width),
-  // white with a dark outline.
+  // The caption: a world label, big enough to read on a phone at full scale from the camera that
+  // frames the whole farm (0.007 x 100 = 0.7 world units high, at least 12 CSS pixels on an
+  // upright phone), white with a dark outline.
   GameObject* captionObject = scene.CreateObject("Caption", root);
   captionObject->transform().SetLocalScale({0, 0, 0});
   auto& caption = captionObject->AddComponent<TutorialText>();
   GameObject* labelObject = scene.CreateObject("Label", captionObject);
   auto& label = labelObject->AddComponent<platform::TextLabel>();
-  label.fontSize = 62;
+  label.fontSize = 100;
   label.bold = true;
   label.outlineWidth = 4;
   label.outlineColor = {0.25f, 0.12f, 0.02f, 1};
   label.SetColor({1.0f, 0.97f, 0.85f, 1});
   caption.text = &label;
+  // It stays on the screen (its size in the caption's own units: the longest caption, 100 high).
+  props::KeepOnScreen(captionObject, {1250, 150});
 
   // The arrow starts flat and small; its first Appear() grows it at the first place.
   GameObject* arrowObject = scene.CreateObject("TutorialArrow", root);
@@ -142,6 +144,11 @@ void BuildTutorial(platform::Scene& scene, GameObject* world, const LevelData& d
   GameObject* cameraObject = scene.CreateObject("TutorialCamera", arrowObject);
   auto& camera = cameraObject->AddComponent<platform::FollowCamera>();
   camera.followOffset = def.cameraOffset;
+  // Like the cloud's camera it looks a little ahead of what it follows, over the same area.
+  camera.lookOffset = {0, 0, 7};
+  camera.clampFollow = data.cloud.hasCameraArea;
+  camera.followMin = data.cloud.cameraAreaMin;
+  camera.followMax = data.cloud.cameraAreaMax;
   camera.damping = 3;
   camera.priority = 20;
   camera.SetEnabled(false);

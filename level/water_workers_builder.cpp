@@ -35,7 +35,7 @@ constexpr Color kWaterColour{0.4f, 0.75f, 1.0f, 1};
 // phone held upright at the follow camera's distance.
 constexpr Vector3 kViewPlace{0, 2.55f, 0.5f};
 constexpr float kNumberSize = 0.72f;
-constexpr float kCaptionSize = 0.42f;
+constexpr float kCaptionSize = props::kPriceSize;
 
 platform::TextLabel& Caption(GameObject* parent, const char* name, const char* text, Vector3 at) {
   auto& label = props::WorldLabel(parent, name, at, kCaptionSize, {1, 1, 1, 1});
@@ -83,21 +83,26 @@ void BuildZone(platform::Scene& scene, GameObject* world, const WaterWorkerZoneD
   auto& left = props::WorldLabel(closed, "BedsToGo", {-0.05f, 0, 0}, kNumberSize, {1, 1, 1, 1});
   left.align = platform::TextLabel::Align::Left;
   zone.gardensBeforeUnlock = &left;
-  Caption(closed, "Caption", "more beds", {0, -0.55f, 0});
+  Caption(closed, "Caption", "more beds", {0, -0.72f, 0});
+  props::KeepOnScreen(closed, {3.4f, 1.6f});
   zone.closedView = closed;
 
   // For sale: the worker and its price.
   GameObject* buy = scene.CreateObject("Buy", view);
   buy->transform().SetLocalPosition(kViewPlace);
-  Caption(buy, "Caption", "Water worker", {0, 0.6f, 0});
+  Caption(buy, "Caption", "Water worker", {0, 0.95f, 0});
   zone.costText = &Price(buy);
+  props::KeepOnScreen(buy, {4.6f, 2.0f});
+  props::LiftOverCloud(buy, 1.4f);
   zone.buyView = buy;
 
   // Upgrade for sale: the level it brings and its price.
   GameObject* upgrade = scene.CreateObject("Upgrade", view);
   upgrade->transform().SetLocalPosition(kViewPlace);
-  zone.upgradeLevelText = &Caption(upgrade, "Caption", "Level 2", {0, 0.6f, 0});
+  zone.upgradeLevelText = &Caption(upgrade, "Caption", "Level 2", {0, 0.95f, 0});
   zone.upgradeCostText = &Price(upgrade);
+  props::KeepOnScreen(upgrade, {3.4f, 2.0f});
+  props::LiftOverCloud(upgrade, 1.4f);
   zone.upgradeView = upgrade;
 
   // Until Init sorts it out, the zone shows nothing.

@@ -80,10 +80,23 @@ void WorkerUpgradeSystem::InitUpgrades() {
   if (stackUpgrade.button) stackUpgrade.button->onClick.Subscribe([this] { Upgrade(&stackUpgrade, this); }, this);
 }
 
+platform::Vector3 WorkerUpgradeSystem::HomeOffset(int n, float randomX, float randomZ) {
+  // Four places a row, 0.9 apart (a worker is 0.5 wide), filled from the middle outwards; the
+  // rows stand 1.7 and 2.5 behind the zone's middle, beyond its icon (0.6 from the middle) and
+  // its blade's reach (a resting blade lies 0.6 in front of its worker).
+  static constexpr float kColumns[4] = {-0.45f, 0.45f, -1.35f, 1.35f};
+  const int slot = n < 0 ? 0 : n;
+  const int row = (slot / 4) % 2;
+  const float x = kColumns[slot % 4];
+  const float z = 1.7f + 0.8f * static_cast<float>(row);
+  return {x + randomX * kSpawnJitter, 0, z + randomZ * kSpawnJitter};
+}
+
 void WorkerUpgradeSystem::SpawnWorker() {
-  const float dx = platform::Random::Range(-kSpawnSpread, kSpawnSpread);
-  const float dz = platform::Random::Range(-kSpawnSpread, kSpawnSpread);
-  const platform::Vector3 at = workersZoneComponent->transform().position() + platform::Vector3(dx, 0, dz);
+  const float dx = platform::Random::Range(-1.0f, 1.0f);
+  const float dz = platform::Random::Range(-1.0f, 1.0f);
+  const platform::Vector3 at = workersZoneComponent->transform().position() +
+                               HomeOffset(static_cast<int>(game->Workers.size()), dx, dz);
   platform::GameObject* go = scene().Instantiate(workerPrefab, at, platform::Quaternion::Euler(0, -180, 0));
   WorkerComponent* worker = go->GetComponentInChildren<WorkerComponent>(true);
   worker->IncreaseAttackSpeed(efficentUpgrade.attackSpeedPercent);

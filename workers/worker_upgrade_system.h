@@ -35,8 +35,12 @@ class WorkerUpgradeSystem : public Velbrook::GameSystem {
   platform::Event<> onWorkerBought;
   platform::GameObject* sellPosition = nullptr;
 
-  // The hiring offset around the zone: x and z each in -1..1.
-  static constexpr float kSpawnSpread = 1.0f;
+  // Where the n-th hired worker has its home, from the zone's middle: a place of its own in two
+  // rows just behind the zone's icon (so idle workers stand side by side, never inside each other,
+  // and their blades rest clear of the icon), plus a small random offset of at most kSpawnJitter
+  // in x and z.
+  static platform::Vector3 HomeOffset(int n, float randomX, float randomZ);
+  static constexpr float kSpawnJitter = 0.12f;
 
   void OnInit() override;
   // The button rules.

@@ -30,12 +30,18 @@ FollowCamera* FollowCamera::Live() {
   return best;
 }
 
+Vector3 FollowCamera::ClampShift() const {
+  if (!clampFollow || !follow) return {0, 0, 0};
+  Vector3 p = follow->position();
+  return {Clamp(p.x, followMin.x, followMax.x) - p.x, 0, Clamp(p.z, followMin.y, followMax.y) - p.z};
+}
+
 Vector3 FollowCamera::DesiredPosition() const {
-  return follow ? follow->position() + followOffset : transform().position();
+  return follow ? follow->position() + ClampShift() + followOffset : transform().position();
 }
 
 Vector3 FollowCamera::DesiredLookPoint() const {
-  if (lookAt) return lookAt->position();
+  if (lookAt) return lookAt->position() + lookOffset + ClampShift();
   return DesiredPosition() + transform().forward() * 10.0f;
 }
 

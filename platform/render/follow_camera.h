@@ -19,12 +19,21 @@ class FollowCamera : public Component {
   Vector3 followOffset{0, 10, -10};
   float damping = 4;  // per second; 0 or less snaps
   int priority = 10;
+  // Added to the look-at target's position: a camera may look a little ahead of what it follows.
+  Vector3 lookOffset{0, 0, 0};
+  // When set, the followed point is held inside [followMin, followMax] (x and z; y is free) before
+  // the offset is added, and the look point moves with it: the view stays over the area it frames
+  // while the target roams to its edges.
+  bool clampFollow = false;
+  Vector2 followMin{0, 0}, followMax{0, 0};
 
   // Where the camera wants to be and what it wants to look at this frame. Without a follow
   // target the camera object's own position is used; without a look-at target, the point ahead of
   // its own forward axis.
   Vector3 DesiredPosition() const;
   Vector3 DesiredLookPoint() const;
+  // How far the clamp moves the followed point this frame (zero without a clamp or a target).
+  Vector3 ClampShift() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -8,6 +8,8 @@ list(APPEND PLATFORM_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/render/particle_system.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/animator.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/follow_camera.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/screen_clamp.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/hover_lift.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/canvas.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/text_label.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/image.cpp
@@ -21,6 +23,7 @@ list(APPEND PLATFORM_TESTS
   ${CMAKE_SOURCE_DIR}/tests/platform/render_ui_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/render_text_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/render_camera_rig_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/render_label_place_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/render_effects_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/render_draw_registry_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/particle_simulation_test.cpp

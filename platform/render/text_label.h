@@ -31,6 +31,10 @@ class TextLabel : public Graphic {
   Color outlineColor{0.1f, 0.1f, 0.15f, 1};
   float outlineWidth = 0;  // in font pixels of a 48 px font; 0: no outline
   bool bold = false;
+  // A plate drawn behind the text, fitted to it with `platePadding` (font units) on every side;
+  // fully transparent (the default): none.
+  Color plateColor{0, 0, 0, 0};
+  float platePadding = 0.3f;
 
   // Bumped whenever the text really changes; renderers re-lay out the label then.
   unsigned revision() const { return revision_; }

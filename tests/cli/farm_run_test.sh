@@ -51,10 +51,10 @@ run "$work/b"
 "$bin" --print-save --data-dir "$work/b" >"$work/b.json"
 check "the same seed, level and input give the same saved game" cmp -s "$work/a.json" "$work/b.json"
 
-# A joystick script drives the cloud: right for a second, forward (screen up is world +z) for half a
-# second, back and left along a diagonal of length 1 for half a second, then it stops. The cloud
+# A joystick script drives the cloud: left for a second, forward (screen up is world +z) for half a
+# second, back and right along a diagonal of length 1 for half a second, then it stops. The cloud
 # ends where the level's start and speed put it: at full deflection it covers cloudMoveSpeed a second.
-printf '# right, forward, diagonally back, stop\n0 1 0\n1.0 0 1\n1.5 -0.6 -0.8\n2.0 0 0\n' >"$work/path.txt"
+printf '# left, forward, diagonally back, stop\n0 -1 0\n1.0 0 1\n1.5 0.6 -0.8\n2.0 0 0\n' >"$work/path.txt"
 "$bin" --headless --seconds 3 --skip-tutorial --input "$work/path.txt" --data-dir "$work/c" >"$work/c.out" 2>&1
 check "an input script runs" test $? -eq 0
 check "the input script moves the cloud where it says" python3 - "$work/c.out" "$level" <<'PY'
@@ -63,7 +63,7 @@ run = json.loads(open(sys.argv[1]).read().strip().splitlines()[-1])
 level = json.load(open(sys.argv[2]))
 x0, y0, z0 = level["cloud"]["position"]
 v = level["config"]["cloudMoveSpeed"]
-want = (x0 + v * (1.0 - 0.6 * 0.5), y0, z0 + v * (0.5 - 0.8 * 0.5))
+want = (x0 - v * (1.0 - 0.6 * 0.5), y0, z0 + v * (0.5 - 0.8 * 0.5))
 assert all(abs(a - b) < 0.05 for a, b in zip(run["cloud"], want)), (run["cloud"], want)
 PY
 printf '0 1 0\n0.5 2 0\n' >"$work/bad.txt"

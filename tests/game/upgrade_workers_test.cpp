@@ -2,6 +2,8 @@
 // the button rules with their tutorial limits, purchases and their analytics.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 
 #include "game/economy_fixture.h"
@@ -95,17 +97,20 @@ TEST_F(WorkerUpgradeTest, ARestartAtCountLevelThreeHiresThreeWorkersAroundTheZon
   EXPECT_EQ(bought, 3) << "onWorkerBought for every restored worker";
   EXPECT_EQ(Hiring().countUpgrade.workersCount, 3);
   const platform::Vector3 centre = scene->workersZone->transform().position();
-  for (WorkerComponent* w : hired) {
+  for (std::size_t i = 0; i < hired.size(); ++i) {
+    WorkerComponent* w = hired[i];
+    // Each at its own home behind the zone's icon, within the small random offset of it.
     const platform::Vector3 d = w->spawnPos - centre;
-    EXPECT_LE(std::abs(d.x), 1.0f);
-    EXPECT_LE(std::abs(d.z), 1.0f);
+    const platform::Vector3 home = WorkerUpgradeSystem::HomeOffset(static_cast<int>(i), 0, 0);
+    EXPECT_LE(std::abs(d.x - home.x), WorkerUpgradeSystem::kSpawnJitter + 1e-4f);
+    EXPECT_LE(std::abs(d.z - home.z), WorkerUpgradeSystem::kSpawnJitter + 1e-4f);
     EXPECT_EQ(d.y, 0.0f);
     EXPECT_EQ(w->attackSpeedPercent, 120) << "80 + 20 x 2";
     EXPECT_FLOAT_EQ(AttackSpeed(w), 1.2f);
     EXPECT_EQ(w->maxStack, 16) << "4 x 4";
     EXPECT_EQ(w->sellPoint, scene->sellPoint);
   }
-  EXPECT_NE(hired[0]->spawnPos, hired[1]->spawnPos) << "each at its own random place";
+  EXPECT_NE(hired[0]->spawnPos, hired[1]->spawnPos) << "each at its own place";
 
   // A new worker stands turned half way round about the vertical axis until it walks.
   Hiring().SpawnWorker();
@@ -239,6 +244,25 @@ TEST_F(WorkerUpgradeTest, TheCountFingerStaysHiddenAfterTheTutorialAndItsAbsence
   scene->Frames(3);  // no finger any more: nothing to hide, nothing breaks
   Press(scene->countRow);
   EXPECT_EQ(scene->Workers().size(), 1u);
+}
+
+// Idle workers stand at home side by side, never inside each other, and clear of the zone's
+// icon (0.6 from its middle) with their blades (resting up to 0.6 in front of them, towards the
+// camera side, -z): the farm's most workers, with the random offsets at their extremes.
+TEST(WorkerHomeTest, EveryHomeIsItsOwnAndClearOfTheZonesIcon) {
+  const int most = 8;
+  const float corners[4][2] = {{-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
+  for (int a = 0; a < most; ++a) {
+    for (const auto& ca : corners) {
+      const platform::Vector3 p = WorkerUpgradeSystem::HomeOffset(a, ca[0], ca[1]);
+      EXPECT_GE(p.z - 0.6f, 0.6f + 0.25f) << "worker " << a << ": its blade reaches the icon";
+      for (int b = a + 1; b < most; ++b)
+        for (const auto& cb : corners) {
+          const platform::Vector3 q = WorkerUpgradeSystem::HomeOffset(b, cb[0], cb[1]);
+          EXPECT_GE(std::hypot(p.x - q.x, p.z - q.z), 0.55f) << "workers " << a << " and " << b << " overlap";
+        }
+    }
+  }
 }
 
 }  // namespace

@@ -72,21 +72,23 @@ TEST(HostileLevelTest, BadValuesNameTheFileThePathAndWhatWasExpected) {
        "\"bounds\": { \"min\": [-1e8, -1e8], \"max\": [1e8, 1e8] }", "farm.json: bounds.min: expected an array of two numbers [x, z] from -10000 to 10000"},
       {"\"bounds\": { \"min\": [-10, -13], \"max\": [10, 20] }", "\"bounds\": { \"min\": [-5000, -13], \"max\": [5000, 14] }",
        "farm.json: bounds.max: expected a fenced area at most 400 long on each side"},
-      {"\"flask\": { \"position\": [-7, 0, -9.5]", "\"flask\": { \"position\": [-7, 0, -9000]",
+      {"\"flask\": { \"position\": [-5.6, 0, -8.8]", "\"flask\": { \"position\": [-5.6, 0, -9000]",
        "farm.json: flask.position: expected a place inside the fenced area (bounds)"},
-      {"\"flask\": { \"position\": [-7, 0, -9.5]", "\"flask\": { \"position\": [1e8, 0, -9.5]",
+      {"\"flask\": { \"position\": [-5.6, 0, -8.8]", "\"flask\": { \"position\": [1e8, 0, -8.8]",
        "farm.json: flask.position: expected an array of three numbers [x, y, z] from -10000 to 10000"},
-      {"\"zone\": [0.5, 0, -11.3]", "\"zone\": [0.5, 0, 40]", "farm.json: workers.zone: expected a place inside the fenced area"},
-      {"\"sellPoint\": [4.6, 0, -7.6]", "\"sellPoint\": [70, 0, -7.6]", "farm.json: workers.sellPoint: expected a place inside"},
-      {"\"stack\": [4.2, 0, -10.6]", "\"stack\": [4.2, 0, -100.6]", "farm.json: barn.stack: expected a place inside"},
-      {"\"position\": [7.2, 0, -11.2]", "\"position\": [7.2, 0, -1100.2]", "farm.json: barn.position: expected a place inside"},
-      {"\"zone\": [-3.6, 0, -11.3]", "\"zone\": [-3000.6, 0, -11.3]", "farm.json: flaskUpgrades.zone: expected a place inside"},
+      {"\"zone\": [0.3, 0, -11.4]", "\"zone\": [0.3, 0, 40]", "farm.json: workers.zone: expected a place inside the fenced area"},
+      {"\"sellPoint\": [2.5, 0, -8.4]", "\"sellPoint\": [70, 0, -8.4]", "farm.json: workers.sellPoint: expected a place inside"},
+      {"\"stack\": [4.4, 0, -11.0]", "\"stack\": [4.4, 0, -100.6]", "farm.json: barn.stack: expected a place inside"},
+      {"\"position\": [5.2, 0, -7.8]", "\"position\": [5.2, 0, -1100.2]", "farm.json: barn.position: expected a place inside"},
+      {"\"zone\": [-2.6, 0, -11.4]", "\"zone\": [-3000.6, 0, -11.4]", "farm.json: flaskUpgrades.zone: expected a place inside"},
       {"\"position\": [0, 2.6, -8]", "\"position\": [0, 2.6, -800]", "farm.json: cloud.position: expected a place inside"},
       {"\"zoneSize\": [3.2, 8, 3.2]", "\"zoneSize\": [0, 8, 3.2]", "farm.json: flask.zoneSize: expected a size [x, y, z] with each part from 0.1 to 50"},
       {"\"zoneSize\": [3.4, 8, 3.2]", "\"zoneSize\": [3.4, -8, 3.2]", "farm.json: barn.zoneSize: expected a size"},
       {"\"durationMeshSize\": 0.25,", "\"durationMeshSize\": 0.25, \"contactBox\": [0, 1, 0.5],",
        "farm.json: cloud.contactBox: expected a size [x, y, z] with each part from 0.05 to 10"},
-      {"\"cameraOffset\": [0, 13, -10.5]", "\"cameraOffset\": [0, 13, -1e6]", "farm.json: cloud.cameraOffset: expected an array of three numbers [x, y, z] from -100 to 100"},
+      {"\"max\": [2.5, -6] }", "\"max\": [-3, -6] }", "farm.json: cloud.cameraArea.max: expected a corner at or beyond min in x and z"},
+      {"\"min\": [-2.5, -9]", "\"min\": [-2.5]", "farm.json: cloud.cameraArea.min: expected an array of two numbers [x, z]"},
+      {"\"cameraOffset\": [0, 28, -11]", "\"cameraOffset\": [0, 28, -1e6]", "farm.json: cloud.cameraOffset: expected an array of three numbers [x, y, z] from -100 to 100"},
       {"\"count\":      { \"upgradeCost\": 12, \"level\": 0, \"maxLevel\": 8,",
        "\"count\":      { \"upgradeCost\": 12, \"level\": 0, \"maxLevel\": 65535,", "farm.json: workers.count.maxLevel: expected a whole number from 0 to 100"},
       {"\"count\":      { \"upgradeCost\": 12, \"level\": 0,", "\"count\":      { \"upgradeCost\": 12, \"level\": 9,",
@@ -129,7 +131,7 @@ TEST(HostileLevelTest, TheLargestAllowedFenceBuildsAndPlaysWithTheAutopilot) {
   // the autopilot plans its way across it without running out of memory or time.
   std::string text = Replace(Farm(), "\"bounds\": { \"min\": [-10, -13], \"max\": [10, 20] }",
                              "\"bounds\": { \"min\": [-200, -200], \"max\": [200, 200] }");
-  text = Replace(text, "\"flask\": { \"position\": [-7, 0, -9.5]", "\"flask\": { \"position\": [-195, 0, -195]");
+  text = Replace(text, "\"flask\": { \"position\": [-5.6, 0, -8.8]", "\"flask\": { \"position\": [-195, 0, -195]");
   level::LevelData data = ParseLevel(text, "farm.json");
   test_support::FarmSession run(data);
   run.Seconds(10);

@@ -191,6 +191,10 @@ const std::vector<Row>& Rows() {
       {"/cloud/maximumAddScale", 0.57, false, [](Wiring& w) { return w.farm.cloud->maximumAddScale; }},
       {"/cloud/durationMeshSize", 0.27, false, [](Wiring& w) { return w.farm.cloud->durationMeshSize; }},
       {"/cloud/cameraOffset", V{0.4f, 12.5f, -10.25f}, false, [](Wiring& w) { return V3(w.farm.cloud->followCamera->followOffset); }},
+      {"/cloud/cameraArea/min", V{-2.25f, -8.75f}, false,
+       [](Wiring& w) { return V{w.farm.cloud->followCamera->followMin.x, w.farm.cloud->followCamera->followMin.y}; }},
+      {"/cloud/cameraArea/max", V{2.85f, 5.5f}, false,
+       [](Wiring& w) { return V{w.farm.cloud->followCamera->followMax.x, w.farm.cloud->followCamera->followMax.y}; }},
       {"/cloud/contactBox", V{0.45f, 0.95f, 0.55f}, false, [](Wiring& w) { return V3(w.farm.cloud->characterMover->size); }},
 
       {"/flask/position", V{-7.1f, 0.02f, -9.45f}, true,

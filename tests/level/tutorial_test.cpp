@@ -460,8 +460,11 @@ TEST(TutorialTest, SteadyFramesDuringTheTutorialAllocateNothing) {
   EXPECT_TRUE(run.Find<TutorialArrow>().Bobbing());
   EXPECT_FALSE(run.Find<TutorialGuide>().Guiding()) << "the bed is in view: no guide";
   EXPECT_EQ(plainFrames(1.5, plain), 0) << "the arrow bobbing at the first bed";
-  // Far to the side the bed is out of view: the guide shows the way, with the caption.
-  ASSERT_TRUE(run.FlyTo(run.Cloud() + Vector3{7, 0, 0}));
+  // Far to the side of a narrow view the bed is out of it (the shipped camera frames the whole
+  // farm, so the view is narrowed here): the guide shows the way, with the caption.
+  ASSERT_NE(platform::Camera::main(), nullptr);
+  platform::Camera::main()->fieldOfView = 14;
+  ASSERT_TRUE(run.FlyTo(run.Cloud() + Vector3{-7, 0, 0}));
   run.Seconds(0.5);
   ASSERT_TRUE(run.Find<TutorialGuide>().Guiding());
   TutorialGuide& guide = run.Find<TutorialGuide>();

@@ -443,6 +443,17 @@ async function main() {
     await page.screenshot({ path: shotPanel });
     await tap(cdp, await buttonAt(page, 3));
     check(await page.evaluate(() => Module._cloudacre_settings_open()) === 0, 'the close button closes the panel');
+    // A mouse works where it points too, at this pixel ratio (the page's buffer is smaller than
+    // the screen's pixels): a click on the gear opens the panel, one on the X closes it.
+    const gearAgain = await buttonAt(page, 0);
+    await page.mouse.click(gearAgain.x, gearAgain.y);
+    await sleep(300);
+    check(await page.evaluate(() => Module._cloudacre_settings_open()) === 1, 'a mouse click on the gear opens the settings panel',
+          JSON.stringify(gearAgain));
+    const closeAt = await buttonAt(page, 3);
+    await page.mouse.click(closeAt.x, closeAt.y);
+    await sleep(300);
+    check(await page.evaluate(() => Module._cloudacre_settings_open()) === 0, 'a mouse click on the X closes it');
 
     // With haptics off, buying a bed (and the rain that follows) calls navigator.vibrate not once.
     await page.evaluate(() => { window.vibrateCalls = []; });

@@ -79,6 +79,7 @@ const FrameLists& FrameGatherer::Gather(const Scene& scene, int width, int heigh
   // World-space UI, seen by the camera.
   const FrameView& v = lists_.view;
   ui_.SetWorld(v.camRight, v.camUp);
+  ui_.SetWorldView(v.viewProj, width, height);
   for (const UiItem& it : worldUi_) ui_.Add(it.kind, *it.element, lists_.world);
 
   // Screen canvases in ascending sorting order (stable), the joystick over them.

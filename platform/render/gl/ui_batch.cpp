@@ -8,6 +8,7 @@
 #include "platform/input/joystick.h"
 #include "platform/render/button.h"
 #include "platform/render/image.h"
+#include "platform/render/screen_clamp.h"
 #include "platform/render/slider.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
@@ -39,6 +40,38 @@ void UiBatch::SetWorld(Vector3 camRight, Vector3 camUp) {
   screen_ = false;
   camRight_ = camRight;
   camUp_ = camUp;
+}
+
+void UiBatch::SetWorldView(const Mat4& viewProj, int width, int height) {
+  viewProj_ = viewProj;
+  screenSize_ = {static_cast<float>(width), static_cast<float>(height)};
+  ++frame_;
+}
+
+Vector3 UiBatch::ClampShift(const ScreenClamp& clamp) const {
+  if (clamp.frame == frame_) return clamp.shift;
+  clamp.frame = frame_;
+  clamp.shift = {0, 0, 0};
+  auto project = [&](Vector3 p, float& w) {
+    const Mat4& m = viewProj_;
+    float x = m.at(0, 0) * p.x + m.at(0, 1) * p.y + m.at(0, 2) * p.z + m.at(0, 3);
+    float y = m.at(1, 0) * p.x + m.at(1, 1) * p.y + m.at(1, 2) * p.z + m.at(1, 3);
+    w = m.at(3, 0) * p.x + m.at(3, 1) * p.y + m.at(3, 2) * p.z + m.at(3, 3);
+    return Vector2{(x / w + 1) * 0.5f * screenSize_.x, (y / w + 1) * 0.5f * screenSize_.y};
+  };
+  const Vector3 c = clamp.transform().position();
+  float w = 0, w2 = 0;
+  const Vector2 centre = project(c, w);
+  if (w <= 1e-4f || screenSize_.x <= 0) return clamp.shift;
+  // Pixels per world unit along the camera's axes at the group's depth (both lie in the image plane).
+  const float sx = std::fabs(project(c + camRight_, w2).x - centre.x);
+  const float sy = std::fabs(project(c + camUp_, w2).y - centre.y);
+  if (sx <= 1e-6f || sy <= 1e-6f) return clamp.shift;
+  const Vector3 scale = clamp.transform().lossyScale();
+  const Vector2 half{clamp.size.x * 0.5f * scale.x * sx, clamp.size.y * 0.5f * scale.y * sy};
+  const Vector2 px = clamp.PixelShift(centre, half, screenSize_);
+  clamp.shift = camRight_ * (px.x / sx) + camUp_ * (px.y / sy);
+  return clamp.shift;
 }
 
 void UiBatch::Add(DrawKind kind, const Component& c, std::vector<UiVertex>& out) {
@@ -110,6 +143,7 @@ void UiBatch::Shape(std::vector<UiVertex>& out, const Frame& f, Vector2 size, Co
 
 void UiBatch::AddImage(const Image& img, std::vector<UiVertex>& out) {
   Frame f = Place(img, img.faceCamera);
+  if (!screen_ && img.screenClamp) f.centre += ClampShift(*img.screenClamp);
   Color c = img.color();
   if (c.a <= 0.001f) return;
   float method = 0;
@@ -180,6 +214,7 @@ void UiBatch::AddText(const TextLabel& label, std::vector<UiVertex>& out) {
   Color c = label.color();
   if (c.a <= 0.001f) return;
   Frame f = Place(label, true);
+  if (!screen_ && label.screenClamp) f.centre += ClampShift(*label.screenClamp);
   float fs = label.fontSize;
   int align = label.align == TextLabel::Align::Left ? 0 : label.align == TextLabel::Align::Right ? 2 : 1;
   float height = 0;
@@ -194,6 +229,24 @@ void UiBatch::AddText(const TextLabel& label, std::vector<UiVertex>& out) {
   float ow = label.outlineWidth > 0 ? std::min(0.45f, label.outlineWidth * (TextRenderer::kBakeSize / 48.0f) *
                                                           TextRenderer::kDistancePerPixel)
                                     : 0.0f;
+  if (label.plateColor.a > 0.001f) {
+    // The plate: the text's ink box (glyph quads less their distance-field padding) plus padding.
+    const float pad = static_cast<float>(TextRenderer::kPadding) / TextRenderer::kBakeSize;
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const GlyphQuad& g : glyphs_) {
+      x0 = std::min(x0, g.x0 + pad), x1 = std::max(x1, g.x1 - pad);
+      y0 = std::min(y0, g.y0 + pad + shift), y1 = std::max(y1, g.y1 - pad + shift);
+    }
+    if (x1 > x0 && y1 > y0) {
+      const float m = label.platePadding;
+      Frame plate = f;
+      plate.centre = f.centre + f.right * ((x0 + x1) * 0.5f * fs) + f.up * ((y0 + y1) * 0.5f * fs);
+      const Vector2 size{(x1 - x0 + 2 * m) * fs, (y1 - y0 + 2 * m) * fs};
+      Color pc = label.plateColor;
+      pc.a *= c.a;
+      Shape(out, plate, size, pc, 2, 0, 0, std::min(size.x, size.y) * 0.3f);
+    }
+  }
   for (const GlyphQuad& g : glyphs_) {
     Vector3 p[4];
     float y0 = g.y0 + shift, y1 = g.y1 + shift;

@@ -10,6 +10,7 @@
 #include "platform/render/draw_registry.h"
 #include "platform/render/gl/atlas.h"
 #include "platform/render/gl/frame_lists.h"
+#include "platform/render/gl/mat4.h"
 #include "platform/render/gl/text_renderer.h"
 
 namespace platform {
@@ -17,6 +18,7 @@ class Button;
 class Component;
 class Image;
 class Joystick;
+class ScreenClamp;
 class Slider;
 class TextLabel;
 }  // namespace platform
@@ -31,6 +33,9 @@ class UiBatch {
   // the world as a camera with these axes sees it (billboards face it).
   void SetScreen(float canvasScale);
   void SetWorld(Vector3 camRight, Vector3 camUp);
+  // The world view's projection and screen size, for label groups kept on the screen; each call
+  // starts a new frame of their cached shifts.
+  void SetWorldView(const Mat4& viewProj, int width, int height);
 
   // Appends the quads of a UI element of this kind (text, image, slider; buttons on the screen
   // only); other kinds add nothing. Hidden or empty elements add nothing either.
@@ -51,6 +56,8 @@ class UiBatch {
     bool screen = false;
   };
   Frame Place(const Component& c, bool faceCamera) const;
+  // The world shift of a label group kept on the screen (computed once a frame per group).
+  Vector3 ClampShift(const ScreenClamp& clamp) const;
   void Quad(std::vector<UiVertex>& out, const Vector3 (&p)[4], float u0, float v0, float u1, float v1, Color c,
             Color outline, float mode, float p1, float p2, float p3, float w, float h) const;
   void Shape(std::vector<UiVertex>& out, const Frame& f, Vector2 size, Color c, float mode, float p1, float p2,
@@ -61,6 +68,9 @@ class UiBatch {
   bool screen_ = true;
   float canvasScale_ = 1;
   Vector3 camRight_{1, 0, 0}, camUp_{0, 1, 0};
+  Mat4 viewProj_;
+  Vector2 screenSize_{0, 0};
+  unsigned frame_ = 0;
   std::vector<GlyphQuad> glyphs_;  // reused by every label
 };
 

@@ -18,8 +18,14 @@ namespace platform::gl {
 struct WindowCallbacks {
   static Window* Of(GLFWwindow* w) { return static_cast<Window*>(glfwGetWindowUserPointer(w)); }
 
-  // Window coordinates (origin top left) to framebuffer pixels (origin bottom left).
+  // Cursor coordinates (origin top left) to framebuffer pixels (origin bottom left).
   static Vector2 ToScreen(Window& self, double x, double y) {
+#ifdef __EMSCRIPTEN__
+    // The browser's GLFW reports the cursor in drawing-buffer pixels of the canvas already (it
+    // scales CSS pixels by the buffer's size); its window size is not the buffer's, so scaling by
+    // it again would move the pointer away from the finger or mouse at any pixel ratio but 1.
+    return {static_cast<float>(x), static_cast<float>(self.fbHeight_) - static_cast<float>(y)};
+#endif
     int ww = 1, wh = 1;
     glfwGetWindowSize(self.window_, &ww, &wh);
     float sx = ww > 0 ? static_cast<float>(self.fbWidth_) / ww : 1.0f;

@@ -1,0 +1,39 @@
+// HoverLift: a price tag that rises over the cloud hovering above it.
+#include "platform/render/hover_lift.h"
+
+#include <cmath>
+
+#include "platform/loop/engine.h"
+#include "platform/scene/transform.h"
+
+namespace platform {
+
+void HoverLift::Start() {
+  rest_ = transform().localPosition();
+  started_ = true;
+}
+
+void HoverLift::LateUpdate() { Step(Engine::Current().time.deltaTime); }
+
+void HoverLift::Step(float dt) {
+  if (!started_) Start();
+  Transform& t = transform();
+  Vector3 local = rest_;
+  lifted_ = false;
+  if (target) {
+    // The rest place in the world: the local rest place under the same parent.
+    const Vector3 here = t.position() - t.localPosition() + rest_;
+    const Vector3 at = target->position();
+    const float dx = at.x - here.x, dz = at.z - here.z;
+    if (dx * dx + dz * dz <= radius * radius) {
+      lifted_ = true;
+      local.y = rest_.y + std::max(0.0f, at.y + clearance - here.y);
+    }
+  }
+  const float k = seconds <= 0 ? 1.0f : 1.0f - std::exp(-std::max(0.0f, dt) * 3.0f / seconds);
+  Vector3 now = t.localPosition();
+  now.y += (local.y - now.y) * k;
+  t.SetLocalPosition(now);
+}
+
+}  // namespace platform
