@@ -70,9 +70,11 @@ std::shared_ptr<platform::Material> Bright(const char* name, platform::Color c) 
 void ArrowModel(GameObject* arrow) {
   auto head = Bright("TutorialArrowHead", {1.0f, 0.45f, 0.08f});
   auto shaft = Bright("TutorialArrowShaft", {1.0f, 0.78f, 0.12f});
-  // The cone's apex is its +y end; turned a quarter about z, +y becomes -x.
-  Part(arrow, "Head", "cone", head, {0.45f, 0, 0}, {0.95f, 0.9f, 0.95f}, {0, 0, 90});
-  Part(arrow, "Shaft", "cylinder", shaft, {1.45f, 0, 0}, {0.4f, 1.1f, 0.4f}, {0, 0, 90});
+  // The cone's apex is its +y end; turned a quarter about z, +y becomes -x. The camera looks down
+  // on the whole farm and the arrow points down at its place, so it is seen nearly end on: it is
+  // built broad (not longer, which would reach its caption) to stand out from there.
+  Part(arrow, "Head", "cone", head, {0.45f, 0, 0}, {1.45f, 0.9f, 1.45f}, {0, 0, 90});
+  Part(arrow, "Shaft", "cylinder", shaft, {1.45f, 0, 0}, {0.62f, 1.1f, 0.62f}, {0, 0, 90});
 }
 
 // The guide beside the cloud: a smaller arrow of the same colours lying flat, pointing along +z
