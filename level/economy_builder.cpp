@@ -297,27 +297,10 @@ platform::Template WorkerTemplate(const LevelData& data) {
     auto steel = Mat("Blade", "lit", {0.82f, 0.86f, 0.92f});
     auto bag = Mat("Backpack", "lit", {0.62f, 0.4f, 0.22f});
 
-    GameObject* body = scene.CreateObject("Body", &root);
-    auto& bob = body->AddComponent<platform::AnimatedPart>();
-    bob.parameter = "Running";
-    bob.motion = platform::AnimatedPart::Motion::Bob;
-    bob.axis = {0, 1, 0};
-    bob.amplitude = 0.06f;
-    bob.cyclesPerSecond = 4;
-    Part(body, "Torso", "capsule", shirt, {0, 0.75f, 0}, {0.5f, 0.55f, 0.38f});
-    Part(body, "Head", "sphere", skin, {0, 1.28f, 0}, {0.4f, 0.4f, 0.4f});
+    GameObject* body = props::WorkerBody(root, skin, shirt);
     Part(body, "HatBrim", "cylinder", hat, {0, 1.45f, 0}, {0.62f, 0.04f, 0.62f});
     Part(body, "HatTop", "cylinder", hat, {0, 1.55f, 0}, {0.34f, 0.2f, 0.34f});
-    for (int side = -1; side <= 1; side += 2) {
-      GameObject* leg = scene.CreateObject("Leg", body);
-      leg->transform().SetLocalPosition({0.12f * static_cast<float>(side), 0.45f, 0});
-      Part(leg, "Leg", "capsule", pants, {0, -0.22f, 0}, {0.16f, 0.42f, 0.16f});
-      auto& step = leg->AddComponent<platform::AnimatedPart>();
-      step.parameter = "Running";
-      step.amplitude = 35;
-      step.cyclesPerSecond = 2;
-      step.phase = side < 0 ? 0.0f : 0.5f;
-    }
+    props::WorkerLegs(body, pants);
 
     // The backpack on the worker's back (blocks pile up in it).
     GameObject* pack = scene.CreateObject("Backpack", body);

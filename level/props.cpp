@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/physics/collider.h"
+#include "platform/render/animator.h"
 #include "platform/render/hover_lift.h"
 #include "platform/render/image.h"
 #include "platform/render/mesh_renderer.h"
@@ -322,6 +323,33 @@ void BarnModel(GameObject* parent) {
   Part(barn, "DoorCross1", "cube", white, {0, 0.95f, -1.76f}, {2.0f, 0.1f, 0.04f}, {0, 0, 47});
   Part(barn, "DoorCross2", "cube", white, {0, 0.95f, -1.76f}, {2.0f, 0.1f, 0.04f}, {0, 0, -47});
   Part(barn, "Loft", "cube", white, {0, 2.65f, -1.71f}, {0.55f, 0.45f, 0.06f});
+}
+
+GameObject* WorkerBody(GameObject& root, std::shared_ptr<platform::Material> skin,
+                       std::shared_ptr<platform::Material> shirt) {
+  GameObject* body = root.scene().CreateObject("Body", &root);
+  auto& bob = body->AddComponent<platform::AnimatedPart>();
+  bob.parameter = "Running";
+  bob.motion = platform::AnimatedPart::Motion::Bob;
+  bob.axis = {0, 1, 0};
+  bob.amplitude = 0.06f;
+  bob.cyclesPerSecond = 4;
+  Part(body, "Torso", "capsule", std::move(shirt), {0, 0.75f, 0}, {0.5f, 0.55f, 0.38f});
+  Part(body, "Head", "sphere", std::move(skin), {0, 1.28f, 0}, {0.4f, 0.4f, 0.4f});
+  return body;
+}
+
+void WorkerLegs(GameObject* body, const std::shared_ptr<platform::Material>& pants) {
+  for (int side = -1; side <= 1; side += 2) {
+    GameObject* leg = body->scene().CreateObject("Leg", body);
+    leg->transform().SetLocalPosition({0.12f * static_cast<float>(side), 0.45f, 0});
+    Part(leg, "Leg", "capsule", pants, {0, -0.22f, 0}, {0.16f, 0.42f, 0.16f});
+    auto& step = leg->AddComponent<platform::AnimatedPart>();
+    step.parameter = "Running";
+    step.amplitude = 35;
+    step.cyclesPerSecond = 2;
+    step.phase = side < 0 ? 0.0f : 0.5f;
+  }
 }
 
 void ZoneModel(GameObject* parent, Color color, const char* icon) {

@@ -67,6 +67,12 @@ void CropBlockModel(platform::GameObject& root, const CropDef& crop);
 // The red barn, facing -z, with its door at the origin side.
 void BarnModel(platform::GameObject* parent);
 
+// A farm hand's figure, in two calls so that a hat can go on between them: the body, which bobs
+// while the animator's "Running" is on, with its torso and head; then the two legs, which step.
+platform::GameObject* WorkerBody(platform::GameObject& root, std::shared_ptr<platform::Material> skin,
+                                 std::shared_ptr<platform::Material> shirt);
+void WorkerLegs(platform::GameObject* body, const std::shared_ptr<platform::Material>& pants);
+
 // A round zone on the ground with an icon in its middle.
 void ZoneModel(platform::GameObject* parent, platform::Color color, const char* icon);
 

@@ -141,28 +141,11 @@ platform::Template WaterWorkerTemplate(const LevelData& data) {
     auto can = Mat("WateringCan", "lit", {0.36f, 0.78f, 0.42f});
     auto rose = Mat("CanRose", "lit", {0.8f, 0.84f, 0.88f});
 
-    GameObject* body = scene.CreateObject("Body", &root);
-    auto& bob = body->AddComponent<platform::AnimatedPart>();
-    bob.parameter = "Running";
-    bob.motion = platform::AnimatedPart::Motion::Bob;
-    bob.axis = {0, 1, 0};
-    bob.amplitude = 0.06f;
-    bob.cyclesPerSecond = 4;
-    Part(body, "Torso", "capsule", shirt, {0, 0.75f, 0}, {0.5f, 0.55f, 0.38f});
-    Part(body, "Head", "sphere", skin, {0, 1.28f, 0}, {0.4f, 0.4f, 0.4f});
+    GameObject* body = props::WorkerBody(root, skin, shirt);
     // A round rain hat, wider and lower than the harvest workers' straw hat.
     Part(body, "HatBrim", "cylinder", hat, {0, 1.42f, 0}, {0.7f, 0.05f, 0.7f});
     Part(body, "HatTop", "sphere", hat, {0, 1.5f, 0}, {0.42f, 0.26f, 0.42f});
-    for (int side = -1; side <= 1; side += 2) {
-      GameObject* leg = scene.CreateObject("Leg", body);
-      leg->transform().SetLocalPosition({0.12f * static_cast<float>(side), 0.45f, 0});
-      Part(leg, "Leg", "capsule", pants, {0, -0.22f, 0}, {0.16f, 0.42f, 0.16f});
-      auto& step = leg->AddComponent<platform::AnimatedPart>();
-      step.parameter = "Running";
-      step.amplitude = 35;
-      step.cyclesPerSecond = 2;
-      step.phase = side < 0 ? 0.0f : 0.5f;
-    }
+    props::WorkerLegs(body, pants);
 
     // The watering can in the right hand. Watering, the arm holds it out tipped forward (a pose:
     // no cycle, the full tilt blended in) and the can sways a little as it pours.
