@@ -134,11 +134,11 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 }
 
 const Velbrook::PlayerData* Player() {
-  return Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr;
+  return Velbrook::Bootstrap::CurrentPlayerData();
 }
 
 GardenBedComponent* Bed(int i) {
-  const Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  const Velbrook::GameData* game = Velbrook::Bootstrap::CurrentGameData();
   if (!game || i < 0 || static_cast<std::size_t>(i) >= game->GardenBedComponents.size()) return nullptr;
   return game->GardenBedComponents[static_cast<std::size_t>(i)];
 }
@@ -189,13 +189,13 @@ EMSCRIPTEN_KEEPALIVE int cloudacre_beds_bought() {
 }
 // 1 once the first-run tutorial is done (or skipped), 0 while a new player is in it.
 EMSCRIPTEN_KEEPALIVE int cloudacre_tutorial_done() {
-  const Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  const Velbrook::GameData* game = Velbrook::Bootstrap::CurrentGameData();
   return game && game->completedTutorial ? 1 : 0;
 }
 // The garden beds: how many, where (world x, z), and what is left to pay for one that is on
 // sale (-1 when it is bought or its field is still hidden).
 EMSCRIPTEN_KEEPALIVE int cloudacre_bed_count() {
-  const Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  const Velbrook::GameData* game = Velbrook::Bootstrap::CurrentGameData();
   return game ? static_cast<int>(game->GardenBedComponents.size()) : 0;
 }
 EMSCRIPTEN_KEEPALIVE float cloudacre_bed_x(int i) { return Bed(i) ? Bed(i)->transform().position().x : 0.0f; }
@@ -216,11 +216,11 @@ EMSCRIPTEN_KEEPALIVE float cloudacre_cloud_water() {
   return g_game && g_game->session->farm().cloud ? g_game->session->farm().cloud->WaterAmount() : 0.0f;
 }
 EMSCRIPTEN_KEEPALIVE float cloudacre_flask_x() {
-  const Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  const Velbrook::GameData* game = Velbrook::Bootstrap::CurrentGameData();
   return game && game->WaterFlaskComponent ? game->WaterFlaskComponent->transform().position().x : 0.0f;
 }
 EMSCRIPTEN_KEEPALIVE float cloudacre_flask_z() {
-  const Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  const Velbrook::GameData* game = Velbrook::Bootstrap::CurrentGameData();
   return game && game->WaterFlaskComponent ? game->WaterFlaskComponent->transform().position().z : 0.0f;
 }
 EMSCRIPTEN_KEEPALIVE float cloudacre_button_x(int which) { return ButtonScreen(which, 0); }

@@ -141,8 +141,8 @@ void Session::Frame(float dt) {
 }
 
 std::string Session::SummaryJson(double seconds, long long frames) const {
-  const Velbrook::PlayerData* p = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr;
-  const Velbrook::GameData* g = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  const Velbrook::PlayerData* p = Velbrook::Bootstrap::CurrentPlayerData();
+  const Velbrook::GameData* g = Velbrook::Bootstrap::CurrentGameData();
   auto level = [](const std::shared_ptr<UpgradeData>& u) { return u ? u->level : 0; };
   const platform::Vector3 cloud = farm_.cloud ? farm_.cloud->transform().position() : platform::Vector3{};
   // The level of each zone's water worker (-1: not bought yet).

@@ -23,11 +23,11 @@ namespace {
 constexpr platform::Vector3 kBoughtBoxSize{1.8f, 5.0f, 1.8f};
 
 Velbrook::PlayerData* Player() {
-  return Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr;
+  return Velbrook::Bootstrap::CurrentPlayerData();
 }
 
 Velbrook::GameData* Game() {
-  return Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  return Velbrook::Bootstrap::CurrentGameData();
 }
 
 void Show(platform::GameObject* go, bool on) {
@@ -151,7 +151,7 @@ void GardenBedComponent::OnTriggerEntered(platform::Transform* other) {
   if (!player || player->Money < r.RemainingPrice()) return;
   // The tutorial sells one garden bed: the money a new player has left after it is the price of
   // the first hire, which a second bed would take.
-  const Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  const Velbrook::GameData* game = Velbrook::Bootstrap::CurrentGameData();
   if (game && !game->completedTutorial && player->totalBoughtGardens >= 1) return;
   platform::Signals::Get<BuyingGardenBedSignal>().Dispatch(this);
 }

@@ -40,7 +40,7 @@ void MoneyBarn::Start() {
 }
 
 void MoneyBarn::RestoreUncollected() {
-  Velbrook::PlayerData* player = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr;
+  Velbrook::PlayerData* player = Velbrook::Bootstrap::CurrentPlayerData();
   if (!player) return;
   if (player->UncollectedMoney < 0) player->UncollectedMoney = 0;  // a count, never below nothing
   if (player->UncollectedMoney == 0 || !moneyBlocksPool || spawnPositions.empty()) return;
@@ -50,7 +50,7 @@ void MoneyBarn::RestoreUncollected() {
 }
 
 void MoneyBarn::SpawnMoney(int blockCost) {
-  Velbrook::PlayerData* player = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr;
+  Velbrook::PlayerData* player = Velbrook::Bootstrap::CurrentPlayerData();
   // Once the top layer is full, a further block would lie exactly on the one already in its slot:
   // that block takes the value instead, so a farm left alone for hours keeps a stack of a fixed
   // number of blocks rather than one more object per sale.

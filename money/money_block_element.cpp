@@ -53,7 +53,7 @@ void MoneyBlockElement::CompletedMoving() {
   transform().SetLocalPosition(kParked);
   if (last) {
     // The value leaves the money waiting at the barn as it joins the balance, in one step.
-    if (Velbrook::PlayerData* p = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr)
+    if (Velbrook::PlayerData* p = Velbrook::Bootstrap::CurrentPlayerData())
       p->UncollectedMoney = platform::SubSaturated(p->UncollectedMoney, cost);
     platform::Signals::Get<GetMoneySignal>().Dispatch(cost);
   }

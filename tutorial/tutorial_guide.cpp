@@ -28,7 +28,7 @@ void TutorialGuide::LateUpdate() {
   if (!model) return;
   bool guide = false;
   platform::Vector3 toPlace{};
-  const Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  const Velbrook::GameData* game = Velbrook::Bootstrap::CurrentGameData();
   const platform::Camera* camera = platform::Camera::main();
   if (arrow && cloud && camera && game && !game->completedTutorial && arrow->gameObject()->activeInHierarchy() &&
       arrow->transform().localScale().y > 0.5f) {

@@ -48,7 +48,7 @@ void Show(platform::GameObject* go, bool on) {
 void WaterWorkerComponent::Init(int level, WaterWorkerZone* waterWorkerZone) {
   offset = {0.01f, 0, 0};
   moveSpeedGainPerLevel = moveSpeedDef / 100 * 8;
-  Velbrook::GameData* game = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  Velbrook::GameData* game = Velbrook::Bootstrap::CurrentGameData();
   if (game) {
     gardenBeds = &game->GardenBedComponents;
     game->WaterWorkers.push_back(this);

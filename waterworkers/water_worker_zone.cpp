@@ -26,10 +26,10 @@ constexpr int kGardensPerUpgrade = 3;
 constexpr float kUpgradeCostFactor = 1.8f;
 
 Velbrook::PlayerData* Player() {
-  return Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr;
+  return Velbrook::Bootstrap::CurrentPlayerData();
 }
 Velbrook::GameData* Game() {
-  return Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  return Velbrook::Bootstrap::CurrentGameData();
 }
 
 void Show(platform::GameObject* go, bool on) {

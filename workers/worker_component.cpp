@@ -16,12 +16,12 @@
 namespace {
 
 Velbrook::GameData* Game() {
-  return Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->GameData() : nullptr;
+  return Velbrook::Bootstrap::CurrentGameData();
 }
 
 // The player record's count of money not collected yet (crops carried, money at the barn).
 void AddUncollected(int amount) {
-  if (Velbrook::PlayerData* p = Velbrook::Bootstrap::Instance ? Velbrook::Bootstrap::Instance->PlayerData() : nullptr)
+  if (Velbrook::PlayerData* p = Velbrook::Bootstrap::CurrentPlayerData())
     p->UncollectedMoney += amount;
 }
 

@@ -40,6 +40,9 @@ class Bootstrap : public Singleton<Bootstrap> {
 
   Velbrook::PlayerData* PlayerData() const { return playerData_; }
   Velbrook::GameData* GameData() const { return gameData_; }
+  // The records of the running game, or null when no game is running.
+  static Velbrook::PlayerData* CurrentPlayerData() { return Instance ? Instance->PlayerData() : nullptr; }
+  static Velbrook::GameData* CurrentGameData() { return Instance ? Instance->GameData() : nullptr; }
 
   // Raises the save event: the one way to have the player record written.
   static void SaveGame();
