@@ -50,36 +50,35 @@ void MoneyBarn::RestoreUncollected() {
 }
 
 void MoneyBarn::SpawnMoney(int blockCost) {
-  Velbrook::PlayerData* player = Velbrook::Bootstrap::CurrentPlayerData();
   // Once the top layer is full, a further block would lie exactly on the one already in its slot:
   // that block takes the value instead, so a farm left alone for hours keeps a stack of a fixed
   // number of blocks rather than one more object per sale.
   const std::size_t slots = spawnPositions.size();
-  const std::size_t stacked = slots * static_cast<std::size_t>(maxHeight + 1);
-  if (height >= maxHeight && moneyBlocks.size() >= stacked && !playerStaying) {
-    const std::size_t below = slots * static_cast<std::size_t>(maxHeight);
-    if (MoneyBlock* under = moneyBlocks[below + static_cast<std::size_t>(currentSpawnPos)].Get()) {
-      under->SetCost(platform::AddSaturated(under->cost(), blockCost));
-      if (player) player->UncollectedMoney = platform::AddSaturated(player->UncollectedMoney, blockCost);
-      currentSpawnPos = (currentSpawnPos + 1) % static_cast<int>(slots);
-      return;
-    }
+  const std::size_t below = slots * static_cast<std::size_t>(maxHeight);
+  MoneyBlock* under = nullptr;
+  if (slots > 0 && !playerStaying && height >= maxHeight && moneyBlocks.size() >= below + slots)
+    under = moneyBlocks[below + static_cast<std::size_t>(currentSpawnPos)].Get();
+  MoneyBlock* block = under;
+  if (under) {
+    under->SetCost(platform::AddSaturated(under->cost(), blockCost));
+  } else {
+    block = moneyBlocksPool->GetPooledObject();
+    platform::Transform& slot = spawnPositions[static_cast<std::size_t>(currentSpawnPos)]->transform();
+    block->transform().SetRotation(slot.rotation());
+    block->transform().SetPosition(slot.position() + platform::Vector3(0, static_cast<float>(height) * kLayerHeight, 0));
+    block->ResetPositions();
+    block->SetCost(blockCost);
   }
-  MoneyBlock* block = moneyBlocksPool->GetPooledObject();
-  platform::Transform& slot = spawnPositions[static_cast<std::size_t>(currentSpawnPos)]->transform();
-  block->transform().SetRotation(slot.rotation());
-  block->transform().SetPosition(slot.position() + platform::Vector3(0, static_cast<float>(height) * kLayerHeight, 0));
-  block->ResetPositions();
-  block->SetCost(blockCost);
-  if (player)
+  if (Velbrook::PlayerData* player = Velbrook::Bootstrap::CurrentPlayerData())
     player->UncollectedMoney = platform::AddSaturated(player->UncollectedMoney, blockCost);
 
   currentSpawnPos += 1;
-  if (currentSpawnPos >= static_cast<int>(spawnPositions.size())) {
+  if (currentSpawnPos >= static_cast<int>(slots)) {
     currentSpawnPos = 0;
     if (height < maxHeight) height += 1;
   }
 
+  if (under) return;
   moneyBlocks.push_back(block);
   if (playerStaying) Sell();
 }
