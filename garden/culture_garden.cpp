@@ -10,14 +10,6 @@
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
 
-namespace {
-
-void Show(platform::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-
-}  // namespace
-
 void CultureGarden::Awake() {
   gardenBeds.clear();
   gameObject()->GetComponentsInChildren(gardenBeds);
@@ -46,17 +38,17 @@ void CultureGarden::UpdateBoughtGardens(bool init) {
   Velbrook::PlayerData& player = *boot.PlayerData();
   boughtGardens = player.totalBoughtGardens;
   if (boughtGardens < buyGardensToOpen) {
-    Show(closeCover, true);
+    platform::Show(closeCover, true);
     if (leftToBuyText) {
       char text[48];
       int n = std::snprintf(text, sizeof text, "Buy %d garden beds", buyGardensToOpen - boughtGardens);
       leftToBuyText->SetText(std::string_view(text, static_cast<std::size_t>(n)));
     }
-    for (GardenBedComponent* bed : gardenBeds) Show(bed->gameObject(), false);
+    for (GardenBedComponent* bed : gardenBeds) platform::Show(bed->gameObject(), false);
     return;
   }
   opened = true;
-  Show(closeCover, false);
+  platform::Show(closeCover, false);
   if (!init) {
     player.cultureFieldsCount = platform::AddSaturated(player.cultureFieldsCount, 1);
     char id[48];
@@ -65,7 +57,7 @@ void CultureGarden::UpdateBoughtGardens(bool init) {
     Velbrook::Bootstrap::SaveGame();
   }
   for (std::size_t i = 0; i < gardenBeds.size(); ++i) {
-    Show(gardenBeds[i]->gameObject(), true);
+    platform::Show(gardenBeds[i]->gameObject(), true);
     UpdatePriceText(static_cast<int>(i));
   }
 }

@@ -30,10 +30,6 @@ Velbrook::GameData* Game() {
   return Velbrook::Bootstrap::CurrentGameData();
 }
 
-void Show(platform::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-
 platform::ParticleSystem* CopyEffect(GardenBedComponent& bed, const platform::Template& t) {
   if (!t) return nullptr;
   platform::GameObject* go = bed.scene().Instantiate(t, bed.transform().position() + platform::Vector3::Up(),
@@ -78,9 +74,9 @@ void GardenBedComponent::SetMaterial(bool isBought) {
     if (r && r->sharedMaterial != m) r->SetSharedMaterial(m);
   if (isBought) {
     if (boxCollider) boxCollider->size = kBoughtBoxSize;
-    Show(lockedUi, false);
+    platform::Show(lockedUi, false);
   } else {
-    Show(lockedUi, true);
+    platform::Show(lockedUi, true);
   }
 }
 
@@ -104,7 +100,7 @@ void GardenBedComponent::ResetCultureHits() { cultureHitsToCollect = defaultCult
 void GardenBedComponent::UpdatePriceText() {
   const ::GardenBedData& r = *GardenBedData;
   if (r.IsBought) {
-    if (PriceText) Show(PriceText->gameObject(), false);
+    if (PriceText) platform::Show(PriceText->gameObject(), false);
     SetMaterial(true);
   } else {
     if (PriceText) PriceText->SetNumber(r.RemainingPrice());
@@ -157,7 +153,7 @@ void GardenBedComponent::OnTriggerEntered(platform::Transform* other) {
 }
 
 void GardenBedComponent::OnTriggerExited(platform::Transform* other) {
-  if (!other || !other->gameObject()->GetComponent<PlayerComponent>()) return;
+  if (!PlayerComponent::IsCloud(other)) return;
   platform::Signals::Get<StopBuyingGardenBedSignal>().Dispatch();
   if (GardenBedData->IsBought) platform::Signals::Get<StopWateringSignal>().Dispatch(this);
 }

@@ -10,14 +10,6 @@
 #include "platform/scene/game_object.h"
 #include "player/player_component.h"
 
-namespace {
-
-void Show(platform::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-
-}  // namespace
-
 void GardenBedWateringSystem::OnInit() {
   currentGardenBeds.fill(nullptr);
   platform::Signals::Get<WateringSignal>().Subscribe([this](GardenBedComponent* b) { StartWatering(b); }, this);
@@ -33,7 +25,7 @@ void GardenBedWateringSystem::StartWatering(GardenBedComponent* bed) {
   for (GardenBedComponent*& slot : currentGardenBeds) {
     if (slot) continue;
     slot = bed;
-    Show(bed->fillWaterBar, true);
+    platform::Show(bed->fillWaterBar, true);
     // A routine left over from an earlier visit must not keep running beside the new one.
     if (bed->wateringRoutine.Valid()) StopCoroutine(bed->wateringRoutine);
     bed->wateringRoutine = Water(bed);
@@ -62,7 +54,7 @@ platform::Routine GardenBedWateringSystem::Water(GardenBedComponent* bed) {
   for (;;) {
     if (r.Watered) co_return;
     r.WaterTime += platform::Time::deltaTime();
-    Show(bed->fillWaterBar, true);
+    platform::Show(bed->fillWaterBar, true);
     bed->UpdateSavedEntry();
     // A bed that needs no raining time is watered at once.
     const float t = r.TimeToWater > 0 ? r.WaterTime / r.TimeToWater : 1.0f;
@@ -96,7 +88,7 @@ void GardenBedWateringSystem::StopWatering(GardenBedComponent* bed) {
   PlayerComponent* cloud = game->PlayerComponent;
   cloud->SetGardenBedsCount(remaining);
   if (remaining == 0 || allWatered) cloud->DisableRain();
-  Show(bed->fillWaterBar, false);
+  platform::Show(bed->fillWaterBar, false);
   if (bed->wateringRoutine.Valid()) StopCoroutine(bed->wateringRoutine);
 }
 

@@ -9,14 +9,6 @@
 #include "platform/scene/game_object.h"
 #include "player/player_component.h"
 
-namespace {
-
-bool IsCloud(platform::Transform* other) {
-  return other && other->gameObject()->GetComponent<PlayerComponent>() != nullptr;
-}
-
-}  // namespace
-
 void MoneyBarn::Start() {
   moneyBlocks.clear();
   moneyBlocks.reserve(kPoolSize);
@@ -102,11 +94,11 @@ void MoneyBarn::Sell() {
 }
 
 void MoneyBarn::CollisionListener_TriggerEnterEvent(platform::Transform* other) {
-  if (!IsCloud(other)) return;
+  if (!PlayerComponent::IsCloud(other)) return;
   playerStaying = true;
   Sell();
 }
 
 void MoneyBarn::CollisionListener_TriggetExitEvent(platform::Transform* other) {
-  if (IsCloud(other)) playerStaying = false;
+  if (PlayerComponent::IsCloud(other)) playerStaying = false;
 }

@@ -13,6 +13,10 @@
 #include "platform/scene/game_object.h"
 #include "platform/tweens/tweens.h"
 
+bool PlayerComponent::IsCloud(const platform::Transform* other) {
+  return other && other->gameObject()->GetComponent<PlayerComponent>() != nullptr;
+}
+
 namespace {
 
 constexpr float kDefaultSaturation = 0.7f;

@@ -18,12 +18,16 @@ class GameObject;
 class Material;
 class ParticleSystem;
 class Slider;
+class Transform;
 }  // namespace platform
 
 class GardenBedComponent;
 
 class PlayerComponent : public platform::Component {
  public:
+  // Whether a collider's object is the player's cloud (what the zones and the barn answer to).
+  static bool IsCloud(const platform::Transform* other);
+
   // Editor-set scene parts.
   platform::FollowCamera* followCamera = nullptr;
   platform::CharacterMover* characterMover = nullptr;

@@ -5,14 +5,6 @@
 #include "platform/scene/game_object.h"
 #include "player/player_component.h"
 
-namespace {
-
-bool IsCloud(platform::Transform* other) {
-  return other && other->gameObject()->GetComponent<PlayerComponent>() != nullptr;
-}
-
-}  // namespace
-
 void WaterFlaskUpgradeZone::Awake() {
   // The relay of the object's own collider; an editor-set one serves when the object has none.
   if (auto* own = gameObject()->GetComponent<Velbrook::CollisionListener>()) collisionListener = own;
@@ -22,9 +14,9 @@ void WaterFlaskUpgradeZone::Awake() {
 }
 
 void WaterFlaskUpgradeZone::TriggerEnter(platform::Transform* other) {
-  if (IsCloud(other)) platform::Signals::Get<OpenWaterUpgradesSignal>().Dispatch();
+  if (PlayerComponent::IsCloud(other)) platform::Signals::Get<OpenWaterUpgradesSignal>().Dispatch();
 }
 
 void WaterFlaskUpgradeZone::TriggerExit(platform::Transform* other) {
-  if (IsCloud(other)) platform::Signals::Get<CloseWaterUpgradesSignal>().Dispatch();
+  if (PlayerComponent::IsCloud(other)) platform::Signals::Get<CloseWaterUpgradesSignal>().Dispatch();
 }

@@ -39,10 +39,6 @@ int WateringId() {
   return id;
 }
 
-void Show(platform::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-
 }  // namespace
 
 void WaterWorkerComponent::Init(int level, WaterWorkerZone* waterWorkerZone) {
@@ -171,7 +167,7 @@ platform::Routine WaterWorkerComponent::WateringGarden() {
       co_return;
     }
     if (animator) animator->SetBool(WateringId(), true);
-    Show(bed->fillWaterBar, true);
+    platform::Show(bed->fillWaterBar, true);
     r.WaterTime += platform::Time::deltaTime() * wateringTime * kWateringShare;
     bed->UpdateSavedEntry();
     // A bed that needs no watering time is watered at once.
@@ -197,7 +193,7 @@ void WaterWorkerComponent::StopWatering() {
   if (wateringPs) wateringPs->SetEmission(false);
   // The turn ends with the watering: walking on faces the way walked.
   platform::Tweens::Kill(transform());
-  if (bed) Show(bed->fillWaterBar, false);
+  if (bed) platform::Show(bed->fillWaterBar, false);
   ReleaseClaim();
   wateringRoutine_ = {};
   SetClosestGardenBed();
@@ -207,7 +203,7 @@ platform::Routine WaterWorkerComponent::Reload() {
   reloading = true;
   wateredGardensCount = 0;
   if (animator) animator->SetBool(RunningId(), false);
-  if (canvas) Show(canvas->gameObject(), true);
+  if (canvas) platform::Show(canvas->gameObject(), true);
   float t = 0;
   if (fillImage) fillImage->SetFillAmount(0);
   co_await platform::NextFrame{};
@@ -215,7 +211,7 @@ platform::Routine WaterWorkerComponent::Reload() {
     t += platform::Time::deltaTime() / reload;
     if (t >= 1) {
       SetClosestGardenBed();
-      if (canvas) Show(canvas->gameObject(), false);
+      if (canvas) platform::Show(canvas->gameObject(), false);
       reloading = false;
       RandomReloadPosition();
       reloadRoutine_ = {};

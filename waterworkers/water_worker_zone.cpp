@@ -32,14 +32,8 @@ Velbrook::GameData* Game() {
   return Velbrook::Bootstrap::CurrentGameData();
 }
 
-void Show(platform::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
 bool Shown(const platform::GameObject* go) { return go && go->activeInHierarchy(); }
 
-bool IsCloud(platform::Transform* other) {
-  return other && other->gameObject()->GetComponent<PlayerComponent>() != nullptr;
-}
 
 // An analytics id: a fixed text followed directly by a number.
 void SendEvent(const char* prefix, int n) {
@@ -112,17 +106,17 @@ void WaterWorkerZone::Init() {
 
   // 2. Maxed: nothing more to offer; the worker comes back at its level.
   if (d.workerLevel >= d.maxLevel) {
-    Show(buyView, false);
-    Show(closedView, false);
-    Show(upgradeView, false);
+    platform::Show(buyView, false);
+    platform::Show(closedView, false);
+    platform::Show(upgradeView, false);
     DisableZone();
     SpawnWaterWorker();
     return;
   }
   // 3. The worker is owned: the upgrade view, shown once enough beds were bought since.
   if (d.bought == 1) {
-    Show(buyView, false);
-    Show(closedView, false);
+    platform::Show(buyView, false);
+    platform::Show(closedView, false);
     Enable(upgradeView);
     UpdateUpgradeCost();
     keepWithinPrice();
@@ -137,8 +131,8 @@ void WaterWorkerZone::Init() {
   // 4. For sale.
   if (player->totalBoughtGardens >= gardensToOpen && d.bought == 0) {
     Enable(buyView);
-    Show(closedView, false);
-    Show(upgradeView, false);
+    platform::Show(closedView, false);
+    platform::Show(upgradeView, false);
     EnableZone();
     keepWithinPrice();
     ShowRemaining(costText);
@@ -147,15 +141,15 @@ void WaterWorkerZone::Init() {
   // 5. Hidden: the previous zone's worker is not bought yet.
   const WaterWorkerZoneData* previous = PreviousRecord();
   if (index >= 1 && (!previous || previous->bought == 0)) {
-    Show(upgradeView, false);
-    Show(buyView, false);
-    Show(closedView, false);
+    platform::Show(upgradeView, false);
+    platform::Show(buyView, false);
+    platform::Show(closedView, false);
     DisableZone();
     return;
   }
   // 6. Closed: the beds still to buy. The zone does not listen to the cloud.
-  Show(upgradeView, false);
-  Show(buyView, false);
+  platform::Show(upgradeView, false);
+  platform::Show(buyView, false);
   Enable(closedView);
   Enable(globalView);
   if (gardensBeforeUnlock) gardensBeforeUnlock->SetNumber(gardensToOpen - player->totalBoughtGardens);
@@ -163,7 +157,7 @@ void WaterWorkerZone::Init() {
 
 void WaterWorkerZone::Enable(platform::GameObject* view) {
   if (fillImage) fillImage->SetFillAmount(0);
-  Show(view, true);
+  platform::Show(view, true);
 }
 
 void WaterWorkerZone::EnableZone() {
@@ -176,7 +170,7 @@ void WaterWorkerZone::EnableZone() {
 }
 
 void WaterWorkerZone::DisableZone() {
-  Show(globalView, false);
+  platform::Show(globalView, false);
   if (!listening_) return;
   listening_ = false;
   if (Velbrook::CollisionListener* l = listener_.Get()) {
@@ -219,12 +213,12 @@ void WaterWorkerZone::UnlockBuying() {
   Enable(buyView);
   ShowRemaining(costText);
   data->gardensUntilUpgrade = kGardensPerUpgrade;
-  Show(closedView, false);
+  platform::Show(closedView, false);
   EnableZone();
 }
 
 void WaterWorkerZone::EnableUpgrades() {
-  Show(buyView, false);
+  platform::Show(buyView, false);
   Enable(upgradeView);
   UpdateUpgradeCost();
 }
@@ -246,13 +240,13 @@ void WaterWorkerZone::UpdateUpgradeCost() {
 void WaterWorkerZone::TriggerEnter(platform::Transform* other) {
   Velbrook::PlayerData* player = Player();
   // Only the cloud, and only when it can pay the rest in full.
-  if (!player || !IsCloud(other) || player->Money < Remaining()) return;
+  if (!player || !PlayerComponent::IsCloud(other) || player->Money < Remaining()) return;
   if (fill) StopCoroutine(fill);
   fill = StartCoroutine(Filling(fillImage));
 }
 
 void WaterWorkerZone::TriggerExit(platform::Transform* other) {
-  if (!IsCloud(other)) return;
+  if (!PlayerComponent::IsCloud(other)) return;
   if (fill) StopCoroutine(fill);
   fill = StartCoroutine(FillBack(fillImage));
   const bool paying = static_cast<bool>(buyCoroutine);

@@ -5,14 +5,6 @@
 #include "platform/scene/game_object.h"
 #include "player/player_component.h"
 
-namespace {
-
-bool IsCloud(platform::Transform* other) {
-  return other && other->gameObject()->GetComponent<PlayerComponent>() != nullptr;
-}
-
-}  // namespace
-
 void WorkersZoneComponent::Awake() {
   // The relay of the object's own collider; an editor-set one serves when the object has none.
   if (auto* own = gameObject()->GetComponent<Velbrook::CollisionListener>()) collisionListener = own;
@@ -22,9 +14,9 @@ void WorkersZoneComponent::Awake() {
 }
 
 void WorkersZoneComponent::TriggerEnter(platform::Transform* other) {
-  if (IsCloud(other)) platform::Signals::Get<BuyingWorkerSignal>().Dispatch();
+  if (PlayerComponent::IsCloud(other)) platform::Signals::Get<BuyingWorkerSignal>().Dispatch();
 }
 
 void WorkersZoneComponent::TriggerExit(platform::Transform* other) {
-  if (IsCloud(other)) platform::Signals::Get<StopBuyingWorkerSignal>().Dispatch();
+  if (PlayerComponent::IsCloud(other)) platform::Signals::Get<StopBuyingWorkerSignal>().Dispatch();
 }

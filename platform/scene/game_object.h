@@ -121,4 +121,9 @@ class GameObject {
   static constexpr std::size_t kNotQueued = ~std::size_t{0};
 };
 
+// Shows or hides `go` when there is one (views a level may leave out are null).
+inline void Show(GameObject* go, bool on) {
+  if (go) go->SetActive(on);
+}
+
 }  // namespace platform
