@@ -18,6 +18,7 @@
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
 #include "platform/storage/memory_preferences.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -260,9 +261,7 @@ struct DefinitionFilesTest : ::testing::Test {
   std::filesystem::path root;
   std::filesystem::path previousRoot;
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() /
-           ("cloudacre-items-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    root = test_support::MakeTempDir("cloudacre-items");
     std::filesystem::create_directories(root / "Defs");
     previousRoot = platform::Resources::Root();
     platform::Resources::SetRoot(root);

@@ -20,6 +20,7 @@
 #include "platform/resources/resources.h"
 #include "platform/scene/game_object.h"
 #include "platform/storage/memory_preferences.h"
+#include "support/temp_dir.h"
 #include "support/alloc_counter.h"
 
 using Snippets::Items::Demo::ItemsDemo;
@@ -177,9 +178,7 @@ struct BrokenDefinitionTest : ItemsDemoTest {
   std::filesystem::path root;
   void SetUp() override {
     ItemsDemoTest::SetUp();
-    root = std::filesystem::temp_directory_path() /
-           ("cloudacre-items-demo-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(root);
+    root = test_support::MakeTempDir("cloudacre-items-demo");
     std::filesystem::copy(kAssets / "ItemsDemo", root / "ItemsDemo");
     std::ofstream(root / "ItemsDemo" / "wood.json") << R"({"hasMaxValue": true, "maxValue": "ten"})";
     platform::Resources::SetRoot(root);
