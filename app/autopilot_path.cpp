@@ -6,6 +6,14 @@
 
 namespace app {
 
+namespace {
+
+constexpr float kMargin = 0.08f;
+
+bool Same(const platform::Bounds& a, const platform::Bounds& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
 void AutopilotPath::Setup(platform::Vector2 min, platform::Vector2 max, platform::Vector2 cloudHalf, float cell) {
   min_ = min;
   max_ = max;
@@ -17,23 +25,27 @@ void AutopilotPath::Setup(platform::Vector2 min, platform::Vector2 max, platform
   cell_ = cell;
   width_ = std::max(1, static_cast<int>(std::ceil((max.x - min.x) / cell)));
   height_ = std::max(1, static_cast<int>(std::ceil((max.y - min.y) / cell)));
-  std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-  cost_.assign(n, 0);
-  score_.assign(n, 0);
-  from_.assign(n, -1);
-  openAt_.assign(n, -1);
-  heapAt_.assign(n, -1);
-  state_.assign(n, 0);
-  stamp_.assign(n, 0);
-  blocked_.assign(n, 0);
-  blockedFor_.assign(n, 0);
+  stride_ = width_ + 2;
+  const std::size_t inner = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  const std::size_t n = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_ + 2);
+  nodes_.assign(n, Node{0, 0, -1, -1, -1, 0});
+  blockers_.assign(n, 0);
+  for (int x = 0; x < stride_; ++x) {
+    blockers_[static_cast<std::size_t>(x)] = 1;
+    blockers_[n - 1 - static_cast<std::size_t>(x)] = 1;
+  }
+  for (int z = 0; z < height_ + 2; ++z) {
+    blockers_[static_cast<std::size_t>(z * stride_)] = 1;
+    blockers_[static_cast<std::size_t>(z * stride_ + stride_ - 1)] = 1;
+  }
+  columnHit_.assign(static_cast<std::size_t>(width_), 0);
+  rowHit_.assign(static_cast<std::size_t>(height_), 0);
   plan_ = 0;
-  obstacleSet_ = 0;
   planned_.clear();
-  open_.reserve(n);
-  heap_.reserve(n);
-  path_.reserve(n);
-  cells_.reserve(n);
+  open_.reserve(inner);
+  heap_.reserve(inner);
+  path_.reserve(inner);
+  cells_.reserve(inner);
   obstacles_.reserve(128);
   planned_.reserve(128);
 }
@@ -43,42 +55,118 @@ platform::Vector3 AutopilotPath::Centre(int x, int z, float y) const {
 }
 
 bool AutopilotPath::Blocked(platform::Vector3 p) const {
-  const float margin = 0.08f;
   for (const platform::Bounds& b : obstacles_)
-    if (p.x + half_.x + margin > b.min.x && p.x - half_.x - margin < b.max.x && p.z + half_.y + margin > b.min.z &&
-        p.z - half_.y - margin < b.max.z)
+    if (p.x + half_.x + kMargin > b.min.x && p.x - half_.x - kMargin < b.max.x && p.z + half_.y + kMargin > b.min.z &&
+        p.z - half_.y - kMargin < b.max.z)
       return true;
   return false;
 }
 
-bool AutopilotPath::CellBlocked(int x, int z) {
-  const std::size_t c = static_cast<std::size_t>(Index(x, z));
-  if (blockedFor_[c] != obstacleSet_) {
-    blocked_[c] = Blocked(Centre(x, z, 0)) ? 1 : 0;
-    blockedFor_[c] = obstacleSet_;
-    ++cellsTested_;
+void AutopilotPath::Paint(const platform::Bounds& b, int delta) {
+  // The test of Blocked splits into one along x and one along z, each on the cell centre's
+  // coordinate: the cells a box blocks are a rectangle. A rough range found in double precision,
+  // one cell wider on each side, is narrowed by the exact test; a box with a NaN blocks nothing,
+  // as there.
+  auto range = [this](float lo, float hi, float origin, float half, int cells, int& first, int& last) {
+    const double a = (static_cast<double>(lo) - half - kMargin - origin) / cell_ - 1.5;
+    const double z = (static_cast<double>(hi) + half + kMargin - origin) / cell_ + 0.5;
+    if (!(a <= z)) return false;  // also a NaN
+    first = a <= 0 ? 0 : a >= cells ? cells : static_cast<int>(a);
+    last = z < 0 ? -1 : z >= cells - 1 ? cells - 1 : static_cast<int>(z);
+    return first <= last;
+  };
+  int x0, x1, z0, z1;
+  if (!range(b.min.x, b.max.x, min_.x, half_.x, width_, x0, x1) || !range(b.min.z, b.max.z, min_.y, half_.y, height_, z0, z1)) return;
+  bool anyColumn = false, anyRow = false;
+  for (int x = x0; x <= x1; ++x) {
+    const float px = Centre(x, 0, 0).x;
+    const bool hit = px + half_.x + kMargin > b.min.x && px - half_.x - kMargin < b.max.x;
+    columnHit_[static_cast<std::size_t>(x)] = hit;
+    anyColumn = anyColumn || hit;
   }
-  return blocked_[c] != 0;
+  for (int z = z0; z <= z1; ++z) {
+    const float pz = Centre(0, z, 0).z;
+    const bool hit = pz + half_.y + kMargin > b.min.z && pz - half_.y - kMargin < b.max.z;
+    rowHit_[static_cast<std::size_t>(z)] = hit;
+    anyRow = anyRow || hit;
+  }
+  if (!anyColumn || !anyRow) return;
+  const std::uint32_t d = static_cast<std::uint32_t>(delta);
+  for (int z = z0; z <= z1; ++z) {
+    if (!rowHit_[static_cast<std::size_t>(z)]) continue;
+    std::uint32_t* row = &blockers_[static_cast<std::size_t>(Index(0, z))];
+    for (int x = x0; x <= x1; ++x)
+      if (columnHit_[static_cast<std::size_t>(x)]) row[x] += d;
+  }
+}
+
+void AutopilotPath::UpdateCounts() {
+  // Walk both lists side by side: boxes that stayed are passed over, those that went are rubbed
+  // out and those that came painted. A box left out or put in shows as a short run of misses on
+  // one side, found by looking a few boxes ahead; anything else is simply rubbed out and painted
+  // again, which gives the same counts.
+  changed_ = 0;
+  constexpr std::size_t kLookAhead = 4;
+  const std::size_t n = planned_.size(), m = obstacles_.size();
+  std::size_t i = 0, j = 0;
+  while (i < n && j < m) {
+    if (Same(planned_[i], obstacles_[j])) {
+      ++i, ++j;
+      continue;
+    }
+    std::size_t gone = 0, came = 0;
+    for (std::size_t k = 1; k <= kLookAhead && !gone && !came; ++k) {
+      if (i + k < n && Same(planned_[i + k], obstacles_[j])) gone = k;
+      else if (j + k < m && Same(planned_[i], obstacles_[j + k])) came = k;
+    }
+    if (!gone && !came) gone = came = 1;
+    for (; gone; --gone, ++i, ++changed_) Paint(planned_[i], -1);
+    for (; came; --came, ++j, ++changed_) Paint(obstacles_[j], +1);
+  }
+  for (; i < n; ++i, ++changed_) Paint(planned_[i], -1);
+  for (; j < m; ++j, ++changed_) Paint(obstacles_[j], +1);
+  if (changed_) planned_.assign(obstacles_.begin(), obstacles_.end());
+}
+
+void AutopilotPath::HeapUp(std::size_t i) {
+  const Entry e = heap_[i];
+  while (i > 0) {
+    const std::size_t parent = (i - 1) / 2;
+    if (!Before(e, heap_[parent])) break;
+    HeapPlace(i, heap_[parent]);
+    i = parent;
+  }
+  HeapPlace(i, e);
+}
+
+void AutopilotPath::HeapDown(std::size_t i) {
+  const Entry e = heap_[i];
+  const std::size_t n = heap_.size();
+  for (;;) {
+    std::size_t child = 2 * i + 1;
+    if (child >= n) break;
+    if (child + 1 < n && Before(heap_[child + 1], heap_[child])) ++child;
+    if (!Before(heap_[child], e)) break;
+    HeapPlace(i, heap_[child]);
+    i = child;
+  }
+  HeapPlace(i, e);
 }
 
 bool AutopilotPath::Plan(platform::Vector3 from, platform::Vector3 to) {
   path_.clear();
-  cellsTested_ = 0;
+  changed_ = 0;
   if (width_ == 0) return false;
-  // Another set of obstacles: every cell's answer is to be worked out again.
-  if (obstacles_.size() != planned_.size() ||
-      (!obstacles_.empty() &&
-       std::memcmp(obstacles_.data(), planned_.data(), obstacles_.size() * sizeof(platform::Bounds)) != 0)) {
-    planned_.assign(obstacles_.begin(), obstacles_.end());
-    if (++obstacleSet_ == 0) {
-      std::fill(blockedFor_.begin(), blockedFor_.end(), 0u);
-      obstacleSet_ = 1;
-    }
+  UpdateCounts();
+  // A cell's mark belongs to this plan when it is at least `base`; older marks read as new.
+  if (plan_ >= (~std::uint32_t{0} >> 2) - 1) {
+    for (Node& node : nodes_) node.mark = 0;
+    plan_ = 0;
   }
-  if (++plan_ == 0) {
-    std::fill(stamp_.begin(), stamp_.end(), 0u);
-    plan_ = 1;
-  }
+  ++plan_;
+  const std::uint32_t base = plan_ << 2;
+  auto stateOf = [&](const Node& node) { return node.mark >= base ? node.mark - base : 0u; };
+
   auto cellOf = [&](platform::Vector3 p, int& cx, int& cz) {
     cx = std::clamp(static_cast<int>((p.x - min_.x) / cell_), 0, width_ - 1);
     cz = std::clamp(static_cast<int>((p.z - min_.y) / cell_), 0, height_ - 1);
@@ -86,115 +174,103 @@ bool AutopilotPath::Plan(platform::Vector3 from, platform::Vector3 to) {
   int sx, sz, gx, gz;
   cellOf(from, sx, sz);
   cellOf(to, gx, gz);
-  open_.clear();
   auto heuristic = [&](int x, int z) {
     float dx = static_cast<float>(x - gx), dz = static_cast<float>(z - gz);
     return std::sqrt(dx * dx + dz * dz);
   };
   // The open list, in the order the search fills it (taking a cell out moves the last one into
-  // its place). The search takes the cell of the lowest score, the earliest place on a tie; a
-  // heap ordered so finds it without scanning the list.
+  // its place). The search takes the cell of the lowest score, the earliest place on a tie; the
+  // heap ordered so finds it without scanning the list. Keys never tie, so the cell it gives is
+  // the one a scan would.
+  open_.clear();
   heap_.clear();
-  auto before = [this](int a, int b) {
-    const float sa = score_[static_cast<std::size_t>(a)], sb = score_[static_cast<std::size_t>(b)];
-    return sa < sb || (sa == sb && openAt_[static_cast<std::size_t>(a)] < openAt_[static_cast<std::size_t>(b)]);
-  };
-  auto place = [this](std::size_t i, int c) {
-    heap_[i] = c;
-    heapAt_[static_cast<std::size_t>(c)] = static_cast<int>(i);
-  };
-  auto up = [&](std::size_t i) {
-    const int c = heap_[i];
-    while (i > 0) {
-      const std::size_t parent = (i - 1) / 2;
-      if (!before(c, heap_[parent])) break;
-      place(i, heap_[parent]);
-      i = parent;
-    }
-    place(i, c);
-  };
-  auto down = [&](std::size_t i) {
-    const int c = heap_[i];
-    const std::size_t n = heap_.size();
-    for (;;) {
-      std::size_t child = 2 * i + 1;
-      if (child >= n) break;
-      if (child + 1 < n && before(heap_[child + 1], heap_[child])) ++child;
-      if (!before(heap_[child], c)) break;
-      place(i, heap_[child]);
-      i = child;
-    }
-    place(i, c);
-  };
-  auto push = [&](int c) {
-    openAt_[static_cast<std::size_t>(c)] = static_cast<int>(open_.size());
+  auto push = [&](int c, Node& node) {
+    node.openAt = static_cast<int>(open_.size());
     open_.push_back(c);
-    heap_.push_back(c);
-    up(heap_.size() - 1);
+    heap_.push_back({node.score, node.openAt, c});
+    HeapUp(heap_.size() - 1);
   };
-  int start = Index(sx, sz), goal = Index(gx, gz);
-  cost_[static_cast<std::size_t>(start)] = 0;
-  score_[static_cast<std::size_t>(start)] = cost_[static_cast<std::size_t>(start)] + heuristic(sx, sz);
-  from_[static_cast<std::size_t>(start)] = -1;
-  SetState(start, 1);
-  push(start);
+  // The eight steps in the order they are tried, and for a diagonal the two cells beside it.
+  struct Step {
+    int dx, dz, offset, sideA, sideB;
+    float length;
+  };
+  const int s = stride_;
+  const Step steps[8] = {{-1, -1, -s - 1, -1, -s, 1.4142135f}, {0, -1, -s, 0, 0, 1.0f}, {1, -1, -s + 1, 1, -s, 1.4142135f},
+                         {-1, 0, -1, 0, 0, 1.0f},                {1, 0, 1, 0, 0, 1.0f},   {-1, 1, s - 1, -1, s, 1.4142135f},
+                         {0, 1, s, 0, 0, 1.0f},                  {1, 1, s + 1, 1, s, 1.4142135f}};
+  const std::uint32_t* blockers = blockers_.data();
+  Node* nodes = nodes_.data();
+
+  const int start = Index(sx, sz), goal = Index(gx, gz);
+  Node& first = nodes[start];
+  first.cost = 0;
+  first.score = first.cost + heuristic(sx, sz);
+  first.from = -1;
+  first.mark = base + 1;
+  push(start, first);
   bool found = false;
   while (!open_.empty()) {
-    const int c = heap_[0];
-    const int last = heap_.back();
+    const int c = heap_[0].cell;
+    const Entry last = heap_.back();
     heap_.pop_back();
     if (!heap_.empty()) {
-      place(0, last);
-      down(0);
+      HeapPlace(0, last);
+      HeapDown(0);
     }
     // The last cell of the list takes the place of the one taken: an earlier place, so it may
     // now come before others of its score.
-    const std::size_t at = static_cast<std::size_t>(openAt_[static_cast<std::size_t>(c)]);
+    Node& node = nodes[c];
+    const int at = node.openAt;
     const int moved = open_.back();
-    open_[at] = moved;
-    openAt_[static_cast<std::size_t>(moved)] = static_cast<int>(at);
+    open_[static_cast<std::size_t>(at)] = moved;
     open_.pop_back();
-    if (moved != c) up(static_cast<std::size_t>(heapAt_[static_cast<std::size_t>(moved)]));
+    if (moved != c) {
+      Node& m = nodes[moved];
+      m.openAt = at;
+      heap_[static_cast<std::size_t>(m.heapAt)].openAt = at;
+      HeapUp(static_cast<std::size_t>(m.heapAt));
+    }
     if (c == goal) {
       found = true;
       break;
     }
-    SetState(c, 2);
-    int cx = c % width_, cz = c / width_;
-    for (int dz = -1; dz <= 1; ++dz)
-      for (int dx = -1; dx <= 1; ++dx) {
-        if (!dx && !dz) continue;
-        int nx = cx + dx, nz = cz + dz;
-        if (nx < 0 || nz < 0 || nx >= width_ || nz >= height_) continue;
-        int n = Index(nx, nz);
-        const std::uint8_t state = StateOf(n);
-        if (state >= 2) continue;
-        if (n != goal && CellBlocked(nx, nz)) {
-          SetState(n, 3);
+    node.mark = base + 2;
+    const int cx = c % s - 1, cz = c / s - 1;
+    const float here = node.cost;
+    for (const Step& step : steps) {
+      const int n = c + step.offset;
+      Node& next = nodes[n];
+      const std::uint32_t state = stateOf(next);
+      if (state >= 2) continue;
+      if (n != goal) {
+        if (blockers[n]) {
+          next.mark = base + 3;
           continue;
         }
         // Diagonal steps may not cut a blocked corner.
-        if (dx && dz && (CellBlocked(cx + dx, cz) || CellBlocked(cx, cz + dz)) && n != goal) continue;
-        float step = (dx && dz) ? 1.4142135f : 1.0f;
-        float g = cost_[static_cast<std::size_t>(c)] + step;
-        if (state == 1 && g >= cost_[static_cast<std::size_t>(n)]) continue;
-        cost_[static_cast<std::size_t>(n)] = g;
-        from_[static_cast<std::size_t>(n)] = c;
-        score_[static_cast<std::size_t>(n)] = g + heuristic(nx, nz);
-        if (state != 1) {
-          SetState(n, 1);
-          push(n);
-        } else {
-          up(static_cast<std::size_t>(heapAt_[static_cast<std::size_t>(n)]));  // a lower score
-        }
+        if (step.sideA && (blockers[c + step.sideA] || blockers[c + step.sideB])) continue;
       }
+      const float g = here + step.length;
+      if (state == 1 && g >= next.cost) continue;
+      next.cost = g;
+      next.from = c;
+      next.score = g + heuristic(cx + step.dx, cz + step.dz);
+      if (state != 1) {
+        next.mark = base + 1;
+        push(n, next);
+      } else {
+        heap_[static_cast<std::size_t>(next.heapAt)].score = next.score;
+        HeapUp(static_cast<std::size_t>(next.heapAt));  // a lower score
+      }
+    }
   }
   if (!found) return false;
   cells_.clear();
-  for (int c = goal; c != start && c >= 0; c = from_[static_cast<std::size_t>(c)]) cells_.push_back(c);
+  for (int c = goal; c != start && c >= 0; c = nodes[c].from) cells_.push_back(c);
   for (auto it = cells_.rbegin(); it != cells_.rend(); ++it) {
-    int c = *it;
-    path_.push_back(Centre(c % width_, c / width_, from.y));
+    const int c = *it;
+    path_.push_back(Centre(c % s - 1, c / s - 1, from.y));
   }
   if (path_.empty()) path_.push_back(to);
   path_.back() = {to.x, from.y, to.z};

@@ -3,10 +3,11 @@
 // that acts on its own) or a wall are blocked, and the shortest path of free cells is found with
 // A*. All storage is kept between plans, so planning costs no allocations once warmed up.
 //
-// Planning is cheap where nothing changed: which cells are blocked is worked out once per set of
-// obstacles (the same boxes as for the last plan keep the answers of the last plan), and a plan
-// touches only the cells it reaches (no clearing of the whole grid). The path found is the same
-// as a search that looks at every obstacle for every cell it meets.
+// Planning is cheap where nothing changed: each cell counts the obstacles that block it, and a
+// new set of obstacles only paints the boxes that came and rubs out the ones that went (most
+// plans keep every box of the plan before, or all but one or two). A plan touches only the cells
+// it reaches (no clearing of the whole grid). The path found is the same as a search that looks
+// at every obstacle for every cell it meets and scans its open list for the best cell.
 #pragma once
 
 #include <cstdint>
@@ -33,41 +34,57 @@ class AutopilotPath {
 
   bool Blocked(platform::Vector3 p) const;
 
-  // How many cells the last plan had to test against the obstacles (the rest were known).
-  std::size_t cellsTestedLastPlan() const { return cellsTested_; }
+  // How many obstacles the last plan had to paint or rub out (0: the same boxes as the plan before).
+  std::size_t obstaclesChangedLastPlan() const { return changed_; }
 
  private:
-  int Index(int x, int z) const { return z * width_ + x; }
-  bool CellBlocked(int x, int z);
+  // The grid has a border of blocked cells one cell wide round the area, so that a step never
+  // leaves it. Index of the inner cell (x, z):
+  int Index(int x, int z) const { return (z + 1) * stride_ + (x + 1); }
   platform::Vector3 Centre(int x, int z, float y) const;
-  // A cell's search state in the current plan: 0 new, 1 open, 2 closed, 3 blocked.
-  std::uint8_t StateOf(int c) const { return stamp_[static_cast<std::size_t>(c)] == plan_ ? state_[static_cast<std::size_t>(c)] : 0; }
-  void SetState(int c, std::uint8_t s) {
-    stamp_[static_cast<std::size_t>(c)] = plan_;
-    state_[static_cast<std::size_t>(c)] = s;
+  // Adds `delta` to the count of every cell the box blocks (the test of Blocked, cell by cell).
+  void Paint(const platform::Bounds& b, int delta);
+  // Brings the counts from the boxes of the last plan to those of this one.
+  void UpdateCounts();
+
+  struct Node {
+    float cost;    // of the best way found to the cell
+    float score;   // cost + distance to the goal
+    int from;      // the cell before it on that way
+    int openAt;    // its place in open_, while open
+    int heapAt;    // its place in heap_, while open
+    std::uint32_t mark;  // plan number × 4 + search state (0 new, 1 open, 2 closed, 3 blocked)
+  };
+  // The open cells, lowest (score, place in open_) first; each entry carries its cell's key.
+  struct Entry {
+    float score;
+    int openAt;
+    int cell;
+  };
+  static bool Before(const Entry& a, const Entry& b) {
+    return a.score < b.score || (a.score == b.score && a.openAt < b.openAt);
   }
+  void HeapPlace(std::size_t i, const Entry& e) {
+    heap_[i] = e;
+    nodes_[static_cast<std::size_t>(e.cell)].heapAt = static_cast<int>(i);
+  }
+  void HeapUp(std::size_t i);
+  void HeapDown(std::size_t i);
 
   platform::Vector2 min_{}, max_{}, half_{};
   float cell_ = 0.4f;
-  int width_ = 0, height_ = 0;
+  int width_ = 0, height_ = 0, stride_ = 0;
   std::vector<platform::Bounds> obstacles_;
-  std::vector<platform::Bounds> planned_;  // the obstacles the blocked cells were worked out for
-  std::uint32_t obstacleSet_ = 0;          // bumped when they change
-  std::vector<std::uint32_t> blockedFor_;  // by cell: the obstacle set its answer belongs to
-  std::vector<std::uint8_t> blocked_;
+  std::vector<platform::Bounds> planned_;  // the obstacles the counts belong to
+  std::vector<std::uint32_t> blockers_;    // by cell: obstacles blocking it (the border: one)
+  std::vector<std::uint8_t> columnHit_, rowHit_;  // scratch of Paint
   std::uint32_t plan_ = 0;
-  std::vector<std::uint32_t> stamp_;  // by cell: the plan its state belongs to
-  std::vector<std::uint8_t> state_;
-  std::vector<float> cost_;
-  std::vector<float> score_;  // cost + distance to the goal
-  std::vector<int> from_;
-  std::vector<int> openAt_;  // by cell: its place in open_, while open
+  std::vector<Node> nodes_;
   std::vector<int> open_;
-  std::vector<int> heapAt_;  // by cell: its place in heap_, while open
-  std::vector<int> heap_;    // the open cells, lowest (score, place in open_) first
+  std::vector<Entry> heap_;
   std::vector<platform::Vector3> path_;
   std::vector<int> cells_;
-  std::size_t cellsTested_ = 0;
+  std::size_t changed_ = 0;
 };
 
 }  // namespace app

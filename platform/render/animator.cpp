@@ -116,6 +116,48 @@ void Animator::Update() {
   resting_ = resting;
 }
 
+void Animator::AddPart(AnimatedPart* part) {
+  parts_.push_back(part);
+  colliderPartsKnown_ = false;
+}
+
+void Animator::RemovePart(AnimatedPart* part) {
+  parts_.erase(std::remove(parts_.begin(), parts_.end(), part), parts_.end());
+  colliderPartsKnown_ = false;
+}
+
+void Animator::OnDestroy() {
+  for (AnimatedPart* part : parts_) part->animator_ = nullptr;
+  parts_.clear();
+  colliderParts_.clear();
+}
+
+void Animator::LateUpdate() {
+  if (parts_.empty()) return;
+  if (!engineKnown_) {
+    engine_ = Engine::Owning(scene());
+    if (!engine_ && Engine::HasCurrent()) engine_ = &Engine::Current();
+    engineKnown_ = true;
+  }
+  auto live = [](const AnimatedPart* part) { return part->started() && part->isActiveAndEnabled(); };
+  if (engine_ && engine_->drawn()) {
+    for (AnimatedPart* part : parts_)
+      if (live(part)) part->Pose();
+    return;
+  }
+  // Nobody sees the other parts and nothing reads them.
+  const std::uint64_t version = gameObject()->structureVersion();
+  if (!colliderPartsKnown_ || version != colliderPartsVersion_) {
+    colliderParts_.clear();
+    for (AnimatedPart* part : parts_)
+      if (part->MovesCollider()) colliderParts_.push_back(part);
+    colliderPartsVersion_ = version;
+    colliderPartsKnown_ = true;
+  }
+  for (AnimatedPart* part : colliderParts_)
+    if (live(part)) part->Pose();
+}
+
 }  // namespace platform
 
 namespace platform {
@@ -126,8 +168,12 @@ void AnimatedPart::Start() {
   restPosition_ = transform().localPosition();
   restRotation_ = transform().localRotation();
   restScale_ = transform().localScale();
-  engine_ = Engine::Owning(scene());
-  if (!engine_ && Engine::HasCurrent()) engine_ = &Engine::Current();
+  if (animator_) animator_->AddPart(this);
+}
+
+void AnimatedPart::OnDestroy() {
+  if (animator_) animator_->RemovePart(this);
+  animator_ = nullptr;
 }
 
 std::uint64_t AnimatedPart::StructureVersion() const { return gameObject()->structureVersion(); }
@@ -196,10 +242,7 @@ void AnimatedPart::Remember(const Animator::Clip& clip) {
   hasPosed_ = true;
 }
 
-void AnimatedPart::LateUpdate() {
-  if (!animator_) return;
-  // Nobody would see it and nothing reads it.
-  if (!(engine_ && engine_->drawn()) && !MovesCollider()) return;
+void AnimatedPart::Pose() {
   const Animator::Clip clip = animator_->ClipOf(id_);
   if (StillPosed(clip)) return;
 

@@ -11,11 +11,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 
 namespace platform {
+
+class AnimatedPart;
+class Engine;
 
 class Animator : public Component {
  public:
@@ -64,8 +68,15 @@ class Animator : public Component {
   float blendTime = 0.15f;   // seconds for a weight to go from 0 to 1
 
   void Update() override;
+  // Poses the AnimatedParts bound to this animator, in the order they started.
+  void LateUpdate() override;
+  void OnDestroy() override;
 
  private:
+  friend class AnimatedPart;
+  void AddPart(AnimatedPart* part);
+  void RemovePart(AnimatedPart* part);
+
   enum class Kind : unsigned char { Bool, Float, Trigger };
   struct Param {
     int id = -1;
@@ -85,23 +96,29 @@ class Animator : public Component {
   // Every bool off with its weight at 0 and no trigger since the last Update: the next one has
   // nothing to advance.
   bool resting_ = false;
+
+  // The parts below, and those of them that move a collider: all are posed while frames are
+  // drawn, only the second list otherwise. That list is worked out again when the structure
+  // below this object changes (its version counts every change under it).
+  std::vector<AnimatedPart*> parts_;
+  std::vector<AnimatedPart*> colliderParts_;
+  std::uint64_t colliderPartsVersion_ = 0;
+  bool colliderPartsKnown_ = false;
+  const Engine* engine_ = nullptr;
+  bool engineKnown_ = false;
 };
-
-}  // namespace platform
-
-namespace platform {
-
-class Engine;
 
 // AnimatedPart: moves one part of a model (a leg, an arm, a scythe) by a parameter of the
 // nearest Animator above it, in the late step: while the parameter's clip runs, the part swings
 // about an axis, bobs along it, spins or squashes, blended by the parameter's weight. It changes
 // the part's transform, so colliders on it follow (a swinging scythe hits what it sweeps).
 //
-// The pose is worked out from the clip's time and weight alone, so work that changes nothing is
-// skipped: a part whose clip stands still (and whose transform nobody else moved) is left as it
-// is, and a part that moves no collider (nothing on it or below it) is posed only while a
-// renderer draws the frames (Engine::drawn()); headless, only the parts that act on the game move.
+// The part binds itself to that Animator when it starts, and the Animator poses its parts in its
+// own late step (a model's parts cost one call a frame, not one each). The pose is worked out
+// from the clip's time and weight alone, so work that changes nothing is skipped: a part whose
+// clip stands still (and whose transform nobody else moved) is left as it is, and a part that
+// moves no collider (nothing on it or below it) is posed only while a renderer draws the frames
+// (Engine::drawn()); headless, only the parts that act on the game move.
 class AnimatedPart : public Component {
  public:
   enum class Motion { Swing, Bob, Spin, Squash };
@@ -114,7 +131,7 @@ class AnimatedPart : public Component {
   float phase = 0;                   // fraction of a cycle (0.5: the opposite leg)
 
   void Start() override;
-  void LateUpdate() override;
+  void OnDestroy() override;
 
   // Whether a collider rides on this part (on its object or below): its pose is then worked out
   // in every frame, drawn or not.
@@ -131,6 +148,9 @@ class AnimatedPart : public Component {
     std::uint32_t time, weight, motion, amplitude, cyclesPerSecond, phase;
     std::uint32_t axis[3], value[4];
   };
+  friend class Animator;
+  // One late step's pose (called by the animator while this part is active and enabled).
+  void Pose();
   bool StillPosed(const Animator::Clip& clip) const;
   std::uint64_t StructureVersion() const;
   void LookForColliders();
@@ -147,7 +167,6 @@ class AnimatedPart : public Component {
   bool movesCollider_ = false;
   bool collidersKnown_ = false;
   std::uint64_t collidersVersion_ = 0;  // structure version of the object when they were looked for
-  const Engine* engine_ = nullptr;
 };
 
 }  // namespace platform

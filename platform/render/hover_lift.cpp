@@ -30,8 +30,10 @@ void HoverLift::Step(float dt) {
       local.y = rest_.y + std::max(0.0f, at.y + clearance - here.y);
     }
   }
-  const float k = seconds <= 0 ? 1.0f : 1.0f - std::exp(-std::max(0.0f, dt) * 3.0f / seconds);
   Vector3 now = t.localPosition();
+  // Already where it belongs: the easing below would leave it as it is (bar the sign of a zero).
+  if (now.y == local.y && !std::signbit(now.y)) return;
+  const float k = seconds <= 0 ? 1.0f : 1.0f - std::exp(-std::max(0.0f, dt) * 3.0f / seconds);
   now.y += (local.y - now.y) * k;
   t.SetLocalPosition(now);
 }

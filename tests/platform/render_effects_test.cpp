@@ -200,4 +200,50 @@ TEST_F(EffectsTest, APartThatGainsACollidingChildIsPosedHeadlessFromThenOn) {
       << "three quarters: the other peak";
 }
 
+// The animator poses its parts: a part hidden, switched off or destroyed is left out, a part that
+// outlives its animator stands still, and none of it touches freed memory (the sanitizer build
+// runs this too).
+TEST_F(EffectsTest, PartsComeAndGoUnderTheirAnimator) {
+  engine.SetDrawn(true);
+  auto& anim = go->AddComponent<Animator>();
+  anim.blendTime = 0;
+  auto addArm = [&](const char* name) {
+    GameObject* arm = engine.scene.CreateObject(name, go);
+    auto& swing = arm->AddComponent<AnimatedPart>();
+    swing.parameter = "Attack";
+    swing.amplitude = 30;
+    swing.cyclesPerSecond = 2;
+    return arm;
+  };
+  GameObject* shown = addArm("Shown");
+  GameObject* hidden = addArm("Hidden");
+  GameObject* off = addArm("Off");
+  GameObject* gone = addArm("Gone");
+  engine.Frame(0.125f);
+  hidden->SetActive(false);
+  off->GetComponent<AnimatedPart>()->SetEnabled(false);
+  engine.scene.Destroy(gone);
+  anim.SetBool("Attack", true);
+  engine.Frame(0.125f);  // a quarter cycle in: the peak
+  auto angle = [](GameObject* o) { return Quaternion::Angle(o->transform().localRotation(), Quaternion::Identity()); };
+  EXPECT_NEAR(angle(shown), 30, 0.05f);
+  EXPECT_NEAR(angle(hidden), 0, 1e-3f);
+  EXPECT_NEAR(angle(off), 0, 1e-3f);
+  hidden->SetActive(true);
+  engine.Frame(0.125f);  // half a cycle: back through the rest pose
+  engine.Frame(0.125f);  // three quarters: the other peak
+  EXPECT_NEAR(angle(hidden), 30, 0.05f) << "shown again, it follows the clip";
+  // A part moved under another object keeps the animator it started with; when that animator
+  // goes, the part stands still.
+  GameObject* other = engine.scene.CreateObject("Other");
+  shown->SetParent(other);
+  engine.scene.Destroy(go);
+  Frames(3);
+  const Quaternion still = shown->transform().localRotation();
+  Frames(3);
+  EXPECT_EQ(shown->transform().localRotation(), still);
+  engine.scene.Destroy(other);
+  Frames(1);
+}
+
 }  // namespace
