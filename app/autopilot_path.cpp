@@ -139,18 +139,24 @@ void AutopilotPath::HeapUp(std::size_t i) {
   HeapPlace(i, e);
 }
 
-void AutopilotPath::HeapDown(std::size_t i) {
-  const Entry e = heap_[i];
+void AutopilotPath::HeapPop() {
+  // The hole left at the top goes down along the lesser children to the bottom, and the last
+  // entry moves into it and up from there (it rarely climbs far): fewer comparisons than
+  // sifting the last entry down from the top, and the same heap of keys.
+  const Entry last = heap_.back();
+  heap_.pop_back();
   const std::size_t n = heap_.size();
+  if (n == 0) return;
+  std::size_t i = 0;
   for (;;) {
     std::size_t child = 2 * i + 1;
     if (child >= n) break;
     if (child + 1 < n && Before(heap_[child + 1], heap_[child])) ++child;
-    if (!Before(heap_[child], e)) break;
     HeapPlace(i, heap_[child]);
     i = child;
   }
-  HeapPlace(i, e);
+  heap_[i] = last;
+  HeapUp(i);
 }
 
 bool AutopilotPath::Plan(platform::Vector3 from, platform::Vector3 to) {
@@ -184,10 +190,10 @@ bool AutopilotPath::Plan(platform::Vector3 from, platform::Vector3 to) {
   // the one a scan would.
   open_.clear();
   heap_.clear();
-  auto push = [&](int c, Node& node) {
+  auto push = [&](int c, int x, int z, Node& node) {
     node.openAt = static_cast<int>(open_.size());
     open_.push_back(c);
-    heap_.push_back({node.score, node.openAt, c});
+    heap_.push_back({node.score, node.openAt, c, x, z});
     HeapUp(heap_.size() - 1);
   };
   // The eight steps in the order they are tried, and for a diagonal the two cells beside it.
@@ -208,16 +214,12 @@ bool AutopilotPath::Plan(platform::Vector3 from, platform::Vector3 to) {
   first.score = first.cost + heuristic(sx, sz);
   first.from = -1;
   first.mark = base + 1;
-  push(start, first);
+  push(start, sx, sz, first);
   bool found = false;
   while (!open_.empty()) {
-    const int c = heap_[0].cell;
-    const Entry last = heap_.back();
-    heap_.pop_back();
-    if (!heap_.empty()) {
-      HeapPlace(0, last);
-      HeapDown(0);
-    }
+    const Entry top = heap_[0];
+    const int c = top.cell;
+    HeapPop();
     // The last cell of the list takes the place of the one taken: an earlier place, so it may
     // now come before others of its score.
     Node& node = nodes[c];
@@ -236,7 +238,7 @@ bool AutopilotPath::Plan(platform::Vector3 from, platform::Vector3 to) {
       break;
     }
     node.mark = base + 2;
-    const int cx = c % s - 1, cz = c / s - 1;
+    const int cx = top.x, cz = top.z;
     const float here = node.cost;
     for (const Step& step : steps) {
       const int n = c + step.offset;
@@ -258,7 +260,7 @@ bool AutopilotPath::Plan(platform::Vector3 from, platform::Vector3 to) {
       next.score = g + heuristic(cx + step.dx, cz + step.dz);
       if (state != 1) {
         next.mark = base + 1;
-        push(n, next);
+        push(n, cx + step.dx, cz + step.dz, next);
       } else {
         heap_[static_cast<std::size_t>(next.heapAt)].score = next.score;
         HeapUp(static_cast<std::size_t>(next.heapAt));  // a lower score

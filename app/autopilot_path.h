@@ -60,6 +60,7 @@ class AutopilotPath {
     float score;
     int openAt;
     int cell;
+    int x, z;  // the cell's place on the grid (inner cells from 0)
   };
   static bool Before(const Entry& a, const Entry& b) {
     return a.score < b.score || (a.score == b.score && a.openAt < b.openAt);
@@ -69,7 +70,8 @@ class AutopilotPath {
     nodes_[static_cast<std::size_t>(e.cell)].heapAt = static_cast<int>(i);
   }
   void HeapUp(std::size_t i);
-  void HeapDown(std::size_t i);
+  // Takes the first entry out.
+  void HeapPop();
 
   platform::Vector2 min_{}, max_{}, half_{};
   float cell_ = 0.4f;
