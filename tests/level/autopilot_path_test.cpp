@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -184,6 +185,52 @@ TEST(AutopilotPathTest, PlansAreThoseOfThePlainSearchPlanAfterPlan) {
   }
   EXPECT_GT(found, plans / 2) << "most plans find a way";
   EXPECT_GT(reused, 0) << "plans with the same obstacles as the one before changed no count";
+}
+
+
+// Boxes the farm never makes but a broken level or a stray collider could: beyond the area, as
+// wide as it or wider, infinite or NaN on some side. Each is painted into the counts and rubbed
+// out again; the paths stay those of the plain search throughout.
+TEST(AutopilotPathTest, OddBoxesGiveThePlainSearchPaths) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const Vector2 min{-10, -8}, max{12, 9}, half{0.9f, 0.7f};
+  const Bounds odd[] = {
+      {{-1e30f, 0, -1}, {1e30f, 1, 1}},   // a wall across the whole area
+      {{40, 0, 40}, {50, 1, 50}},         // far outside
+      {{-50, 0, -50}, {-40, 1, -40}},
+      {{-inf, 0, 2}, {-3, 1, 3}},         // open to one side
+      {{4, 0, -inf}, {5, 1, inf}},
+      {{nan, 0, 0}, {1, 1, 1}},           // blocks nothing
+      {{0, 0, 0}, {1, 1, nan}},
+      {{inf, 0, inf}, {-inf, 1, -inf}},   // inside out
+      {{-inf, 0, -inf}, {inf, 1, inf}},   // everything
+      {{2, 0, 2}, {2, 1, 2}},             // a point
+  };
+  app::AutopilotPath fast;
+  PlainPath plain;
+  fast.Setup(min, max, half);
+  plain.Setup(min, max, half, 0.4f);
+  const Bounds bed{{-2, 0, -5}, {-1, 1, -4}};
+  std::vector<Vector3> expected;
+  int found = 0;
+  for (const Bounds& box : odd) {
+    for (int k = 0; k < 3; ++k) {  // put in, kept, taken out again
+      fast.ClearObstacles();
+      plain.obstacles.clear();
+      fast.AddObstacle(bed);
+      plain.obstacles.push_back(bed);
+      if (k < 2) {
+        fast.AddObstacle(box);
+        plain.obstacles.push_back(box);
+      }
+      const Vector3 from{-8, 2, -6}, to{10, 0, 7};
+      const bool a = fast.Plan(from, to);
+      ASSERT_EQ(a, plain.Plan(from, to, expected)) << "box " << (&box - odd) << " step " << k;
+      ASSERT_EQ(fast.waypoints(), expected) << "box " << (&box - odd) << " step " << k;
+      found += a;
+    }
+  }
+  EXPECT_GT(found, 10) << "most of these leave a way";
 }
 
 }  // namespace
