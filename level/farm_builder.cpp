@@ -56,6 +56,10 @@ using props::Part;
 
 namespace {
 
+// A bed's price tag: the icons' line above the price, and the tag's width for the screen's edge
+// (a five-digit price).
+constexpr float kTagIconsY = 0.56f;
+constexpr float kTagWidth = 2.3f;
 
 PlayerComponent* BuildCloud(platform::Scene& scene, GameObject* parent, const LevelData& data, platform::Camera* camera) {
   GameObject* root = scene.CreateObject("Cloud", parent);
@@ -175,20 +179,21 @@ GameObject* BuildBed(platform::Scene& scene, GameObject* field, Vector3 local, c
   auto frameWood = Mat("BedFrame", "lit", {0.64f, 0.45f, 0.28f});
   Part(bed, "Frame", "rounded_box", frameWood, {0, 0.08f, 0}, {1.84f, 0.16f, 1.84f});
 
-  // Locked look: a price tag with the crop's icon. It stays on the screen, and rises over the
-  // cloud hovering above the bed (the price counts down there while the bed is bought).
+  // Locked look: a price tag, the crop's icon and a coin over the price. Two lines keep it
+  // narrower than the beds are apart (a four-digit price on one line with both icons was wider,
+  // and the tags of a row ran into each other). It stays on the screen, and rises over the cloud
+  // hovering above the bed (the price counts down there while the bed is bought).
   GameObject* lockedUi = scene.CreateObject("Locked", bed);
   component.lockedUi = lockedUi;
   GameObject* tag = scene.CreateObject("Tag", lockedUi);
   tag->transform().SetLocalPosition({0, 0.9f, 0});
-  auto& icon = props::WorldImage(tag, "CropIcon", "crop_wheat", {-0.95f, 0, 0}, {0.62f, 0.62f}, {1, 1, 1, 1}, true);
+  auto& icon = props::WorldImage(tag, "CropIcon", "crop_wheat", {-0.29f, kTagIconsY, 0}, {0.56f, 0.56f}, {1, 1, 1, 1}, true);
   icon.sprite = "crop_" + crop.look;
   component.lockedImage = &icon;
-  props::WorldImage(tag, "Coin", "coin", {-0.38f, 0, 0}, {0.5f, 0.5f}, {1, 1, 1, 1}, true);
-  auto& price = props::WorldLabel(tag, "Price", {-0.08f, 0, 0}, props::kPriceSize, {1, 1, 1, 1});
-  price.align = platform::TextLabel::Align::Left;
+  props::WorldImage(tag, "Coin", "coin", {0.29f, kTagIconsY, 0}, {0.48f, 0.48f}, {1, 1, 1, 1}, true);
+  auto& price = props::WorldLabel(tag, "Price", {0, 0, 0}, props::kPriceSize, {1, 1, 1, 1});
   component.PriceText = &price;
-  props::KeepOnScreen(tag, {2.7f, 0.8f});
+  props::KeepOnScreen(tag, {kTagWidth, 1.4f});
   props::LiftOverCloud(tag, 1.0f);
 
   // The purchase ring on the ground.

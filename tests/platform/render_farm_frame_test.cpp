@@ -8,6 +8,7 @@
 
 #include "app/autopilot.h"
 #include "framework/bootstrap/bootstrap.h"
+#include "garden/garden_bed_component.h"
 #include "level/farm_builder.h"
 #include "platform/feedback/analytics.h"
 #include "platform/feedback/haptics.h"
@@ -134,6 +135,49 @@ TEST(FarmFrameTest, GatheringASteadyFrameOfTheFarmAllocatesNothing) {
   EXPECT_EQ(allocatingFrames, 0) << "frames whose gathering allocated (the first " << allocations << " times)";
   EXPECT_GT(mostParticles, 0u) << "rain, sparkles or coins";
   EXPECT_GT(mostScreenVertices, 40u) << "the money bar and its counter";
+}
+
+
+// The price tags of beds side by side in a row, laid out with the game's font: even at a
+// five-digit price a tag is narrower than the beds are apart, so the prices of a row never run
+// into each other (on one line with both icons a four-digit price was wider than that).
+TEST(FarmFrameTest, ThePriceTagsOfARowStayApartAtFiveDigitPrices) {
+  FarmRun run;
+  UiArt ui;
+  run.engine->Frame(1.0f / 60);
+  const auto& beds = Velbrook::Bootstrap::Instance->GameData()->GardenBedComponents;
+  ASSERT_GT(beds.size(), 20u);
+  // The tag's extent along the row (its local x; a tag faces the camera, which looks along the
+  // rows), from the middle of the bed.
+  auto extent = [&](const GardenBedComponent& bed, float& left, float& right) {
+    const GameObject* tag = bed.PriceText->gameObject()->parent();
+    left = 1e9f, right = -1e9f;
+    for (const GameObject* part : tag->children()) {
+      const float x = part->transform().localPosition().x;
+      if (const auto* image = part->GetComponent<Image>()) {
+        left = std::min(left, x - image->size.x / 2), right = std::max(right, x + image->size.x / 2);
+      } else if (const auto* label = part->GetComponent<TextLabel>()) {
+        std::vector<gl::GlyphQuad> quads;
+        float width = 0;
+        ui.text.Layout("99999", label->bold, 1, quads, &width);
+        const float w = width * label->fontSize;
+        const float from = label->align == TextLabel::Align::Left ? x : label->align == TextLabel::Align::Right ? x - w : x - w / 2;
+        left = std::min(left, from), right = std::max(right, from + w);
+      }
+    }
+  };
+  int pairs = 0;
+  for (const GardenBedComponent* a : beds)
+    for (const GardenBedComponent* b : beds) {
+      const Vector3 pa = a->transform().position(), pb = b->transform().position();
+      if (a == b || std::fabs(pa.z - pb.z) > 0.01f || pb.x <= pa.x || pb.x - pa.x > 3.0f) continue;
+      float al, ar, bl, br;
+      extent(*a, al, ar);
+      extent(*b, bl, br);
+      ++pairs;
+      EXPECT_LT(pa.x + ar + 0.05f, pb.x + bl) << "beds at x " << pa.x << " and " << pb.x << ", z " << pa.z;
+    }
+  EXPECT_GT(pairs, 10) << "the farm has rows of beds side by side";
 }
 
 }  // namespace
