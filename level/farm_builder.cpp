@@ -58,7 +58,7 @@ namespace {
 
 // A bed's price tag: the icons' line above the price, and the tag's width for the screen's edge
 // (a five-digit price).
-constexpr float kTagIconsY = 0.56f;
+constexpr float kTagIconsY = 0.62f;
 constexpr float kTagWidth = 2.3f;
 
 PlayerComponent* BuildCloud(platform::Scene& scene, GameObject* parent, const LevelData& data, platform::Camera* camera) {
@@ -187,13 +187,13 @@ GameObject* BuildBed(platform::Scene& scene, GameObject* field, Vector3 local, c
   component.lockedUi = lockedUi;
   GameObject* tag = scene.CreateObject("Tag", lockedUi);
   tag->transform().SetLocalPosition({0, 0.9f, 0});
-  auto& icon = props::WorldImage(tag, "CropIcon", "crop_wheat", {-0.29f, kTagIconsY, 0}, {0.56f, 0.56f}, {1, 1, 1, 1}, true);
+  auto& icon = props::WorldImage(tag, "CropIcon", "crop_wheat", {-0.33f, kTagIconsY, 0}, {0.66f, 0.66f}, {1, 1, 1, 1}, true);
   icon.sprite = "crop_" + crop.look;
   component.lockedImage = &icon;
-  props::WorldImage(tag, "Coin", "coin", {0.29f, kTagIconsY, 0}, {0.48f, 0.48f}, {1, 1, 1, 1}, true);
+  props::WorldImage(tag, "Coin", "coin", {0.33f, kTagIconsY, 0}, {0.56f, 0.56f}, {1, 1, 1, 1}, true);
   auto& price = props::WorldLabel(tag, "Price", {0, 0, 0}, props::kPriceSize, {1, 1, 1, 1});
   component.PriceText = &price;
-  props::KeepOnScreen(tag, {kTagWidth, 1.4f});
+  props::KeepOnScreen(tag, {kTagWidth, 1.6f});
   props::LiftOverCloud(tag, 1.0f);
 
   // The purchase ring on the ground.
