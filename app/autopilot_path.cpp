@@ -68,11 +68,11 @@ void AutopilotPath::Paint(const platform::Bounds& b, int delta) {
   // one cell wider on each side, is narrowed by the exact test; a box with a NaN blocks nothing,
   // as there.
   auto range = [this](float lo, float hi, float origin, float half, int cells, int& first, int& last) {
-    const double a = (static_cast<double>(lo) - half - kMargin - origin) / cell_ - 1.5;
-    const double z = (static_cast<double>(hi) + half + kMargin - origin) / cell_ + 0.5;
-    if (!(a <= z)) return false;  // also a NaN
-    first = a <= 0 ? 0 : a >= cells ? cells : static_cast<int>(a);
-    last = z < 0 ? -1 : z >= cells - 1 ? cells - 1 : static_cast<int>(z);
+    const double low = (static_cast<double>(lo) - half - kMargin - origin) / cell_ - 1.5;
+    const double high = (static_cast<double>(hi) + half + kMargin - origin) / cell_ + 0.5;
+    if (!(low <= high)) return false;  // also a NaN
+    first = low <= 0 ? 0 : low >= cells ? cells : static_cast<int>(low);
+    last = high < 0 ? -1 : high >= cells - 1 ? cells - 1 : static_cast<int>(high);
     return first <= last;
   };
   int x0, x1, z0, z1;

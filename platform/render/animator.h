@@ -114,7 +114,10 @@ class Animator : public Component {
 // the part's transform, so colliders on it follow (a swinging scythe hits what it sweeps).
 //
 // The part binds itself to that Animator when it starts, and the Animator poses its parts in its
-// own late step (a model's parts cost one call a frame, not one each). The pose is worked out
+// own late step (a model's parts cost one call a frame, not one each): a switched-off animator
+// holds its parts as they are, and a part stays bound to the animator it started under (models
+// keep their parts below their animator; the list of parts that carry colliders follows the
+// structure below the animator). The pose is worked out
 // from the clip's time and weight alone, so work that changes nothing is skipped: a part whose
 // clip stands still (and whose transform nobody else moved) is left as it is, and a part that
 // moves no collider (nothing on it or below it) is posed only while a renderer draws the frames
