@@ -13,7 +13,7 @@ struct CropDef {
   std::string name;
   int cost = 10;  // money value of one crop block
   platform::Color color{0.9f, 0.7f, 0.2f, 1};
-  std::string look = "wheat";  // plant model: wheat, carrot, tomato, corn, pumpkin, cabbage
+  std::string look = "wheat";  // plant model and icon: wheat, carrot, tomato, corn, pumpkin, cabbage, red_cabbage
 };
 
 struct FieldDef {

@@ -26,8 +26,8 @@ CropDef ReadCrop(const JsonReader& r) {
   c.cost = r.Int("cost", 1, 1000000);
   c.color = r.Colour("color", c.color);
   c.look = r.String("look", c.name);
-  static const std::set<std::string> looks{"wheat", "carrot", "tomato", "corn", "pumpkin", "cabbage"};
-  if (!looks.count(c.look)) r.Fail("look", "one of wheat, carrot, tomato, corn, pumpkin, cabbage");
+  static const std::set<std::string> looks{"wheat", "carrot", "tomato", "corn", "pumpkin", "cabbage", "red_cabbage"};
+  if (!looks.count(c.look)) r.Fail("look", "one of wheat, carrot, tomato, corn, pumpkin, cabbage, red_cabbage");
   return c;
 }
 

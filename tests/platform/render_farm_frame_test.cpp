@@ -2,6 +2,7 @@
 // draw order always matches a walk of the scene, and gathering a steady frame allocates nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,6 +179,23 @@ TEST(FarmFrameTest, ThePriceTagsOfARowStayApartAtFiveDigitPrices) {
       EXPECT_LT(pa.x + ar + 0.05f, pb.x + bl) << "beds at x " << pa.x << " and " << pb.x << ", z " << pa.z;
     }
   EXPECT_GT(pairs, 10) << "the farm has rows of beds side by side";
+}
+
+
+// Each crop of the shipped farm shows an icon of its own on its price tags and its field's sign
+// (the red cabbages once showed the green cabbage's), and the sprite sheet draws every one.
+TEST(FarmFrameTest, EveryShippedCropHasAnIconOfItsOwn) {
+  UiArt ui;
+  const level::LevelData data = level::LoadLevelFile(std::string(CLOUDACRE_SOURCE_DIR) + "/assets/levels/farm.json");
+  ASSERT_GE(data.crops.size(), 7u);
+  std::vector<std::string> icons;
+  for (const level::CropDef& crop : data.crops) {
+    const std::string icon = "crop_" + crop.look;
+    gl::AtlasRect rect;
+    EXPECT_TRUE(ui.sprites.Find(icon.data(), icon.size(), rect)) << crop.name << ": " << icon;
+    EXPECT_EQ(std::count(icons.begin(), icons.end(), icon), 0) << crop.name << " shares " << icon;
+    icons.push_back(icon);
+  }
 }
 
 }  // namespace

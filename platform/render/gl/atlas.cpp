@@ -237,6 +237,10 @@ void PaintSprite(const char* name, Painter& p) {
     p.Layer([](float x, float y) { return Circle(x, y, 0, -0.05f, 0.82f); }, {0.45f, 0.75f, 0.3f, 1});
     p.Layer([](float x, float y) { return Circle(x, y, 0.05f, 0.0f, 0.55f); }, {0.65f, 0.88f, 0.45f, 1});
     p.Layer([](float x, float y) { return Circle(x, y, 0.08f, 0.05f, 0.3f); }, {0.8f, 0.95f, 0.6f, 1});
+  } else if (n == "crop_red_cabbage") {
+    p.Layer([](float x, float y) { return Circle(x, y, 0, -0.05f, 0.82f); }, {0.42f, 0.2f, 0.5f, 1});
+    p.Layer([](float x, float y) { return Circle(x, y, 0.05f, 0.0f, 0.55f); }, {0.6f, 0.3f, 0.66f, 1});
+    p.Layer([](float x, float y) { return Circle(x, y, 0.08f, 0.05f, 0.3f); }, {0.78f, 0.52f, 0.84f, 1});
   } else if (n == "gear") {
     // Eight rounded teeth around a ring.
     auto shape = [](float x, float y) {
@@ -278,7 +282,7 @@ void PaintSprite(const char* name, Painter& p) {
 
 constexpr const char* kSpriteNames[] = {
     "square", "soft_circle", "coin", "arrow", "hand", "drop", "star", "lock", "cloud", "heart", "worker",
-    "crop_wheat", "crop_carrot", "crop_tomato", "crop_corn", "crop_pumpkin", "crop_cabbage",
+    "crop_wheat", "crop_carrot", "crop_tomato", "crop_corn", "crop_pumpkin", "crop_cabbage", "crop_red_cabbage",
     "gear", "sound_on", "sound_off", "vibration_on", "vibration_off"};
 
 // One cartoon face on a transparent square: eyes, brows, mouth and blush for a mood.
