@@ -12,6 +12,12 @@ constexpr float kMargin = 0.08f;
 
 bool Same(const platform::Bounds& a, const platform::Bounds& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Whether the cloud, its middle at `centre` on one axis, comes within the margin of the span
+// lo..hi on that axis. A cell is blocked by a box when this holds on both axes.
+bool Reaches(float centre, float half, float lo, float hi) {
+  return centre + half + kMargin > lo && centre - half - kMargin < hi;
+}
+
 }  // namespace
 
 void AutopilotPath::Setup(platform::Vector2 min, platform::Vector2 max, platform::Vector2 cloudHalf, float cell) {
@@ -54,19 +60,10 @@ platform::Vector3 AutopilotPath::Centre(int x, int z, float y) const {
   return {min_.x + (static_cast<float>(x) + 0.5f) * cell_, y, min_.y + (static_cast<float>(z) + 0.5f) * cell_};
 }
 
-bool AutopilotPath::Blocked(platform::Vector3 p) const {
-  for (const platform::Bounds& b : obstacles_)
-    if (p.x + half_.x + kMargin > b.min.x && p.x - half_.x - kMargin < b.max.x && p.z + half_.y + kMargin > b.min.z &&
-        p.z - half_.y - kMargin < b.max.z)
-      return true;
-  return false;
-}
-
 void AutopilotPath::Paint(const platform::Bounds& b, int delta) {
-  // The test of Blocked splits into one along x and one along z, each on the cell centre's
-  // coordinate: the cells a box blocks are a rectangle. A rough range found in double precision,
-  // one cell wider on each side, is narrowed by the exact test; a box with a NaN blocks nothing,
-  // as there.
+  // The test splits into one along x and one along z, each on the cell centre's coordinate: the
+  // cells a box blocks are a rectangle. A rough range found in double precision, one cell wider
+  // on each side, is narrowed by the exact test; a box with a NaN blocks nothing (the test fails).
   auto range = [this](float lo, float hi, float origin, float half, int cells, int& first, int& last) {
     const double low = (static_cast<double>(lo) - half - kMargin - origin) / cell_ - 1.5;
     const double high = (static_cast<double>(hi) + half + kMargin - origin) / cell_ + 0.5;
@@ -77,20 +74,19 @@ void AutopilotPath::Paint(const platform::Bounds& b, int delta) {
   };
   int x0, x1, z0, z1;
   if (!range(b.min.x, b.max.x, min_.x, half_.x, width_, x0, x1) || !range(b.min.z, b.max.z, min_.y, half_.y, height_, z0, z1)) return;
-  bool anyColumn = false, anyRow = false;
-  for (int x = x0; x <= x1; ++x) {
-    const float px = Centre(x, 0, 0).x;
-    const bool hit = px + half_.x + kMargin > b.min.x && px - half_.x - kMargin < b.max.x;
-    columnHit_[static_cast<std::size_t>(x)] = hit;
-    anyColumn = anyColumn || hit;
-  }
-  for (int z = z0; z <= z1; ++z) {
-    const float pz = Centre(0, z, 0).z;
-    const bool hit = pz + half_.y + kMargin > b.min.z && pz - half_.y - kMargin < b.max.z;
-    rowHit_[static_cast<std::size_t>(z)] = hit;
-    anyRow = anyRow || hit;
-  }
-  if (!anyColumn || !anyRow) return;
+  // The columns (rows) of the range the box reaches; false when none.
+  auto reached = [](int first, int last, auto centre, float half, float lo, float hi, std::vector<std::uint8_t>& hits) {
+    bool any = false;
+    for (int i = first; i <= last; ++i) {
+      const bool hit = Reaches(centre(i), half, lo, hi);
+      hits[static_cast<std::size_t>(i)] = hit;
+      any = any || hit;
+    }
+    return any;
+  };
+  if (!reached(x0, x1, [this](int x) { return Centre(x, 0, 0).x; }, half_.x, b.min.x, b.max.x, columnHit_) ||
+      !reached(z0, z1, [this](int z) { return Centre(0, z, 0).z; }, half_.y, b.min.z, b.max.z, rowHit_))
+    return;
   const std::uint32_t d = static_cast<std::uint32_t>(delta);
   for (int z = z0; z <= z1; ++z) {
     if (!rowHit_[static_cast<std::size_t>(z)]) continue;

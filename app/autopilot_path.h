@@ -32,8 +32,6 @@ class AutopilotPath {
   bool Plan(platform::Vector3 from, platform::Vector3 to);
   const std::vector<platform::Vector3>& waypoints() const { return path_; }
 
-  bool Blocked(platform::Vector3 p) const;
-
   // How many obstacles the last plan had to paint or rub out (0: the same boxes as the plan before).
   std::size_t obstaclesChangedLastPlan() const { return changed_; }
 
@@ -42,7 +40,8 @@ class AutopilotPath {
   // leaves it. Index of the inner cell (x, z):
   int Index(int x, int z) const { return (z + 1) * stride_ + (x + 1); }
   platform::Vector3 Centre(int x, int z, float y) const;
-  // Adds `delta` to the count of every cell the box blocks (the test of Blocked, cell by cell).
+  // Adds `delta` to the count of every cell the box blocks: whose centre brings the cloud within
+  // the margin of the box on both axes.
   void Paint(const platform::Bounds& b, int delta);
   // Brings the counts from the boxes of the last plan to those of this one.
   void UpdateCounts();
