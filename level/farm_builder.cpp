@@ -188,7 +188,7 @@ GameObject* BuildBed(platform::Scene& scene, GameObject* field, Vector3 local, c
   GameObject* tag = scene.CreateObject("Tag", lockedUi);
   tag->transform().SetLocalPosition({0, 0.9f, 0});
   auto& icon = props::WorldImage(tag, "CropIcon", "crop_wheat", {-0.33f, kTagIconsY, 0}, {0.66f, 0.66f}, {1, 1, 1, 1}, true);
-  icon.sprite = "crop_" + crop.look;
+  icon.sprite = props::CropIcon(crop);
   component.lockedImage = &icon;
   props::WorldImage(tag, "Coin", "coin", {0.33f, kTagIconsY, 0}, {0.56f, 0.56f}, {1, 1, 1, 1}, true);
   auto& price = props::WorldLabel(tag, "Price", {0, 0, 0}, props::kPriceSize, {1, 1, 1, 1});
@@ -264,7 +264,7 @@ void BuildFields(platform::Scene& scene, GameObject* parent, Level& assets, cons
     label.plateColor = {0.72f, 0.5f, 0.3f, 1};
     label.platePadding = 0.35f;
     auto& icon = props::WorldImage(board, "CropIcon", "crop_wheat", {0, 1.0f, 0}, {0.9f, 0.9f}, {1, 1, 1, 1}, true);
-    icon.sprite = "crop_" + crop->look;
+    icon.sprite = props::CropIcon(*crop);
     props::KeepOnScreen(board, {props::kSignSize * 12.5f, 2.6f});
 
     auto& garden = field->AddComponent<CultureGarden>();
@@ -279,7 +279,7 @@ void BuildFields(platform::Scene& scene, GameObject* parent, Level& assets, cons
     garden.growParticles = props::EffectTemplate("GrownEffect", {1.0f, 0.95f, 0.55f, 1}, 18);
     garden.buyGardensToOpen = def.buyGardensToOpen;
     garden.closeCover = coverObject;
-    garden.cultureIcon = "crop_" + crop->look;
+    garden.cultureIcon = props::CropIcon(*crop);
     garden.leftToBuyText = &label;
   }
 }

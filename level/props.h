@@ -58,8 +58,12 @@ platform::ParticleSystem& Sparkles(platform::GameObject* parent, const std::stri
 // Ground, paths, fences (solid: the cloud cannot leave the farm) and trees around the edge.
 void Landscape(platform::Scene& scene, platform::GameObject* parent, const LevelData& level);
 
-// The template of one crop plant, by look (wheat, carrot, tomato, corn, pumpkin, cabbage).
+// The template of one crop plant, by look (wheat, carrot, tomato, corn, pumpkin, cabbage; the red
+// cabbage grows as a cabbage in its own colour).
 platform::Template PlantTemplate(const CropDef& crop);
+
+// The sprite of a crop's icon (price tags, field signs, the crop shown in a garden's UI).
+inline std::string CropIcon(const CropDef& crop) { return "crop_" + crop.look; }
 
 // A crop block: a small crate-like cube in the crop's colour (the harvest adds its component).
 void CropBlockModel(platform::GameObject& root, const CropDef& crop);

@@ -187,7 +187,6 @@ TEST(AutopilotPathTest, PlansAreThoseOfThePlainSearchPlanAfterPlan) {
   EXPECT_GT(reused, 0) << "plans with the same obstacles as the one before changed no count";
 }
 
-
 // Boxes the farm never makes but a broken level or a stray collider could: beyond the area, as
 // wide as it or wider, infinite or NaN on some side. Each is painted into the counts and rubbed
 // out again; the paths stay those of the plain search throughout.

@@ -11,6 +11,7 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "garden/garden_bed_component.h"
 #include "level/farm_builder.h"
+#include "level/props.h"
 #include "platform/feedback/analytics.h"
 #include "platform/feedback/haptics.h"
 #include "platform/input/joystick.h"
@@ -138,7 +139,6 @@ TEST(FarmFrameTest, GatheringASteadyFrameOfTheFarmAllocatesNothing) {
   EXPECT_GT(mostScreenVertices, 40u) << "the money bar and its counter";
 }
 
-
 // The price tags of beds side by side in a row, laid out with the game's font: even at a
 // five-digit price a tag is narrower than the beds are apart, so the prices of a row never run
 // into each other (on one line with both icons a four-digit price was wider than that).
@@ -181,7 +181,6 @@ TEST(FarmFrameTest, ThePriceTagsOfARowStayApartAtFiveDigitPrices) {
   EXPECT_GT(pairs, 10) << "the farm has rows of beds side by side";
 }
 
-
 // Each crop of the shipped farm shows an icon of its own on its price tags and its field's sign
 // (the red cabbages once showed the green cabbage's), and the sprite sheet draws every one.
 TEST(FarmFrameTest, EveryShippedCropHasAnIconOfItsOwn) {
@@ -190,7 +189,7 @@ TEST(FarmFrameTest, EveryShippedCropHasAnIconOfItsOwn) {
   ASSERT_GE(data.crops.size(), 7u);
   std::vector<std::string> icons;
   for (const level::CropDef& crop : data.crops) {
-    const std::string icon = "crop_" + crop.look;
+    const std::string icon = level::props::CropIcon(crop);
     gl::AtlasRect rect;
     EXPECT_TRUE(ui.sprites.Find(icon.data(), icon.size(), rect)) << crop.name << ": " << icon;
     EXPECT_EQ(std::count(icons.begin(), icons.end(), icon), 0) << crop.name << " shares " << icon;

@@ -233,14 +233,12 @@ void PaintSprite(const char* name, Painter& p) {
                                                                       Ellipse(x, y, 0, -0.15f, 0.45f, 0.62f)));
     }, {0.95f, 0.55f, 0.12f, 1});
     p.Layer([](float x, float y) { return Box(x, y, 0.05f, 0.55f, 0.08f, 0.2f, 0.05f); }, {0.35f, 0.5f, 0.2f, 1});
-  } else if (n == "crop_cabbage") {
-    p.Layer([](float x, float y) { return Circle(x, y, 0, -0.05f, 0.82f); }, {0.45f, 0.75f, 0.3f, 1});
-    p.Layer([](float x, float y) { return Circle(x, y, 0.05f, 0.0f, 0.55f); }, {0.65f, 0.88f, 0.45f, 1});
-    p.Layer([](float x, float y) { return Circle(x, y, 0.08f, 0.05f, 0.3f); }, {0.8f, 0.95f, 0.6f, 1});
-  } else if (n == "crop_red_cabbage") {
-    p.Layer([](float x, float y) { return Circle(x, y, 0, -0.05f, 0.82f); }, {0.42f, 0.2f, 0.5f, 1});
-    p.Layer([](float x, float y) { return Circle(x, y, 0.05f, 0.0f, 0.55f); }, {0.6f, 0.3f, 0.66f, 1});
-    p.Layer([](float x, float y) { return Circle(x, y, 0.08f, 0.05f, 0.3f); }, {0.78f, 0.52f, 0.84f, 1});
+  } else if (n == "crop_cabbage" || n == "crop_red_cabbage") {
+    // Three rings of leaves, lighter inwards: green, or purple for the red cabbage.
+    const bool red = n == "crop_red_cabbage";
+    p.Layer([](float x, float y) { return Circle(x, y, 0, -0.05f, 0.82f); }, red ? Rgba{0.42f, 0.2f, 0.5f, 1} : Rgba{0.45f, 0.75f, 0.3f, 1});
+    p.Layer([](float x, float y) { return Circle(x, y, 0.05f, 0.0f, 0.55f); }, red ? Rgba{0.6f, 0.3f, 0.66f, 1} : Rgba{0.65f, 0.88f, 0.45f, 1});
+    p.Layer([](float x, float y) { return Circle(x, y, 0.08f, 0.05f, 0.3f); }, red ? Rgba{0.78f, 0.52f, 0.84f, 1} : Rgba{0.8f, 0.95f, 0.6f, 1});
   } else if (n == "gear") {
     // Eight rounded teeth around a ring.
     auto shape = [](float x, float y) {
