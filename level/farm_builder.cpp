@@ -109,7 +109,7 @@ PlayerComponent* BuildCloud(platform::Scene& scene, GameObject* parent, const Le
   // The camera looks a little ahead of the cloud, so the cloud flies in the lower half of the screen
   // with the farm in front of it.
   GameObject* lookPoint = scene.CreateObject("LookAhead", root);
-  lookPoint->transform().SetLocalPosition({0, -2.6f, 7.0f});
+  lookPoint->transform().SetLocalPosition(props::kCameraLookAhead);
   follow.follow = &root->transform();
   follow.lookAt = &lookPoint->transform();
   follow.followOffset = data.cloud.cameraOffset;
@@ -154,8 +154,10 @@ void BuildFlask(platform::Scene& scene, GameObject* parent, const LevelData& dat
   ring.SetFillAmount(1);
 }
 
+// `look`: the way the follow camera looks, which the price tag faces.
 GameObject* BuildBed(platform::Scene& scene, GameObject* field, Vector3 local, const CropDef& crop,
-                     const std::shared_ptr<platform::Material>& dry, const std::shared_ptr<platform::Material>& locked) {
+                     const std::shared_ptr<platform::Material>& dry, const std::shared_ptr<platform::Material>& locked,
+                     Vector3 look) {
   GameObject* bed = scene.CreateObject("GardenBed", field);
   bed->transform().SetLocalPosition(local);
   auto& box = bed->AddComponent<platform::BoxCollider>();
@@ -187,6 +189,7 @@ GameObject* BuildBed(platform::Scene& scene, GameObject* field, Vector3 local, c
   component.lockedUi = lockedUi;
   GameObject* tag = scene.CreateObject("Tag", lockedUi);
   tag->transform().SetLocalPosition({0, 0.9f, 0});
+  props::FaceTheCamera(tag, look);
   auto& icon = props::WorldImage(tag, "CropIcon", "crop_wheat", {-0.33f, kTagIconsY, 0}, {0.66f, 0.66f}, {1, 1, 1, 1}, true);
   icon.sprite = props::CropIcon(crop);
   component.lockedImage = &icon;
@@ -230,6 +233,7 @@ void BuildFields(platform::Scene& scene, GameObject* parent, Level& assets, cons
   auto cover = Mat("Cover", "lit", {0.95f, 0.92f, 0.85f, 0.55f});
   auto sign = Mat("Sign", "lit", {0.78f, 0.58f, 0.36f});
 
+  const Vector3 look = props::kCameraLookAhead - data.cloud.cameraOffset;
   for (std::size_t fi = 0; fi < data.fields.size(); ++fi) {
     const FieldDef& def = data.fields[fi];
     const CropDef* crop = nullptr;
@@ -241,7 +245,7 @@ void BuildFields(platform::Scene& scene, GameObject* parent, Level& assets, cons
 
     GameObject* field = scene.CreateObject("Field " + def.name, holder);
     field->transform().SetPosition(def.position);
-    for (const Vector2& b : def.beds) BuildBed(scene, field, {b.x, 0, b.y}, *crop, dry, locked);
+    for (const Vector2& b : def.beds) BuildBed(scene, field, {b.x, 0, b.y}, *crop, dry, locked, look);
 
     // The cover over a locked field, with how many beds are still to buy.
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;

@@ -56,6 +56,10 @@ void KeepOnScreen(GameObject* group, Vector2 size) {
   for (platform::Graphic* g : parts) g->screenClamp = &clamp;
 }
 
+void FaceTheCamera(GameObject* group, Vector3 look) {
+  if (look.SqrLength() > 1e-8f) group->transform().SetRotation(platform::Quaternion::LookRotation(look));
+}
+
 void LiftOverCloud(GameObject* group, float radius) {
   auto& lift = group->AddComponent<platform::HoverLift>();
   lift.radius = radius;

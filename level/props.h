@@ -43,6 +43,14 @@ inline constexpr float kPriceSize = 0.62f;  // prices on beds and zones
 inline constexpr float kSignSize = 0.72f;   // the signs of closed fields
 // Keeps the images and labels under `group` on the screen as one rectangle of `size` world units.
 void KeepOnScreen(platform::GameObject* group, platform::Vector2 size);
+// Where the follow camera looks, from the cloud: a little ahead of it, so that the cloud flies in
+// the lower half of the screen with the farm in front of it.
+inline constexpr platform::Vector3 kCameraLookAhead{0, -2.6f, 7.0f};
+// Turns `group`, a few camera-facing parts in lines (an icon over a price, a caption under a
+// number), to the axes of a camera looking along `look`: the offsets between its lines then show
+// on the screen at their full length. The follow camera looks steeply down, and an offset
+// straight up would show at half of it, the lines running into each other.
+void FaceTheCamera(platform::GameObject* group, platform::Vector3 look);
 // Lets `group` rise over the cloud when the cloud hovers above it (the cloud is bound by the farm
 // builder once it exists).
 void LiftOverCloud(platform::GameObject* group, float radius);

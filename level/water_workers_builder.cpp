@@ -51,7 +51,9 @@ platform::TextLabel& Price(GameObject* parent) {
   return price;
 }
 
-void BuildZone(platform::Scene& scene, GameObject* world, const WaterWorkerZoneDef& def, const platform::Template& worker) {
+// `look`: the way the follow camera looks, which the zone's views face.
+void BuildZone(platform::Scene& scene, GameObject* world, const WaterWorkerZoneDef& def, const platform::Template& worker,
+               Vector3 look) {
   GameObject* root = scene.CreateObject("WaterWorkerZone " + std::to_string(def.index), world);
   root->transform().SetPosition(def.position);
   auto& trigger = root->AddComponent<platform::BoxCollider>();
@@ -79,6 +81,7 @@ void BuildZone(platform::Scene& scene, GameObject* world, const WaterWorkerZoneD
   // Closed: a lock and the beds still to buy.
   GameObject* closed = scene.CreateObject("Closed", view);
   closed->transform().SetLocalPosition(kViewPlace);
+  props::FaceTheCamera(closed, look);
   props::WorldImage(closed, "Lock", "lock", {-0.45f, 0, 0}, {0.65f, 0.65f}, {1, 1, 1, 1}, true);
   auto& left = props::WorldLabel(closed, "BedsToGo", {-0.05f, 0, 0}, kNumberSize, {1, 1, 1, 1});
   left.align = platform::TextLabel::Align::Left;
@@ -90,7 +93,8 @@ void BuildZone(platform::Scene& scene, GameObject* world, const WaterWorkerZoneD
   // For sale: the worker and its price.
   GameObject* buy = scene.CreateObject("Buy", view);
   buy->transform().SetLocalPosition(kViewPlace);
-  Caption(buy, "Caption", "Water worker", {0, 0.95f, 0});
+  props::FaceTheCamera(buy, look);
+  Caption(buy, "Caption", "Water worker", {0, 0.8f, 0});
   zone.costText = &Price(buy);
   props::KeepOnScreen(buy, {4.6f, 2.0f});
   props::LiftOverCloud(buy, 1.4f);
@@ -99,7 +103,8 @@ void BuildZone(platform::Scene& scene, GameObject* world, const WaterWorkerZoneD
   // Upgrade for sale: the level it brings and its price.
   GameObject* upgrade = scene.CreateObject("Upgrade", view);
   upgrade->transform().SetLocalPosition(kViewPlace);
-  zone.upgradeLevelText = &Caption(upgrade, "Caption", "Level 2", {0, 0.95f, 0});
+  props::FaceTheCamera(upgrade, look);
+  zone.upgradeLevelText = &Caption(upgrade, "Caption", "Level 2", {0, 0.8f, 0});
   zone.upgradeCostText = &Price(upgrade);
   props::KeepOnScreen(upgrade, {3.4f, 2.0f});
   props::LiftOverCloud(upgrade, 1.4f);
@@ -118,7 +123,8 @@ void BuildWaterWorkers(platform::Scene& scene, GameObject* world, const LevelDat
   if (data.waterWorkers.zones.empty()) return;
   const platform::Template worker = WaterWorkerTemplate(data);
   // In index order: the garden start-up finds the zones in hierarchy order.
-  for (const WaterWorkerZoneDef& def : data.waterWorkers.zones) BuildZone(scene, world, def, worker);
+  const Vector3 look = props::kCameraLookAhead - data.cloud.cameraOffset;
+  for (const WaterWorkerZoneDef& def : data.waterWorkers.zones) BuildZone(scene, world, def, worker, look);
 }
 
 platform::Template WaterWorkerTemplate(const LevelData& data) {

@@ -18,6 +18,7 @@
 #include "platform/loop/engine.h"
 #include "platform/random/random.h"
 #include "platform/render/button.h"
+#include "platform/render/camera.h"
 #include "platform/render/canvas.h"
 #include "platform/render/gl/frame_gatherer.h"
 #include "platform/render/image.h"
@@ -26,6 +27,7 @@
 #include "platform/render/slider.h"
 #include "platform/render/text_label.h"
 #include "platform/storage/memory_preferences.h"
+#include "waterworkers/water_worker_zone.h"
 #include "support/alloc_counter.h"
 
 using namespace platform;
@@ -179,6 +181,74 @@ TEST(FarmFrameTest, ThePriceTagsOfARowStayApartAtFiveDigitPrices) {
       EXPECT_LT(pa.x + ar + 0.05f, pb.x + bl) << "beds at x " << pa.x << " and " << pb.x << ", z " << pa.z;
     }
   EXPECT_GT(pairs, 10) << "the farm has rows of beds side by side";
+}
+
+// The lines of a bed's price tag (the crop's icon and a coin over the price) and of a water
+// worker zone's views (a caption over or under a number) keep apart on the screen, laid out with
+// the game's font as the follow camera sees them. The camera looks steeply down: offsets straight
+// up in the world showed at half their length, and the zone's "6" sat on its "more beds".
+TEST(FarmFrameTest, TheLinesOfTagsAndZoneViewsKeepApartOnTheScreen) {
+  FarmRun run;
+  UiArt ui;
+  run.engine->Frame(1.0f / 60);
+  const Quaternion view = run.farm.spine.camera->transform().rotation();
+  const Vector3 right = view * Vector3{1, 0, 0}, up = view * Vector3{0, 1, 0};
+  ASSERT_LT(up.y, 0.9f) << "a camera that looks down";
+  struct Box {
+    std::string name;
+    float left, right, bottom, top;  // world units along the camera's right and up, from the group
+  };
+  const float pad = static_cast<float>(gl::TextRenderer::kPadding) / gl::TextRenderer::kBakeSize;
+  // The ink of each image and label under `group` (a line of text is drawn with its baseline
+  // 0.36 of its size below the label's place).
+  auto boxes = [&](const GameObject* group) {
+    std::vector<Box> out;
+    const Vector3 origin = group->transform().position();
+    for (const GameObject* part : group->children()) {
+      const Vector3 d = part->transform().position() - origin;
+      const float x = Vector3::Dot(d, right), y = Vector3::Dot(d, up);
+      if (const auto* image = part->GetComponent<Image>()) {
+        out.push_back({part->name, x - image->size.x / 2, x + image->size.x / 2, y - image->size.y / 2, y + image->size.y / 2});
+      } else if (const auto* label = part->GetComponent<TextLabel>()) {
+        const std::string text = label->text().empty() ? "999" : label->text();
+        std::vector<gl::GlyphQuad> quads;
+        float width = 0;
+        ui.text.Layout(text, label->bold, 1, quads, &width);
+        float bottom = 1e9f, top = -1e9f;
+        for (const gl::GlyphQuad& q : quads) bottom = std::min(bottom, q.y0 + pad), top = std::max(top, q.y1 - pad);
+        const float fs = label->fontSize, w = width * fs;
+        const float from = label->align == TextLabel::Align::Left ? x : label->align == TextLabel::Align::Right ? x - w : x - w / 2;
+        out.push_back({part->name + " \"" + text + "\"", from, from + w, y + (bottom - 0.36f) * fs, y + (top - 0.36f) * fs});
+      }
+    }
+    return out;
+  };
+  int checked = 0;
+  auto apart = [&](const GameObject* group, const std::string& where) {
+    ASSERT_NE(group, nullptr) << where;
+    const std::vector<Box> parts = boxes(group);
+    EXPECT_GE(parts.size(), 2u) << where;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        const Box &a = parts[i], &b = parts[j];
+        if (a.right <= b.left || b.right <= a.left) continue;  // side by side
+        ++checked;
+        EXPECT_TRUE(a.top <= b.bottom || b.top <= a.bottom)
+            << where << ": " << a.name << " (" << a.bottom << " to " << a.top << ") and " << b.name << " (" << b.bottom
+            << " to " << b.top << ")";
+      }
+  };
+  for (const GardenBedComponent* bed : Velbrook::Bootstrap::Instance->GameData()->GardenBedComponents)
+    apart(bed->PriceText->gameObject()->parent(), "a bed's tag");
+  std::vector<WaterWorkerZone*> zones;
+  run.engine->scene.FindObjectsOfType(zones, true);
+  ASSERT_FALSE(zones.empty());
+  for (const WaterWorkerZone* zone : zones) {
+    apart(zone->closedView, "a closed zone");
+    apart(zone->buyView, "a zone selling its worker");
+    apart(zone->upgradeView, "a zone selling a level");
+  }
+  EXPECT_GT(checked, 40) << "lines over one another to compare";
 }
 
 // Each crop of the shipped farm shows an icon of its own on its price tags and its field's sign
