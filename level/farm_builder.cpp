@@ -233,7 +233,7 @@ void BuildFields(platform::Scene& scene, GameObject* parent, Level& assets, cons
   auto cover = Mat("Cover", "lit", {0.95f, 0.92f, 0.85f, 0.55f});
   auto sign = Mat("Sign", "lit", {0.78f, 0.58f, 0.36f});
 
-  const Vector3 look = props::kCameraLookAhead - data.cloud.cameraOffset;
+  const Vector3 look = props::FollowCameraLook(data.cloud.cameraOffset);
   for (std::size_t fi = 0; fi < data.fields.size(); ++fi) {
     const FieldDef& def = data.fields[fi];
     const CropDef* crop = nullptr;

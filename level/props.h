@@ -46,6 +46,8 @@ void KeepOnScreen(platform::GameObject* group, platform::Vector2 size);
 // Where the follow camera looks, from the cloud: a little ahead of it, so that the cloud flies in
 // the lower half of the screen with the farm in front of it.
 inline constexpr platform::Vector3 kCameraLookAhead{0, -2.6f, 7.0f};
+// The way the follow camera looks, from a level's camera offset (where it stands from the cloud).
+inline platform::Vector3 FollowCameraLook(platform::Vector3 cameraOffset) { return kCameraLookAhead - cameraOffset; }
 // Turns `group`, a few camera-facing parts in lines (an icon over a price, a caption under a
 // number), to the axes of a camera looking along `look`: the offsets between its lines then show
 // on the screen at their full length. The follow camera looks steeply down, and an offset

@@ -123,7 +123,7 @@ void BuildWaterWorkers(platform::Scene& scene, GameObject* world, const LevelDat
   if (data.waterWorkers.zones.empty()) return;
   const platform::Template worker = WaterWorkerTemplate(data);
   // In index order: the garden start-up finds the zones in hierarchy order.
-  const Vector3 look = props::kCameraLookAhead - data.cloud.cameraOffset;
+  const Vector3 look = props::FollowCameraLook(data.cloud.cameraOffset);
   for (const WaterWorkerZoneDef& def : data.waterWorkers.zones) BuildZone(scene, world, def, worker, look);
 }
 
