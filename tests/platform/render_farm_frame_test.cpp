@@ -88,6 +88,40 @@ void Walk(const GameObject& go, std::vector<const Component*>& out) {
   for (const GameObject* ch : go.children()) Walk(*ch, out);
 }
 
+// The ink of an image or label under a group of camera-facing parts, in world units along the
+// camera's right and up from the group's place.
+struct PartBox {
+  std::string name;
+  float left, right, bottom, top;
+};
+
+// The boxes of the images and labels under `group`, laid out with the game's font. A label shows
+// `shown` when it is given, else its own text ("999" while it has none).
+std::vector<PartBox> PartBoxes(const GameObject& group, Vector3 right, Vector3 up, const gl::TextRenderer& text,
+                               const char* shown = nullptr) {
+  const float pad = static_cast<float>(gl::TextRenderer::kPadding) / gl::TextRenderer::kBakeSize;
+  std::vector<PartBox> out;
+  const Vector3 origin = group.transform().position();
+  for (const GameObject* part : group.children()) {
+    const Vector3 d = part->transform().position() - origin;
+    const float x = Vector3::Dot(d, right), y = Vector3::Dot(d, up);
+    if (const auto* image = part->GetComponent<Image>()) {
+      out.push_back({part->name, x - image->size.x / 2, x + image->size.x / 2, y - image->size.y / 2, y + image->size.y / 2});
+    } else if (const auto* label = part->GetComponent<TextLabel>()) {
+      const std::string line = shown ? shown : label->text().empty() ? "999" : label->text();
+      std::vector<gl::GlyphQuad> quads;
+      float width = 0;
+      text.Layout(line, label->bold, 1, quads, &width);
+      float bottom = 1e9f, top = -1e9f;
+      for (const gl::GlyphQuad& q : quads) bottom = std::min(bottom, q.y0 + pad), top = std::max(top, q.y1 - pad);
+      const float fs = label->fontSize, w = width * fs, drop = gl::TextRenderer::kBaselineDrop;
+      const float from = label->align == TextLabel::Align::Left ? x : label->align == TextLabel::Align::Right ? x - w : x - w / 2;
+      out.push_back({part->name + " \"" + line + "\"", from, from + w, y + (bottom - drop) * fs, y + (top - drop) * fs});
+    }
+  }
+  return out;
+}
+
 TEST(FarmFrameTest, TheDrawOrderMatchesAWalkOfTheSceneThroughAWholeRun) {
   FarmRun run;
   std::vector<const Component*> walked, registered;
@@ -150,24 +184,14 @@ TEST(FarmFrameTest, ThePriceTagsOfARowStayApartAtFiveDigitPrices) {
   run.engine->Frame(1.0f / 60);
   const auto& beds = Velbrook::Bootstrap::Instance->GameData()->GardenBedComponents;
   ASSERT_GT(beds.size(), 20u);
-  // The tag's extent along the row (its local x; a tag faces the camera, which looks along the
-  // rows), from the middle of the bed.
-  auto extent = [&](const GardenBedComponent& bed, float& left, float& right) {
-    const GameObject* tag = bed.PriceText->gameObject()->parent();
-    left = 1e9f, right = -1e9f;
-    for (const GameObject* part : tag->children()) {
-      const float x = part->transform().localPosition().x;
-      if (const auto* image = part->GetComponent<Image>()) {
-        left = std::min(left, x - image->size.x / 2), right = std::max(right, x + image->size.x / 2);
-      } else if (const auto* label = part->GetComponent<TextLabel>()) {
-        std::vector<gl::GlyphQuad> quads;
-        float width = 0;
-        ui.text.Layout("99999", label->bold, 1, quads, &width);
-        const float w = width * label->fontSize;
-        const float from = label->align == TextLabel::Align::Left ? x : label->align == TextLabel::Align::Right ? x - w : x - w / 2;
-        left = std::min(left, from), right = std::max(right, from + w);
-      }
-    }
+  // The tag's extent along the row (the camera's right: it looks along the rows), from the middle
+  // of the bed.
+  const Vector3 right = run.farm.spine.camera->transform().rotation() * Vector3{1, 0, 0};
+  const Vector3 up = run.farm.spine.camera->transform().rotation() * Vector3{0, 1, 0};
+  auto extent = [&](const GardenBedComponent& bed, float& from, float& to) {
+    from = 1e9f, to = -1e9f;
+    for (const PartBox& box : PartBoxes(*bed.PriceText->gameObject()->parent(), right, up, ui.text, "99999"))
+      from = std::min(from, box.left), to = std::max(to, box.right);
   };
   int pairs = 0;
   for (const GardenBedComponent* a : beds)
@@ -194,43 +218,14 @@ TEST(FarmFrameTest, TheLinesOfTagsAndZoneViewsKeepApartOnTheScreen) {
   const Quaternion view = run.farm.spine.camera->transform().rotation();
   const Vector3 right = view * Vector3{1, 0, 0}, up = view * Vector3{0, 1, 0};
   ASSERT_LT(up.y, 0.9f) << "a camera that looks down";
-  struct Box {
-    std::string name;
-    float left, right, bottom, top;  // world units along the camera's right and up, from the group
-  };
-  const float pad = static_cast<float>(gl::TextRenderer::kPadding) / gl::TextRenderer::kBakeSize;
-  // The ink of each image and label under `group` (a line of text is drawn with its baseline
-  // 0.36 of its size below the label's place).
-  auto boxes = [&](const GameObject* group) {
-    std::vector<Box> out;
-    const Vector3 origin = group->transform().position();
-    for (const GameObject* part : group->children()) {
-      const Vector3 d = part->transform().position() - origin;
-      const float x = Vector3::Dot(d, right), y = Vector3::Dot(d, up);
-      if (const auto* image = part->GetComponent<Image>()) {
-        out.push_back({part->name, x - image->size.x / 2, x + image->size.x / 2, y - image->size.y / 2, y + image->size.y / 2});
-      } else if (const auto* label = part->GetComponent<TextLabel>()) {
-        const std::string text = label->text().empty() ? "999" : label->text();
-        std::vector<gl::GlyphQuad> quads;
-        float width = 0;
-        ui.text.Layout(text, label->bold, 1, quads, &width);
-        float bottom = 1e9f, top = -1e9f;
-        for (const gl::GlyphQuad& q : quads) bottom = std::min(bottom, q.y0 + pad), top = std::max(top, q.y1 - pad);
-        const float fs = label->fontSize, w = width * fs;
-        const float from = label->align == TextLabel::Align::Left ? x : label->align == TextLabel::Align::Right ? x - w : x - w / 2;
-        out.push_back({part->name + " \"" + text + "\"", from, from + w, y + (bottom - 0.36f) * fs, y + (top - 0.36f) * fs});
-      }
-    }
-    return out;
-  };
   int checked = 0;
   auto apart = [&](const GameObject* group, const std::string& where) {
     ASSERT_NE(group, nullptr) << where;
-    const std::vector<Box> parts = boxes(group);
+    const std::vector<PartBox> parts = PartBoxes(*group, right, up, ui.text);
     EXPECT_GE(parts.size(), 2u) << where;
     for (std::size_t i = 0; i < parts.size(); ++i)
       for (std::size_t j = i + 1; j < parts.size(); ++j) {
-        const Box &a = parts[i], &b = parts[j];
+        const PartBox &a = parts[i], &b = parts[j];
         if (a.right <= b.left || b.right <= a.left) continue;  // side by side
         ++checked;
         EXPECT_TRUE(a.top <= b.bottom || b.top <= a.bottom)

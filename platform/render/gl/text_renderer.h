@@ -23,6 +23,9 @@ class TextRenderer {
   static constexpr int kPadding = 6;       // distance field reach, pixels
   // Shift of the distance threshold per pixel at bake size (for outlines).
   static constexpr float kDistancePerPixel = 0.5f / kPadding;
+  // A line of text is drawn centred on its label's place: its baseline this far below it, in
+  // font sizes.
+  static constexpr float kBaselineDrop = 0.36f;
 
   // The characters baked from each font, ascending: those of assets/fonts/glyphs.txt.
   static std::vector<std::uint32_t> GlyphSet();

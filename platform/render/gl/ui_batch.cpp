@@ -223,7 +223,7 @@ void UiBatch::AddText(const TextLabel& label, std::vector<UiVertex>& out) {
   // Centre the block vertically on the label's position.
   float lineH = height / std::max(1.0f, std::round(height / 1.17f));
   float lines = std::round(height / lineH);
-  float shift = (lines - 1) * lineH * 0.5f - 0.36f;
+  float shift = (lines - 1) * lineH * 0.5f - TextRenderer::kBaselineDrop;
   Color outline = label.outlineColor;
   // Outline width is given for a 48 px font; the glyph threshold moves with the bake size.
   float ow = label.outlineWidth > 0 ? std::min(0.45f, label.outlineWidth * (TextRenderer::kBakeSize / 48.0f) *
