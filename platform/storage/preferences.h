@@ -36,9 +36,31 @@ class Preferences {
   // Every key, in ascending byte order.
   virtual std::vector<std::string> Keys() = 0;
 
+  // Keeps several writes together: `writes` (returning bool) runs as one change of the store,
+  // which keeps every write it made when it returns true, and none of them when it returns false
+  // or the store cannot commit; a process killed before the end leaves the store as it was.
+  // Returns whether the writes were kept. Not nested. On a store that applies each write at once
+  // and cannot stop between two of them (memory, the browser's), the writes simply run.
+  template <class Writes>
+  bool WriteAtomically(Writes&& writes) {
+    if (!BeginWrites()) return false;
+    if (!writes()) {
+      CancelWrites();
+      return false;
+    }
+    return CommitWrites();
+  }
+
   // The store the game reads and writes. Not owned; set by the program (or a test) at start.
   static Preferences& Current();
   static void SetCurrent(Preferences* store);
+
+ protected:
+  // The backend's transaction around WriteAtomically; CommitWrites undoes everything itself when
+  // it cannot commit.
+  virtual bool BeginWrites() { return true; }
+  virtual bool CommitWrites() { return true; }
+  virtual void CancelWrites() {}
 };
 
 }  // namespace platform

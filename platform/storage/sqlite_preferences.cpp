@@ -105,6 +105,9 @@ bool SqlitePreferences::TryOpen(int* code, std::string* message) {
       {&delete_, "DELETE FROM prefs WHERE key = ?1"},
       {&deleteAll_, "DELETE FROM prefs"},
       {&keys_, "SELECT key FROM prefs ORDER BY key"},
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
   };
   if (readOnly) {
     // Only the reading statements; a file that never held the table is an empty store.
@@ -125,7 +128,7 @@ bool SqlitePreferences::TryOpen(int* code, std::string* message) {
 }
 
 void SqlitePreferences::Close() {
-  for (sqlite3_stmt** s : {&get_, &setInt_, &setString_, &delete_, &deleteAll_, &keys_}) {
+  for (sqlite3_stmt** s : {&get_, &setInt_, &setString_, &delete_, &deleteAll_, &keys_, &begin_, &commit_, &rollback_}) {
     sqlite3_finalize(*s);
     *s = nullptr;
   }
@@ -227,6 +230,20 @@ std::vector<std::string> SqlitePreferences::Keys() {
                       static_cast<std::size_t>(sqlite3_column_bytes(keys_, 0)));
   }
   return keys;
+}
+
+bool SqlitePreferences::BeginWrites() { return Run(begin_, "starting a transaction"); }
+
+bool SqlitePreferences::CommitWrites() {
+  if (Run(commit_, "committing a transaction")) return true;
+  // A commit that failed (disk full, ...) may leave the transaction open: undo it, so the store
+  // keeps what it held before and the next write starts afresh.
+  if (db_ && !sqlite3_get_autocommit(db_)) CancelWrites();
+  return false;
+}
+
+void SqlitePreferences::CancelWrites() {
+  if (db_ && !sqlite3_get_autocommit(db_)) Run(rollback_, "rolling back a transaction");
 }
 
 }  // namespace platform

@@ -2,7 +2,8 @@
 //
 // Every Set is one autocommit statement, so each write is atomic and durable against the
 // process being killed at any instant: a reader afterwards sees the old value or the new one,
-// never a mix. Statements are prepared once and reused.
+// never a mix; WriteAtomically makes several writes one transaction in the same way. Statements
+// are prepared once and reused.
 //
 // Opening throws std::runtime_error naming the path when the file cannot be opened or created.
 // A file that is not a readable database is not thrown away: it is renamed to
@@ -49,6 +50,11 @@ class SqlitePreferences final : public Preferences {
 
   const std::filesystem::path& Path() const { return path_; }
 
+ protected:
+  bool BeginWrites() override;
+  bool CommitWrites() override;
+  void CancelWrites() override;
+
  private:
   bool TryOpen(int* code, std::string* message);
   void Close();
@@ -64,6 +70,9 @@ class SqlitePreferences final : public Preferences {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   sqlite3_stmt* keys_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
 };
 
 }  // namespace platform

@@ -150,6 +150,42 @@ TEST(SqlitePreferences, ValuesSurviveReopening) {
   EXPECT_EQ(p.Keys(), (std::vector<std::string>{"Tutorial", "saveKey"}));
 }
 
+TEST(SqlitePreferences, WritesKeptTogetherAreAllKeptOrNoneIs) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.sqlite3";
+  {
+    platform::SqlitePreferences p(file);
+    p.SetString("saveKey", "old");
+    p.SetString("saveTime", "100");
+    // Given up halfway: neither write stays, not even the one that went through.
+    EXPECT_FALSE(p.WriteAtomically([&] { return p.SetString("saveKey", "new") && false; }));
+    EXPECT_EQ(p.GetString("saveKey"), "old");
+    // Kept: both, and the store takes single writes again afterwards.
+    EXPECT_TRUE(p.WriteAtomically([&] {
+      p.DeleteAll();
+      return p.SetString("saveKey", "new") && p.SetString("saveTime", "200");
+    }));
+    EXPECT_TRUE(p.SetInt("Tutorial", 1));
+  }
+  platform::SqlitePreferences p(file);
+  EXPECT_EQ(p.GetString("saveKey"), "new");
+  EXPECT_EQ(p.GetString("saveTime"), "200");
+  EXPECT_EQ(p.GetInt("Tutorial"), 1);
+}
+
+TEST(SqlitePreferences, AReadOnlyStoreRefusesWritesKeptTogether) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.sqlite3";
+  platform::SqlitePreferences(file).SetString("saveKey", "old");
+  platform::Log::SetQuiet(true);
+  platform::SqlitePreferences p(file, platform::SqlitePreferences::Mode::ReadOnly);
+  bool ran = false;
+  EXPECT_FALSE(p.WriteAtomically([&] { return ran = true; }));
+  platform::Log::SetQuiet(false);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(p.GetString("saveKey"), "old");
+}
+
 TEST(SqlitePreferences, OpenErrorsNameThePath) {
   TempDir dir;
   std::ofstream(dir.path() / "a_file") << "not a folder";
