@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace level {
 
@@ -63,7 +64,17 @@ nlohmann::json JsonReader::Parse(const std::string& text, const std::string& fil
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
-    throw LevelError(file + ": not valid JSON: " + e.what());
+    // The parser quotes what it read of the bad token, which may be most of the file (a string
+    // left open): the end of it is where the fault is, and the message stays one line.
+    std::string what = e.what();
+    constexpr std::string_view kLastRead = "; last read: '";
+    constexpr std::size_t kKept = 40;
+    if (const std::size_t at = what.find(kLastRead); at != std::string::npos) {
+      const std::size_t from = at + kLastRead.size();
+      const std::size_t end = what.rfind('\'');
+      if (end != std::string::npos && end > from + kKept) what.replace(from, end - from - kKept, "...");
+    }
+    throw LevelError(file + ": not valid JSON: " + what);
   }
 }
 

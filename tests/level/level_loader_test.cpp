@@ -238,6 +238,17 @@ TEST(LevelLoaderTest, BrokenJsonAndMissingFilesAreReported) {
   } catch (const LevelError& e) {
     EXPECT_NE(std::string(e.what()).find("broken.json: not valid JSON"), std::string::npos);
   }
+  // A string left open runs on through the rest of the file: the message quotes the end of what
+  // was read, not all of it.
+  try {
+    ParseLevel("{ \"config\": { \"ti" + std::string(20000, '[') + "\n }", "open.json");
+    ADD_FAILURE();
+  } catch (const LevelError& e) {
+    const std::string m = e.what();
+    EXPECT_EQ(m.rfind("open.json: not valid JSON", 0), 0u) << m.substr(0, 200);
+    EXPECT_LT(m.size(), 400u) << m.substr(0, 400);
+    EXPECT_NE(m.find("...[[[["), std::string::npos) << m;
+  }
   EXPECT_THROW(level::LoadLevelFile("/nonexistent/farm.json"), LevelError);
 }
 
