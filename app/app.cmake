@@ -4,6 +4,7 @@ add_library(cloudacre_app STATIC
   ${CMAKE_SOURCE_DIR}/app/options.cpp
   ${CMAKE_SOURCE_DIR}/app/data_dir.cpp
   ${CMAKE_SOURCE_DIR}/app/session.cpp
+  ${CMAKE_SOURCE_DIR}/app/catch_up.cpp
   ${CMAKE_SOURCE_DIR}/app/print_save.cpp
   ${CMAKE_SOURCE_DIR}/app/input_script.cpp
   ${CMAKE_SOURCE_DIR}/app/autopilot.cpp

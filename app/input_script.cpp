@@ -68,7 +68,7 @@ void ScriptedJoystick::Start() {
 
 void ScriptedJoystick::Apply() {
   // The game clock counts from the first frame; the script's times are seconds of play.
-  double now = platform::Time::time();
+  double now = platform::Time::time() - origin;
   while (next_ < steps_.size() && steps_[next_].time <= now + 1e-9) {
     const InputStep& step = steps_[next_++];
     if (!step.tap) {

@@ -33,6 +33,9 @@ class ScriptedJoystick : public platform::Component {
   void Update() override;
   void FixedUpdate() override;
   int ExecutionOrder() const override { return -200; }
+  // Game time at which the script's clock reads 0: the start, or the end of the time away that a
+  // launch played out first.
+  double origin = 0;
 
  private:
   void Apply();

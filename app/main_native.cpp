@@ -10,12 +10,16 @@
 #include "app/session.h"
 #include "app/window_runner.h"
 #include "platform/log/log.h"
+#include "platform/loop/wall_clock.h"
 
 namespace {
 
 int RunHeadless(const app::Options& o) {
   platform::Log::SetQuiet(true);
+  // A headless run's clock moves with game time, from --clock or from the machine's clock now.
+  platform::WallClock::StartManual(o.clock ? *o.clock : platform::WallClock::SystemNow());
   app::Session session(o);
+  session.CatchUpAll();
   const long long frames = std::llround(*o.seconds * 60.0);
   for (long long i = 0; i < frames; ++i) session.Frame(1.0f / 60.0f);
   std::cout << session.SummaryJson(static_cast<double>(frames) / 60.0, frames) << std::endl;

@@ -64,6 +64,17 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         return false;
       }
       o.seedGiven = true;
+    } else if (a == "--clock") {
+      const char* v = value("--clock");
+      double d = 0;
+      if (!v) return false;
+      // From 1970 to the year 10000: any later and a second is no longer a whole double apart.
+      if (!ParseDouble(v, d) || d < 0 || d > 253402300799.0) {
+        error = "--clock takes a time in UNIX seconds (seconds since 1970-01-01 UTC, such as 1700000000), not \"" +
+                std::string(v) + "\"";
+        return false;
+      }
+      o.clock = d;
     } else if (a == "--data-dir") {
       const char* v = value("--data-dir");
       if (!v) return false;
@@ -112,10 +123,11 @@ std::string HelpText() {
   return R"(cloudacre - steer a rain cloud, water the garden beds, hire workers and grow your farm.
 
 Usage:
-  cloudacre [--data-dir DIR] [--level FILE] [--seed N] [--skip-tutorial]
+  cloudacre [--data-dir DIR] [--level FILE] [--seed N] [--skip-tutorial] [--clock T]
                                                                 play in a window
   cloudacre --headless --seconds S [--autopilot | --input FILE] [--skip-tutorial]
-            [--seed N] [--data-dir DIR] [--level FILE]          play without a window
+            [--seed N] [--data-dir DIR] [--level FILE] [--clock T]
+                                                                play without a window
   cloudacre --print-save [--data-dir DIR]                       print the saved game as JSON
   cloudacre --screenshot FILE --seconds S [same options]        play S seconds in a window, save a PNG
   cloudacre --items-demo [--data-dir DIR]                       the item and crafting demonstration
@@ -129,7 +141,12 @@ Options:
   --seed N           seed of the one random generator, a whole number from 0 to 2^64 - 1: the
                      same seed, level and input give the same run, frame for frame (default 1)
   --headless         run without a window at a fixed 60 frames per second, then print one JSON
-                     line of figures
+                     line of figures (its "away" part tells what the time away did)
+  --clock T          the wall clock the game reads at start, in UNIX seconds (default: the
+                     machine's clock); headless, it then runs with game time. The farm keeps
+                     working while the player is away: every launch past the tutorial first
+                     plays the time since the last save (at most the level's away.maxSeconds,
+                     8 hours on the shipped farm), so --clock T+3600 "comes back an hour later"
   --seconds S        how many seconds of game time to run, at most 86400 (one day)
   --input FILE       joystick script: lines "T X Y" (from T seconds on the stick reads X, Y,
                      each in -1..1), and "T tap X Y" (at T seconds a tap on the screen at X, Y,

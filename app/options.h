@@ -24,6 +24,8 @@ struct Options {
   std::optional<std::string> level;
   std::optional<std::string> inputFile;
   std::optional<std::string> screenshot;
+  // The wall clock the game reads at start (UNIX seconds); headless, it then runs with game time.
+  std::optional<double> clock;
   std::uint64_t seed = 1;
   bool seedGiven = false;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <ostream>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -16,6 +17,9 @@
 #include "level/items_demo_builder.h"
 #include "platform/audio/openal_audio.h"
 #include "platform/input/joystick.h"
+#include "platform/loop/frame_pacer.h"
+#include "platform/log/log.h"
+#include "platform/loop/wall_clock.h"
 #include "platform/random/random.h"
 #include "platform/resources/resources.h"
 #include "player/player_component.h"
@@ -67,8 +71,59 @@ Session::Session(const Options& options) : options_(options), dataDir_(ResolveDa
   engine_ = std::make_unique<platform::Engine>();
   // Every completed watering starts a crop; those of the cloud are counted by its watering system.
   platform::Signals::Get<CultureGrowthSignal>().Subscribe([this](GardenBedComponent*) { ++wateredBeds_; }, this);
+  platform::Signals::Get<CultureCollectedSignal>().Subscribe([this] { ++harvested_; }, this);
   BuildScene();
   Velbrook::Bootstrap::SceneLoader() = [this](int) { ReloadScene(); };
+  if (!options_.itemsDemo) BeginLaunchCatchUp();
+}
+
+void Session::BeginLaunchCatchUp() {
+  // The start-up has run (the scene's components woke): an unfinished tutorial emptied the store,
+  // and nothing is played then (the tutorial starts over on a fresh farm anyway).
+  if (prefs_->GetInt("Tutorial") != 1) return;
+  std::string stored;
+  if (!prefs_->GetString(Velbrook::PlayerDataInstaller::saveTimeKey, stored)) {
+    if (prefs_->HasKey(Velbrook::PlayerDataInstaller::saveKey))
+      platform::Log::Info("time away: the saved game has no time of leaving; nothing to play");
+    return;
+  }
+  char* end = nullptr;
+  const double leftAt = std::strtod(stored.c_str(), &end);
+  if (stored.empty() || !end || *end != '\0' || !std::isfinite(leftAt)) {
+    platform::Log::Warning("time away: the stored time of leaving \"" + stored.substr(0, 40) +
+                           "\" is not a time; nothing to play");
+    return;
+  }
+  BeginCatchUp(platform::WallClock::Now() - leftAt);
+}
+
+void Session::BeginCatchUp(double awaySeconds) {
+  std::string why;
+  const double seconds = SecondsToPlay(awaySeconds, farm_.awayMaxSeconds, &why);
+  if (!why.empty()) platform::Log::Info("time away: " + why);
+  if (seconds <= 0) return;
+  if (driver_) driver_->SetEnabled(false);
+  catchUp_ = std::make_unique<CatchUp>(*this, awaySeconds, seconds);
+}
+
+void Session::CatchUpAll() {
+  if (catchUp_) catchUp_->PlayAll();
+}
+
+void Session::CatchUpEnded(const AwayReport& report) {
+  away_ = report;
+  if (driver_) {
+    if (auto* script = dynamic_cast<ScriptedJoystick*>(driver_)) script->origin = engine_->time.time;
+    driver_->SetEnabled(true);
+  }
+}
+
+void Session::Return(double awaySeconds) {
+  if (catchUp_ && !catchUp_->done()) return;  // still playing the last absence
+  catchUp_.reset();
+  const Velbrook::GameData* game = Velbrook::Bootstrap::CurrentGameData();
+  if (!game || !game->completedTutorial) return;
+  BeginCatchUp(awaySeconds);
 }
 
 std::string Session::DefaultAssetsDir() {
@@ -93,6 +148,8 @@ std::string Session::DefaultLevelPath() {
 Session::~Session() {
   Velbrook::Bootstrap::SceneLoader() = nullptr;
   platform::Signals::Get<CultureGrowthSignal>().UnsubscribeOwner(this);
+  platform::Signals::Get<CultureCollectedSignal>().UnsubscribeOwner(this);
+  catchUp_.reset();
   engine_.reset();
   platform::Audio::SetCurrent(nullptr);
   platform::Haptics::SetCurrent(nullptr);
@@ -111,10 +168,11 @@ void Session::BuildScene() {
     watering->onWatered.Subscribe([this] { ++wateredByCloud_; }, this);
   // The drivers of the joystick come after the scene, and run before it in every frame.
   platform::Joystick* stick = farm_.spine.joystick;
+  driver_ = nullptr;
   if (options_.autopilot)
-    scene.CreateObject("Autopilot")->AddComponent<Autopilot>(stick);
+    driver_ = &scene.CreateObject("Autopilot")->AddComponent<Autopilot>(stick);
   else if (options_.inputFile)
-    scene.CreateObject("InputScript")->AddComponent<ScriptedJoystick>(stick, script_);
+    driver_ = &scene.CreateObject("InputScript")->AddComponent<ScriptedJoystick>(stick, script_);
 }
 
 void Session::ReloadScene() {
@@ -129,6 +187,9 @@ int Session::saves() const { return farm_.spine.playerData ? farm_.spine.playerD
 int Session::saveFailures() const { return farm_.spine.playerData ? farm_.spine.playerData->savesFailed() : 0; }
 
 void Session::Frame(float dt) {
+  // The time away comes before the player's next frame, however the program drives the session.
+  if (catchUp_ && !catchUp_->done()) catchUp_->PlayAll();
+  platform::WallClock::Advance(dt);
   engine_->Frame(dt);
   // Figures of the run: the lowest balance and the most scene objects alive at once.
   if (auto* boot = Velbrook::Bootstrap::Instance; boot && boot->PlayerData()) {
@@ -136,6 +197,12 @@ void Session::Frame(float dt) {
     minMoney_ = started_ ? std::min(minMoney_, money) : money;
     started_ = true;
   }
+  maxObjects_ = std::max(maxObjects_, engine_->scene.ObjectCount());
+  if (startObjects_ == 0) startObjects_ = engine_->scene.ObjectCount();
+}
+
+void Session::CatchUpFrame() {
+  engine_->Frame(platform::FramePacer::FrameSeconds());
   maxObjects_ = std::max(maxObjects_, engine_->scene.ObjectCount());
   if (startObjects_ == 0) startObjects_ = engine_->scene.ObjectCount();
 }
@@ -153,20 +220,21 @@ std::string Session::SummaryJson(double seconds, long long frames) const {
       levels += std::to_string(z && (z->bought == 1 || z->workerLevel >= z->maxLevel) ? z->workerLevel : -1);
     }
   levels += "]";
-  char line[768];
+  char line[1024];
   std::snprintf(line, sizeof line,
                 "{\"seconds\":%.2f,\"frames\":%lld,\"money\":%d,\"minMoney\":%d,\"bedsBought\":%d,\"workers\":%d,"
                 "\"upgrades\":{\"count\":%d,\"efficiency\":%d,\"capacity\":%d,\"cloud\":%d,\"flask\":%d,\"refill\":%d},"
                 "\"waterWorkers\":%d,\"waterWorkerLevels\":%s,\"wateredByCloud\":%lld,\"wateredByWaterWorkers\":%lld,"
                 "\"saves\":%d,\"saveFailures\":%d,\"objects\":%zu,\"maxObjects\":%zu,\"startObjects\":%zu,"
-                "\"cloud\":[%.3f,%.3f,%.3f],\"tutorial\":%d}",
+                "\"cloud\":[%.3f,%.3f,%.3f],\"tutorial\":%d,\"away\":%s}",
                 seconds, frames, p ? p->Money : 0, minMoney_, p ? p->totalBoughtGardens : 0,
                 g ? static_cast<int>(g->Workers.size()) : 0, p ? level(p->countUpgradeData) : 0,
                 p ? level(p->efficentUpgradeData) : 0, p ? level(p->stackUpgradeData) : 0,
                 p ? level(p->cloudSpaceUpgradeData) : 0, p ? level(p->waterAmountUpgradeData) : 0,
                 p ? level(p->waterGainUpgradeData) : 0, g ? static_cast<int>(g->WaterWorkers.size()) : 0, levels.c_str(),
                 wateredByCloud_, wateredBeds_ - wateredByCloud_, saves(), saveFailures(), engine_->scene.ObjectCount(),
-                maxObjects_, startObjects_, cloud.x, cloud.y, cloud.z, prefs_ ? prefs_->GetInt("Tutorial") : 0);
+                maxObjects_, startObjects_, cloud.x, cloud.y, cloud.z, prefs_ ? prefs_->GetInt("Tutorial") : 0,
+                away_.Json().c_str());
   return line;
 }
 

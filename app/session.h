@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/catch_up.h"
 #include "app/data_dir.h"
 #include "app/input_script.h"
 #include "app/options.h"
@@ -30,8 +31,27 @@ class Session {
   explicit Session(const Options& options);
   ~Session();
 
-  // One frame of dt seconds.
+  // One frame of dt seconds: the player's frame. A headless run's clock moves on by dt.
   void Frame(float dt);
+  // One frame of the time away being played out (the clock stands: that time has passed).
+  void CatchUpFrame();
+
+  // The time away. A launch that finds the tutorial done and a time of leaving in the store begins
+  // playing the time since then (capped by the level's away.maxSeconds) before its first frame;
+  // the web page does the same with the time it was hidden (Return). catchUp() is the one under
+  // way, if any; away() what the last one did.
+  CatchUp* catchUp() { return catchUp_.get(); }
+  const AwayReport& away() const { return away_; }
+  // Plays all of the time away there is to play now (headless).
+  void CatchUpAll();
+  // Called by the catch-up when it ends: the player's drivers of the joystick take over.
+  void CatchUpEnded(const AwayReport& report);
+  // The page was shown again after `awaySeconds` hidden: that time is played out too.
+  void Return(double awaySeconds);
+
+  // Counts of the run: crops harvested, beds the water workers watered.
+  long long harvested() const { return harvested_; }
+  long long wateredByWaterWorkers() const { return wateredBeds_ - wateredByCloud_; }
 
   platform::Engine& engine() { return *engine_; }
   const level::Farm& farm() const { return farm_; }
@@ -55,6 +75,11 @@ class Session {
  private:
   // The farm from the level, then the driver of the joystick (the autopilot or the script).
   void BuildScene();
+  // The time away at this launch, from the stored time of leaving; begins the catch-up.
+  void BeginLaunchCatchUp();
+  void BeginCatchUp(double awaySeconds);
+  // The autopilot or the script: off while the time away is played.
+  platform::Component* driver_ = nullptr;
   // Bootstrap.GameRestart's scene loader: the old scene goes, a new one is built.
   void ReloadScene();
 
@@ -77,6 +102,9 @@ class Session {
   bool started_ = false;
   long long wateredBeds_ = 0;       // waterings completed, by the cloud or a water worker
   long long wateredByCloud_ = 0;
+  long long harvested_ = 0;
+  std::unique_ptr<CatchUp> catchUp_;
+  AwayReport away_;
 };
 
 }  // namespace app

@@ -361,6 +361,7 @@ Farm BuildFarm(platform::Scene& scene, Level& assets, const LevelData& data) {
   platform::Scene::BuildScope build(scene);
   farm.spine = BuildSpine(scene, assets);
   farm.spine.playerData->limits = SaveLimitsOf(data);
+  farm.awayMaxSeconds = data.away.maxSeconds;
   GameObject* root = farm.spine.root;
   GameObject* state = farm.spine.gameState->gameObject();
 

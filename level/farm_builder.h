@@ -16,6 +16,8 @@ struct Farm {
   Spine spine;
   PlayerComponent* cloud = nullptr;
   SettingsParts settings;
+  // The longest absence a launch plays out (the level's away.maxSeconds).
+  double awayMaxSeconds = 0;
 };
 
 // Fills `assets` (configuration, crops) from `data` and builds the scene. Call with no build open.

@@ -125,6 +125,11 @@ struct WaterWorkersDef {
   std::vector<WaterWorkerZoneDef> zones;
 };
 
+// The time away: how much of an absence the farm plays out when the player comes back.
+struct AwayDef {
+  double maxSeconds = 28800;  // eight hours
+};
+
 struct LevelData {
   std::string file;
   // GameConfig
@@ -141,6 +146,7 @@ struct LevelData {
   WorkersDef workers;
   FlaskUpgradesDef flaskUpgrades;
   WaterWorkersDef waterWorkers;
+  AwayDef away;
   bool hasEconomy = false;  // the barn, the workers and the upgrades are in the level file
   // The first-run tutorial; it needs the economy. A level without one has no tutorial to run: a
   // new player on it keeps the first-run rules (tests and benchmarks play it past the tutorial).

@@ -393,6 +393,9 @@ LevelData ParseLevel(const std::string& text, const std::string& fileName) {
     }
   }
 
+  if (auto away = top.OptionalChild("away"))
+    d.away.maxSeconds = away->Number("maxSeconds", 0, 86400, static_cast<float>(d.away.maxSeconds));
+
   if (top.Has("barn") || top.Has("workers") || top.Has("flaskUpgrades")) {
     d.hasEconomy = true;
     JsonReader barn = top.Child("barn");

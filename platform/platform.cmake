@@ -18,6 +18,7 @@ set(PLATFORM_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/input/joystick.cpp
   ${CMAKE_SOURCE_DIR}/platform/loop/engine.cpp
   ${CMAKE_SOURCE_DIR}/platform/loop/frame_pacer.cpp
+  ${CMAKE_SOURCE_DIR}/platform/loop/wall_clock.cpp
   ${CMAKE_SOURCE_DIR}/platform/storage/preferences_current.cpp
   ${CMAKE_SOURCE_DIR}/platform/audio/audio.cpp
   ${CMAKE_SOURCE_DIR}/platform/audio/synth.cpp

@@ -1,9 +1,14 @@
 #include "framework/installers/player_data_installer.h"
 
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/save_extension.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
+#include "platform/loop/wall_clock.h"
 #include "platform/storage/preferences.h"
 
 namespace Velbrook {
@@ -15,7 +20,7 @@ void PlayerDataInstaller::Process() {
   if (platform::Engine::HasCurrent()) {
     engine_ = &platform::Engine::Current();
     engine_->frameEnd.Subscribe([this] {
-      if (writePending_) Write();
+      if (writePending_ && !holding_) Write();
     }, this);
   }
 }
@@ -40,17 +45,32 @@ std::shared_ptr<PlayerData> PlayerDataInstaller::Load() {
 }
 
 void PlayerDataInstaller::Save() {
-  if (engine_ && engine_->InFrame()) {
+  if (holding_ || (engine_ && engine_->InFrame())) {
     writePending_ = true;
     return;
   }
   Write();
 }
 
+void PlayerDataInstaller::HoldWrites() { holding_ = true; }
+
+bool PlayerDataInstaller::ReleaseWrites() {
+  if (!holding_) return true;
+  holding_ = false;
+  return Write();
+}
+
 bool PlayerDataInstaller::Write() {
   writePending_ = false;
   if (!data_) return false;
-  if (SaveExtension::Save(*data_, saveKey)) {
+  char time[24];
+  const double now = std::floor(platform::WallClock::Now());
+  const auto end = std::to_chars(time, time + sizeof time, static_cast<long long>(now)).ptr;
+  auto& prefs = platform::Preferences::Current();
+  if (prefs.WriteAtomically([&] {
+        return SaveExtension::Save(*data_, saveKey) &&
+               prefs.SetString(saveTimeKey, std::string_view(time, static_cast<std::size_t>(end - time)));
+      })) {
     ++savesWritten_;
     return true;
   }
@@ -61,7 +81,9 @@ bool PlayerDataInstaller::Write() {
 void PlayerDataInstaller::OnDestroy() {
   if (!engine_) return;
   engine_ = nullptr;
-  if (writePending_) Write();
+  // Held writes are dropped: the store keeps the record and the time it had, so a game closed
+  // while the time away is played out plays that time again at the next start.
+  if (writePending_ && !holding_) Write();
 }
 
 }  // namespace Velbrook

@@ -4,6 +4,12 @@
 // frame (after all of its work, before the next frame), however many events the frame raised. A
 // save event outside a frame writes at once, and so does the installer when it goes away with a
 // write still waiting (a scene reload).
+//
+// Every write stores the wall-clock time beside the record (saveTimeKey, UNIX seconds as decimal
+// text), in the same transaction: the time the player left is the time of the last save, and a
+// kill between the two writes cannot leave a record with the time of another. While writes are
+// held (the time away being played out) save events only mark a write as waiting; releasing
+// them writes once.
 #pragma once
 
 #include <memory>
@@ -22,6 +28,7 @@ namespace Velbrook {
 class PlayerDataInstaller : public Installer {
  public:
   static constexpr const char* saveKey = "saveKey";
+  static constexpr const char* saveTimeKey = "saveTime";
 
   int Order() const override { return 2; }
   void Process() override;
@@ -41,6 +48,12 @@ class PlayerDataInstaller : public Installer {
   int savesWritten() const { return savesWritten_; }
   int savesFailed() const { return savesFailed_; }
   bool writePending() const { return writePending_; }
+  // Holds every write until the hold ends; ending it writes the record (and the time) once,
+  // whether or not a save event came meanwhile. True when that write was taken. An installer that
+  // goes while holding writes nothing.
+  void HoldWrites();
+  bool ReleaseWrites();
+  bool holdingWrites() const { return holding_; }
 
   // What this farm allows a saved record to hold; set by whoever builds the scene.
   SaveLimits limits;
@@ -54,6 +67,7 @@ class PlayerDataInstaller : public Installer {
   int savesWritten_ = 0;
   int savesFailed_ = 0;
   bool writePending_ = false;
+  bool holding_ = false;
 };
 
 }  // namespace Velbrook

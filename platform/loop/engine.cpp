@@ -32,6 +32,23 @@ Engine* Engine::Owning(const Scene& s) {
   return nullptr;
 }
 
+void Engine::SetDrawn(bool on) {
+  drawnWhenWatched_ = on;
+  if (!watched_) return;
+  drawn_ = on;
+  particles.SetRunning(on);
+}
+
+bool Engine::Watched() { return !g_engine || g_engine->watched_; }
+
+void Engine::SetWatched(bool on) {
+  if (on == watched_) return;
+  watched_ = on;
+  drawn_ = on && drawnWhenWatched_;
+  particles.SetRunning(drawn_);
+  tweens.SetWatched(on);
+}
+
 void Engine::UnloadScene() {
   physics.SetReporting(false);
   scene.Clear();

@@ -60,12 +60,19 @@ class Engine {
 
   // Whether a renderer draws this engine's frames (the window renderer says so when it starts).
   // Work that is only ever seen runs only then: particle effects, and the poses of animated parts
-  // that move no collider. A headless run leaves them still and pays nothing for them.
-  void SetDrawn(bool on) {
-    drawn_ = on;
-    particles.SetRunning(on);
-  }
+  // that move no collider. A headless run leaves them still and pays nothing for them. While
+  // nobody watches (below), it takes effect when watching starts again.
+  void SetDrawn(bool on);
   bool drawn() const { return drawn_; }
+  // Whether anybody watches the frames: false while the game plays out at once the time the
+  // player was away. Work that is only ever seen and that nothing in the game reads skips itself
+  // then (the camera, price-tag lifts, UI placement and counters, sound and haptics, the
+  // in-between values of cosmetic tweens), and drawn() is off for as long; turning it back on
+  // shows every cosmetic tween where its clock stands.
+  void SetWatched(bool on);
+  bool watched() const { return watched_; }
+  // The running engine's watched(); true when none runs.
+  static bool Watched();
   // Raised at the very end of every frame (step 10), after InFrame turned false.
   Event<> frameEnd;
 
@@ -87,6 +94,8 @@ class Engine {
   Engine* previous_ = nullptr;
   bool inFrame_ = false;
   bool drawn_ = false;
+  bool watched_ = true;
+  bool drawnWhenWatched_ = false;
 };
 
 }  // namespace platform

@@ -65,6 +65,7 @@ struct TweenManager::Record {
   bool alive = false;
   bool playing = false;
   bool started = false;  // start value read
+  bool cosmetic = false;  // only seen: in-between values skipped while nobody watches
   Kind kind = Kind::Float;
   Ease ease = kDefaultEase;
   LoopType loopType = LoopType::Restart;
@@ -197,6 +198,11 @@ Tween Tween::OnComplete(InplaceFunction<void()> callback) const {
   return *this;
 }
 
+Tween Tween::Cosmetic() const {
+  if (auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr) r->cosmetic = true;
+  return *this;
+}
+
 Tween Tween::Pause() const {
   if (auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr) r->playing = false;
   return *this;
@@ -321,6 +327,7 @@ Tween TweenManager::Start(Kind kind, GameObject* object, Graphic* graphic, float
   r.alive = true;
   r.playing = true;
   r.started = false;
+  r.cosmetic = false;
   r.kind = kind;
   r.ease = kDefaultEase;
   r.loopType = LoopType::Restart;
@@ -436,9 +443,10 @@ bool TweenManager::Advance(Record& r, float dt) {
     if (!r.alive) return false;  // a getter ended it
   }
   const double d = r.duration;
+  const bool shown = watched_ || !r.cosmetic;
   if (d <= kFinishSlack) {
     if (r.loops >= 0) return true;
-    Apply(r, r.kind, Backwards(r, r.loop) ? 0.0f : 1.0f);
+    if (shown) Apply(r, r.kind, Backwards(r, r.loop) ? 0.0f : 1.0f);
     return false;
   }
   r.elapsed += dt;
@@ -449,9 +457,32 @@ bool TweenManager::Advance(Record& r, float dt) {
     r.elapsed -= static_cast<double>(done) * d;
     if (r.elapsed < 0.0) r.elapsed = 0.0;
   }
-  float t = static_cast<float>(r.elapsed / d);
-  Apply(r, r.kind, Evaluate(r.ease, Backwards(r, r.loop) ? 1.0f - t : t));
+  if (shown) ApplyCurrent(r);
   return false;
+}
+
+void TweenManager::ApplyCurrent(Record& r) {
+  const double d = r.duration;
+  if (d <= kFinishSlack) {
+    Apply(r, r.kind, Backwards(r, r.loop) ? 0.0f : 1.0f);
+    return;
+  }
+  const float t = static_cast<float>(r.elapsed / d);
+  Apply(r, r.kind, Evaluate(r.ease, Backwards(r, r.loop) ? 1.0f - t : t));
+}
+
+void TweenManager::SetWatched(bool on) {
+  if (on == watched_) return;
+  watched_ = on;
+  if (!on) return;
+  // What nobody saw: every cosmetic tween under way shows where its clock stands.
+  ++iterating_;
+  for (std::uint32_t index : active_) {
+    Record& r = At(index);
+    if (r.alive && r.cosmetic && r.started && TargetAlive(r)) ApplyCurrent(r);
+  }
+  --iterating_;
+  Compact();
 }
 
 void TweenManager::Complete(Record& r) {

@@ -57,6 +57,10 @@ class Tween {
   // Seconds to wait before starting; the start value is read when the wait is over.
   Tween SetDelay(float seconds) const;
   Tween OnComplete(InplaceFunction<void()> callback) const;
+  // Marks a tween that only changes what is seen: nothing in the game reads what it moves. While
+  // nobody watches (TweenManager::SetWatched), only its clock runs: its callback comes on time and
+  // it ends on its end value, but the values in between are not written.
+  Tween Cosmetic() const;
   Tween Pause() const;
   Tween Play() const;
   // Ends the tween. With complete, it first jumps to its end value and runs its callback (an
@@ -147,6 +151,11 @@ class TweenManager {
   void KillAll();
   int ActiveCount() const { return activeCount_; }
 
+  // Whether anybody watches (the engine says so): while not, cosmetic tweens skip their
+  // in-between values; when watching starts again every cosmetic tween shows the value its clock
+  // stands at.
+  void SetWatched(bool on);
+
  private:
   friend class Tween;
   struct Record;
@@ -167,6 +176,8 @@ class TweenManager {
   void Rewind(Record& r);
   bool Advance(Record& r, float dt);
   void ForTarget(const void* key, TargetOp op);
+  // Writes the value the tween's clock stands at now.
+  void ApplyCurrent(Record& r);
 
   std::vector<std::unique_ptr<Record[]>> blocks_;
   std::vector<std::uint32_t> active_;  // live slots in start order (dead ones until compacted)
@@ -176,6 +187,7 @@ class TweenManager {
   int iterating_ = 0;  // > 0 while a pass walks active_; slots are reclaimed afterwards
   std::uint32_t pass_ = 0;
   bool updating_ = false;
+  bool watched_ = true;
   TweenManager* previous_ = nullptr;
 };
 

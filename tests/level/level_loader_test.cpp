@@ -30,6 +30,9 @@ std::string Replace(std::string s, const std::string& from, const std::string& t
 
 TEST(LevelLoaderTest, TheShippedFarmLoads) {
   level::LevelData d = ParseLevel(Farm(), "farm.json");
+  EXPECT_EQ(d.away.maxSeconds, 28800) << "the farm plays out up to eight hours away";
+  EXPECT_EQ(ParseLevel(Replace(Farm(), "\"away\": { \"maxSeconds\": 28800 },", ""), "farm.json").away.maxSeconds, 28800)
+      << "a level without the key plays eight hours too";
   ASSERT_GE(d.fields.size(), 4u);
   EXPECT_EQ(d.fields[0].buyGardensToOpen, 0) << "the first field is open from the start";
   EXPECT_LE(d.fields[0].cost, 25) << "a new player can afford the first bed";
@@ -69,6 +72,8 @@ TEST(LevelLoaderTest, ErrorsNameTheFileThePathAndWhatWasExpected) {
       {"\"position\": [5, 0, 3]", "\"position\": [-5, 0, 3]", "is too close to fields[1] bed 1"},
       {"\"position\": [5, 0, 10.5]", "\"position\": [50, 0, 10.5]", "expected the bed inside the fenced area"},
       {"\"buying\": { \"timeToBuy\": 1.5 },", "", "farm.json: buying: expected a value, but it is missing"},
+      {"\"maxSeconds\": 28800", "\"maxSeconds\": 90000", "farm.json: away.maxSeconds: expected a number from 0 to 86400, found 90000"},
+      {"\"maxSeconds\": 28800", "\"maxSeconds\": \"8h\"", "farm.json: away.maxSeconds: expected a number from 0 to 86400"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);

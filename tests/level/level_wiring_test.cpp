@@ -202,6 +202,8 @@ const std::vector<Row>& Rows() {
       {"/flask/zoneSize", V{3.15f, 7.5f, 3.05f}, true,
        [](Wiring& w) { return V3(w.Find<WaterFlaskComponent>().gameObject()->GetComponent<platform::BoxCollider>()->size); }},
 
+      {"/away/maxSeconds", 7250, false, [](Wiring& w) { return w.farm.awayMaxSeconds; }},
+
       {"/money/timeToSave", 4.5, true, [](Wiring& w) { return w.Find<MoneySystem>().timeToSave; }},
       {"/money/coinDuration", 0.33, true, [](Wiring& w) { return w.Find<CoinTransitionSystem>().transitionDuration; }},
       {"/money/coinJumpPower", 1.65, true, [](Wiring& w) { return w.Find<CoinTransitionSystem>().jumpPower; }},
