@@ -1,0 +1,175 @@
+// The time away on the shipped farm: what a launch plays out after the player left, against an
+// unbroken run of the same seconds with no input from the same saved game, and what the store
+// holds around it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/catch_up.h"
+#include "app/options.h"
+#include "app/session.h"
+#include "framework/bootstrap/bootstrap.h"
+#include "framework/installers/player_data_installer.h"
+#include "platform/log/log.h"
+#include "platform/loop/wall_clock.h"
+#include "platform/serialization/base64.h"
+#include "platform/serialization/cbor_writer.h"
+#include "platform/serialization/record_io.h"
+#include "platform/storage/sqlite_preferences.h"
+#include "support/alloc_counter.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr double kLeft = 1700000000;  // the clock when the farms below start
+
+struct DataDir {
+  fs::path path = test_support::MakeTempDir("cloudacre_away");
+  ~DataDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+app::Options Options(const fs::path& dir, std::uint64_t seed, bool autopilot) {
+  app::Options o;
+  o.headless = true;
+  o.seconds = 1;
+  o.autopilot = autopilot;
+  o.seed = seed;
+  o.dataDir = dir.string();
+  o.level = std::string(CLOUDACRE_SOURCE_DIR) + "/assets/levels/farm.json";
+  return o;
+}
+
+Velbrook::PlayerData& Player() { return *Velbrook::Bootstrap::Instance->PlayerData(); }
+
+// The stored time of leaving, or -1.
+double StoredTime(const fs::path& dir) {
+  platform::SqlitePreferences prefs(dir / platform::SqlitePreferences::kDefaultFileName,
+                                    platform::SqlitePreferences::Mode::ReadOnly);
+  std::string text;
+  if (!prefs.GetString(Velbrook::PlayerDataInstaller::saveTimeKey, text)) return -1;
+  return std::stod(text);
+}
+
+// The farm a player leaves: `minutes` of the built-in player past the tutorial, started at kLeft.
+void MakeFarm(const fs::path& dir, double minutes, std::uint64_t seed) {
+  platform::WallClock::StartManual(kLeft);
+  app::Options o = Options(dir, seed, true);
+  o.skipTutorial = true;
+  app::Session s(o);
+  for (long i = 0, n = std::lround(minutes * 3600); i < n; ++i) s.Frame(1.0f / 60);
+}
+
+// The names of the record's fields that differ, with both values (for the failure message).
+std::string Differences(const json& a, const json& b) {
+  std::string out;
+  for (auto it = a.begin(); it != a.end(); ++it)
+    if (!b.contains(it.key()) || b[it.key()] != it.value())
+      out += "\n  " + it.key() + ": " + it.value().dump().substr(0, 300) + " vs " +
+             (b.contains(it.key()) ? b[it.key()].dump().substr(0, 300) : std::string("missing"));
+  return out;
+}
+
+struct Outcome {
+  json record;
+  std::string text;  // the record as a save writes it
+  app::AwayReport away;
+  long long harvested = 0, watered = 0;
+  int uncollectedBefore = 0, uncollectedAfter = 0;
+};
+
+// A launch `away` seconds after the farm in `dir` was left: the catch-up plays it.
+Outcome ComeBack(const fs::path& dir, std::uint64_t seed, double away) {
+  platform::WallClock::StartManual(StoredTime(dir) + away);
+  app::Session s(Options(dir, seed, false));
+  s.CatchUpAll();
+  Outcome o;
+  o.record = platform::ToJson(Player());
+  std::vector<std::uint8_t> bytes;
+  platform::WriteRecord(Player(), bytes);
+  platform::Base64Encode(bytes.data(), bytes.size(), o.text);
+  o.away = s.away();
+  return o;
+}
+
+// The same seconds played as an unbroken run with no input from the same saved game: a launch at
+// the time of leaving (nothing to catch up), then the frames one by one, as a headless run plays.
+Outcome PlayThrough(const fs::path& dir, std::uint64_t seed, double seconds) {
+  platform::WallClock::StartManual(StoredTime(dir));
+  app::Session s(Options(dir, seed, false));
+  EXPECT_EQ(s.catchUp(), nullptr) << "launched at the time of leaving: nothing to play";
+  Outcome o;
+  s.Frame(1.0f / 60);
+  o.uncollectedBefore = Player().UncollectedMoney;
+  // Its own writes would only cost time here: the record in memory is what they write.
+  s.farm().spine.playerData->HoldWrites();
+  for (long i = 1, n = std::lround(seconds * 60); i < n; ++i) s.Frame(1.0f / 60);
+  o.record = platform::ToJson(Player());
+  o.harvested = s.harvested();
+  o.watered = s.wateredByWaterWorkers();
+  o.uncollectedAfter = Player().UncollectedMoney;
+  return o;
+}
+
+struct Absence {
+  double farmMinutes;
+  std::uint64_t seed;
+  double away;
+};
+
+class CatchUpExactTest : public ::testing::TestWithParam<Absence> {};
+
+// The heart of it: playing the time away is playing, frame for frame.
+TEST_P(CatchUpExactTest, TheTimeAwayEndsWhereAnUnbrokenRunOfItEnds) {
+  platform::Log::SetQuiet(true);
+  const Absence a = GetParam();
+  DataDir left, back, through;
+  MakeFarm(left.path, a.farmMinutes, a.seed);
+  fs::copy(left.path, back.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy(left.path, through.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const double leftAt = StoredTime(left.path);
+
+  const Outcome caughtUp = ComeBack(back.path, a.seed, a.away);
+  const Outcome played = PlayThrough(through.path, a.seed, a.away);
+  EXPECT_TRUE(caughtUp.record == played.record) << "fields that differ:" << Differences(caughtUp.record, played.record);
+
+  // What the panel says is what happened.
+  EXPECT_EQ(caughtUp.away.seconds, a.away);
+  EXPECT_NEAR(caughtUp.away.played, a.away, 1e-6);
+  EXPECT_EQ(caughtUp.away.harvested, played.harvested);
+  EXPECT_EQ(caughtUp.away.watered, played.watered);
+  EXPECT_EQ(caughtUp.away.coinsAtBarn, std::max(0, played.uncollectedAfter - played.uncollectedBefore));
+  EXPECT_GT(caughtUp.away.harvested, 0) << "the farm worked while nobody looked";
+
+  // The one write at the end: the record as played, and the time of this launch.
+  EXPECT_EQ(StoredTime(back.path), std::floor(leftAt + a.away));
+  platform::SqlitePreferences prefs(back.path / platform::SqlitePreferences::kDefaultFileName,
+                                    platform::SqlitePreferences::Mode::ReadOnly);
+  EXPECT_TRUE(prefs.GetString(Velbrook::PlayerDataInstaller::saveKey) == caughtUp.text);
+  platform::WallClock::UseSystem();
+}
+
+std::vector<Absence> Absences() {
+  std::vector<Absence> all;
+  for (double minutes : {5.0, 30.0, 90.0})
+    for (std::uint64_t seed : {1u, 2u, 3u})
+      for (double away : {600.0, 3600.0, 28800.0}) all.push_back({minutes, seed, away});
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Farms, CatchUpExactTest, ::testing::ValuesIn(Absences()),
+                         [](const ::testing::TestParamInfo<Absence>& info) {
+                           return std::to_string(static_cast<int>(info.param.farmMinutes)) + "min_seed" +
+                                  std::to_string(info.param.seed) + "_away" +
+                                  std::to_string(static_cast<int>(info.param.away)) + "s";
+                         });
+
+}  // namespace
