@@ -166,7 +166,7 @@ void GardenBedComponent::HitCulture(WorkerComponent* worker) {
   for (platform::GameObject* plant : cultureObjects) {
     if (!plant) continue;
     platform::Tweens::Rewind(*plant);
-    platform::Tweens::PunchScale(plant->transform(), {0.25f, 0.25f, 0.25f}, 0.25f, 10, 1);
+    platform::Tweens::PunchScale(plant->transform(), {0.25f, 0.25f, 0.25f}, 0.25f, 10, 1).Cosmetic();
   }
   if (cultureHitsToCollect > 0) return;
 
@@ -195,8 +195,8 @@ void GardenBedComponent::HitCulture(WorkerComponent* worker) {
   for (platform::GameObject* plant : cultureObjects) {
     if (!plant) continue;
     platform::Transform& t = plant->transform();
-    platform::Tweens::Scale(t, 0.7f, 0.4f);
-    platform::Tweens::LocalMoveY(t, -2.0f, 0.8f).OnComplete([this] { DestroyCulture(); });
+    platform::Tweens::Scale(t, 0.7f, 0.4f).Cosmetic();
+    platform::Tweens::LocalMoveY(t, -2.0f, 0.8f).Cosmetic().OnComplete([this] { DestroyCulture(); });
     harvestedCultures_.push_back(plant);
   }
 

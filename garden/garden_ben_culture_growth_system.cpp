@@ -35,7 +35,7 @@ void GardenBenCultureGrowthSystem::Spawn(GardenBedComponent* bed) {
       const float d = platform::Random::Range(growthTime - 0.5f, growthTime + 0.5f);
       platform::Transform& t = plant->transform();
       t.SetLocalScale(t.localScale() * 0.1f);
-      platform::Tweens::Scale(t, platform::Random::Range(0.8f, 1.15f), d).SetEase(platform::Ease::InSine);
+      platform::Tweens::Scale(t, platform::Random::Range(0.8f, 1.15f), d).SetEase(platform::Ease::InSine).Cosmetic();
       bed->cultureObjects.push_back(plant);
     }
   }

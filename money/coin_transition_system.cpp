@@ -27,5 +27,6 @@ void CoinTransitionSystem::TransitionOneCoinToPoint(platform::Vector3 point) {
   const float e = platform::Random::Range(-0.4f, 0.4f);
   platform::Tweens::Jump(t, point + platform::Vector3(c, 0.0f, e), jumpPower, 1, transitionDuration)
       .SetEase(ease)
+      .Cosmetic()
       .OnComplete([coin] { coin->gameObject()->SetActive(false); });
 }

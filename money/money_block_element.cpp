@@ -32,7 +32,7 @@ void MoneyBlockElement::MoveToPlayer() {
 
 platform::Routine MoneyBlockElement::Move() {
   platform::Transform& target = Velbrook::Bootstrap::Instance->GameData()->PlayerComponent->cloudView->transform();
-  platform::Tweens::LocalRotate(transform(), target.eulerAngles(), kTurnSeconds);
+  platform::Tweens::LocalRotate(transform(), target.eulerAngles(), kTurnSeconds).Cosmetic();
   const float speed = static_cast<float>(platform::Random::Range(kMinSpeed, kMaxSpeedExclusive));
   for (;;) {
     // The piece chases the cloud wherever it goes.

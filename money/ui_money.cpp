@@ -16,7 +16,7 @@ void UIMoney::OnEnable() {
 void UIMoney::Fade() {
   const float d = platform::Random::Range(0.2f, 0.4f);
   const float r = platform::Random::Range(30.0f, 120.0f);
-  platform::Tweens::MoveY(*rectTransform, rectTransform->position().y + r, d);
-  platform::Tweens::Fade(*text, 0.0f, d);
-  platform::Tweens::Fade(*coinImage, 0.0f, d).OnComplete([this] { gameObject()->SetActive(false); });
+  platform::Tweens::MoveY(*rectTransform, rectTransform->position().y + r, d).Cosmetic();
+  platform::Tweens::Fade(*text, 0.0f, d).Cosmetic();
+  platform::Tweens::Fade(*coinImage, 0.0f, d).Cosmetic().OnComplete([this] { gameObject()->SetActive(false); });
 }

@@ -98,7 +98,7 @@ void PlayerComponent::Scaling() {
       if (ps) ps->SetEmission(false);
   }
 
-  if (cloudView) platform::Tweens::Scale(cloudView->transform(), 1.0f + maximumAddScale * a, durationMeshSize);
+  if (cloudView) platform::Tweens::Scale(cloudView->transform(), 1.0f + maximumAddScale * a, durationMeshSize).Cosmetic();
 
   if (cloudMaterial) cloudMaterial->SetFloat(SaturationId(), platform::Lerp(kDefaultSaturation, kFullSaturation, a));
 

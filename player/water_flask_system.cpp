@@ -51,7 +51,7 @@ void WaterFlaskSystem::SetWaterHeight() {
   platform::GameObject* water = game->WaterFlaskComponent->Water();
   // A flask without room shows an empty column.
   const float level = maximumCapacity > 0 ? currentCapacity / maximumCapacity : 0.0f;
-  platform::Tweens::ScaleY(water->transform(), level, durationWaterHeight);
+  platform::Tweens::ScaleY(water->transform(), level, durationWaterHeight).Cosmetic();
 }
 
 platform::Routine WaterFlaskSystem::Tick() {

@@ -3,5 +3,5 @@
 #include "platform/tweens/tweens.h"
 
 void TutorialFinger::Start() {
-  platform::Tweens::Scale(transform(), kPulseScale, kPulseSeconds).SetLoops(-1, platform::LoopType::Yoyo);
+  platform::Tweens::Scale(transform(), kPulseScale, kPulseSeconds).SetLoops(-1, platform::LoopType::Yoyo).Cosmetic();
 }

@@ -22,6 +22,7 @@ class TextLabel;
 
 class TutorialGuide : public platform::Component {
  public:
+  static constexpr bool kCosmetic = true;
   static constexpr float kDistance = 2.8f;  // from the cloud's middle, on the ground plane
   static constexpr float kDrop = 0.8f;      // below the cloud's middle
   static constexpr float kBob = 0.25f;      // how far it nudges towards the place and back

@@ -155,7 +155,7 @@ platform::Routine WaterWorkerComponent::WateringGarden() {
   GardenBedData& r = *record;
   watering = true;
   platform::Transform& t = transform();
-  platform::Tweens::Rotate(t, t.eulerAngles() + platform::Vector3{0, kWateringTurn, 0}, kWateringTurnSeconds);
+  platform::Tweens::Rotate(t, t.eulerAngles() + platform::Vector3{0, kWateringTurn, 0}, kWateringTurnSeconds).Cosmetic();
   if (wateringPs) {
     wateringPs->SetEmission(true);
     wateringPs->Play();

@@ -29,9 +29,9 @@ void WorkerBackpack::MoveBlockInsideBackpack(platform::GameObject* grassBlock) {
   float zOffset = 0, yOffset = 0;
   CalculatePositionOffset(zOffset, yOffset);
   platform::Transform& t = grassBlock->transform();
-  platform::Tweens::LocalMoveY(t, yOffset, 0.4f);
-  platform::Tweens::LocalMoveZ(t, zOffset, 0.4f);
-  platform::Tweens::LocalMoveX(t, xOffset, 0.4f);
+  platform::Tweens::LocalMoveY(t, yOffset, 0.4f).Cosmetic();
+  platform::Tweens::LocalMoveZ(t, zOffset, 0.4f).Cosmetic();
+  platform::Tweens::LocalMoveX(t, xOffset, 0.4f).Cosmetic();
 }
 
 void WorkerBackpack::CalculatePositionOffset(float& zOffset, float& yOffset) {
@@ -82,8 +82,8 @@ void WorkerBackpack::MoveBlockTo(platform::GameObject* gameObject, int i, float 
   block->SetParent(nullptr, true);
   if (!gameObject) return;
   platform::Transform& t = block->transform();
-  platform::Tweens::Move(t, gameObject->transform().position(), time);
-  platform::Tweens::Rotate(t, gameObject->transform().eulerAngles(), time);
+  platform::Tweens::Move(t, gameObject->transform().position(), time).Cosmetic();
+  platform::Tweens::Rotate(t, gameObject->transform().eulerAngles(), time).Cosmetic();
 }
 
 platform::Routine WorkerBackpack::DestroyAfter(platform::GameObject* block, float seconds) {

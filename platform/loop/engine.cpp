@@ -46,6 +46,7 @@ void Engine::SetWatched(bool on) {
   watched_ = on;
   drawn_ = on && drawnWhenWatched_;
   particles.SetRunning(drawn_);
+  scene.SetWatched(on);
   tweens.SetWatched(on);
 }
 

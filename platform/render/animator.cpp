@@ -155,7 +155,7 @@ void Animator::LateUpdate() {
     colliderPartsKnown_ = true;
   }
   for (AnimatedPart* part : colliderParts_)
-    if (live(part)) part->Pose();
+    if (live(part) && part->MovesLiveCollider()) part->Pose();
 }
 
 }  // namespace platform
@@ -179,9 +179,17 @@ void AnimatedPart::OnDestroy() {
 std::uint64_t AnimatedPart::StructureVersion() const { return gameObject()->structureVersion(); }
 
 void AnimatedPart::LookForColliders() {
-  movesCollider_ = gameObject()->GetComponentInChildren<Collider>(true) != nullptr;
+  colliders_.clear();
+  gameObject()->GetComponentsInChildren(colliders_, true);
   collidersVersion_ = gameObject()->structureVersion();
   collidersKnown_ = true;
+}
+
+bool AnimatedPart::MovesLiveCollider() {
+  if (!MovesCollider()) return false;
+  for (const Collider* c : colliders_)
+    if (c->isActiveAndEnabled()) return true;
+  return false;
 }
 
 namespace {

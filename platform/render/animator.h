@@ -19,6 +19,7 @@
 namespace platform {
 
 class AnimatedPart;
+class Collider;
 class Engine;
 
 class Animator : public Component {
@@ -121,7 +122,10 @@ class Animator : public Component {
 // from the clip's time and weight alone, so work that changes nothing is skipped: a part whose
 // clip stands still (and whose transform nobody else moved) is left as it is, and a part that
 // moves no collider (nothing on it or below it) is posed only while a renderer draws the frames
-// (Engine::drawn()); headless, only the parts that act on the game move.
+// (Engine::drawn()); headless, only the parts that act on the game move, and only while one of
+// their colliders is on: a collider that is off touches nothing wherever it stands. (A collider
+// switched on before its animator's late step, as a worker's blade is at a swing, is posed in
+// that step, before the next contacts.)
 class AnimatedPart : public Component {
  public:
   enum class Motion { Swing, Bob, Spin, Squash };
@@ -140,8 +144,10 @@ class AnimatedPart : public Component {
   // in every frame, drawn or not.
   bool MovesCollider() {
     if (!collidersKnown_ || StructureVersion() != collidersVersion_) LookForColliders();
-    return movesCollider_;
+    return !colliders_.empty();
   }
+  // Whether one of the colliders it moves is on now.
+  bool MovesLiveCollider();
 
  private:
   // The inputs of the pose last written, and the value written (only the one the motion sets),
@@ -167,7 +173,7 @@ class AnimatedPart : public Component {
   Vector3 axisOf_{1, 0, 0};
   Posed posed_{};
   bool hasPosed_ = false;
-  bool movesCollider_ = false;
+  std::vector<Collider*> colliders_;  // on its object and below it (looked for again in place)
   bool collidersKnown_ = false;
   std::uint64_t collidersVersion_ = 0;  // structure version of the object when they were looked for
 };

@@ -40,6 +40,7 @@ class Canvas : public Component {
 
 class UIAnchor : public Component {
  public:
+  static constexpr bool kCosmetic = true;
   Vector2 anchor{0.5f, 0.5f};  // fraction of the canvas size
   Vector2 offset{0, 0};        // reference units added after anchoring
 

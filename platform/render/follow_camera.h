@@ -44,6 +44,8 @@ class FollowCamera : public Component {
 
 class CameraRig : public Component {
  public:
+  // Only the view: snapped back into place when watching starts again (SnapNext).
+  static constexpr bool kCosmetic = true;
   // Fraction of the remaining distance covered in `dt` seconds with `damping` per second.
   static float EaseFactor(float damping, float dt);
 

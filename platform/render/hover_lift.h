@@ -13,6 +13,7 @@ class Transform;
 
 class HoverLift : public Component {
  public:
+  static constexpr bool kCosmetic = true;
   Transform* target = nullptr;
   float radius = 1.5f;
   float clearance = 1.4f;

@@ -72,10 +72,15 @@ class Component {
   // Start calls of one frame run in ascending order of this value (stable within equal values).
   virtual int ExecutionOrder() const { return 0; }
 
+  // A class whose per-frame steps only change what is seen, and which nothing in the game reads
+  // (a camera, a label's placement), says so: static constexpr bool kCosmetic = true. While
+  // nobody watches the frames (Scene::SetWatched), the scene does not call its steps.
+  static constexpr bool kCosmetic = false;
+
   // The per-frame hooks a class overrides, found at compile time: the scene calls a component's
   // FixedUpdate, Update and LateUpdate only when its class (or a base between it and Component)
   // declares its own.
-  enum Hook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+  enum Hook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kCosmeticClass = 8 };
   template <class T>
   static constexpr std::uint8_t HooksOf() {
     using Plain = void (Component::*)();
@@ -83,6 +88,7 @@ class Component {
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) hooks |= kFixedUpdateHook;
     if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) hooks |= kUpdateHook;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) hooks |= kLateUpdateHook;
+    if constexpr (T::kCosmetic) hooks |= kCosmeticClass;
     return hooks;
   }
   std::uint8_t hooks() const { return hooks_; }
@@ -94,6 +100,7 @@ class Component {
   GameObject* gameObject_ = nullptr;
   // Places in the scene's lists, so that leaving them costs constant time.
   std::uint32_t hookSlot_[3] = {kNoSlot, kNoSlot, kNoSlot};
+  std::uint32_t essentialSlot_[3] = {kNoSlot, kNoSlot, kNoSlot};  // the same, in the lists without cosmetic ones
   std::uint32_t awakeSlot_ = kNoSlot;
   std::uint32_t startSlot_ = kNoSlot;
   std::uint8_t hooks_ = 0;

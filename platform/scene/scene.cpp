@@ -8,6 +8,7 @@ namespace platform {
 
 Scene::Scene() {
   for (HookList& h : hooks_) h.items.reserve(1024);
+  for (HookList& h : essential_) h.items.reserve(1024);
   pendingAwake_.reserve(256);
   roots_.reserve(256);  // blocks and effects let go of their parents become roots for a while
   pendingStart_.reserve(256);
@@ -79,6 +80,9 @@ void Scene::ComponentAdded(Component* c) {
     if (c->hooks_ & (1u << k)) {
       c->hookSlot_[k] = static_cast<std::uint32_t>(hooks_[k].items.size());
       hooks_[k].items.push_back(c);
+      if (c->hooks_ & Component::kCosmeticClass) continue;
+      c->essentialSlot_[k] = static_cast<std::uint32_t>(essential_[k].items.size());
+      essential_[k].items.push_back(c);
     }
   if (building_ > 0) {
     c->pendingAwake_ = true;
@@ -127,12 +131,18 @@ void Scene::EndLife(Component* c) {
 
 void Scene::ComponentRemoved(Component* c) {
   StructureChanged(c->gameObject_);
-  for (int k = 0; k < 3; ++k)
+  for (int k = 0; k < 3; ++k) {
     if (c->hookSlot_[k] != Component::kNoSlot) {
       hooks_[k].items[c->hookSlot_[k]] = nullptr;
       hooks_[k].holes += 1;
       c->hookSlot_[k] = Component::kNoSlot;
     }
+    if (c->essentialSlot_[k] != Component::kNoSlot) {
+      essential_[k].items[c->essentialSlot_[k]] = nullptr;
+      essential_[k].holes += 1;
+      c->essentialSlot_[k] = Component::kNoSlot;
+    }
+  }
   if (c->pendingAwake_ && c->awakeSlot_ != Component::kNoSlot) pendingAwake_[c->awakeSlot_] = nullptr;
   c->awakeSlot_ = Component::kNoSlot;
   if (c->startList_ == 1) pendingStart_[c->startSlot_] = nullptr;
@@ -143,17 +153,20 @@ void Scene::ComponentRemoved(Component* c) {
 
 void Scene::CompactLists() {
   if (iterating_ > 0) return;
-  for (int k = 0; k < 3; ++k) {
-    HookList& h = hooks_[k];
-    if (h.holes == 0 || h.holes * 2 < h.items.size()) continue;
+  auto compact = [](HookList& h, int k, std::uint32_t (Component::*slots)[3]) {
+    if (h.holes == 0 || h.holes * 2 < h.items.size()) return;
     std::size_t w = 0;
     for (Component* c : h.items)
       if (c) {
-        c->hookSlot_[k] = static_cast<std::uint32_t>(w);
+        (c->*slots)[k] = static_cast<std::uint32_t>(w);
         h.items[w++] = c;
       }
     h.items.resize(w);
     h.holes = 0;
+  };
+  for (int k = 0; k < 3; ++k) {
+    compact(hooks_[k], k, &Component::hookSlot_);
+    compact(essential_[k], k, &Component::essentialSlot_);
   }
 }
 
@@ -198,7 +211,7 @@ void Scene::RunPendingStarts() {
 template <class F>
 void Scene::EachWithHook(int hook, F&& f) {
   ++iterating_;
-  std::vector<Component*>& items = hooks_[hook].items;
+  std::vector<Component*>& items = (watched_ ? hooks_ : essential_)[hook].items;
   // Components added during the pass wait for the next one.
   const std::size_t n = items.size();
   for (std::size_t i = 0; i < n; ++i) {

@@ -69,6 +69,12 @@ class Scene {
   const std::vector<GameObject*>& roots() const { return roots_; }
   std::size_t ObjectCount() const { return objects_.size(); }
 
+  // Whether anybody watches the frames (the engine says so): while not, the per-frame steps of
+  // cosmetic classes (Component::kCosmetic) are not called; the others run as always, in the same
+  // order.
+  void SetWatched(bool on) { watched_ = on; }
+  bool watched() const { return watched_; }
+
   // Frame steps, called by the engine's frame loop.
   void RunPendingStarts();
   void FixedUpdateAll();
@@ -109,13 +115,15 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  HookList hooks_[3];  // FixedUpdate, Update, LateUpdate
+  HookList hooks_[3];      // FixedUpdate, Update, LateUpdate
+  HookList essential_[3];  // the same without the cosmetic classes, in the same order
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;
   std::vector<GameObject*> destroyQueue_;
   int building_ = 0;
   int iterating_ = 0;
+  bool watched_ = true;
 };
 
 }  // namespace platform
