@@ -10,6 +10,7 @@
 #include "framework/signals/signals.h"
 #include "garden/garden_bed_component.h"
 #include "platform/audio/audio.h"
+#include "platform/loop/engine.h"
 #include "platform/loop/time.h"
 #include "player/player_component.h"
 
@@ -81,7 +82,8 @@ void SoundSystem::OnUpdate() {
 }
 
 void SoundSystem::Play(SoundCue cue, float gain, float pitch) {
-  if (!soundOn_ || gain <= 0) return;
+  // Nothing is heard of the time away played out at once.
+  if (!soundOn_ || gain <= 0 || !platform::Engine::Watched()) return;
   platform::Audio::Current().Play(bank_.Id(cue), gain, pitch);
 }
 

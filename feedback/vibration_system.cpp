@@ -5,6 +5,7 @@
 #include "framework/data/player_data.h"
 #include "framework/signals/signals.h"
 #include "platform/feedback/haptics.h"
+#include "platform/loop/engine.h"
 #include "platform/render/button.h"
 #include "platform/render/image.h"
 
@@ -48,7 +49,8 @@ void VibrationSystem::SetSwitch(bool on) {
 }
 
 void VibrationSystem::Vibrate() {
-  if (vibrationsEnabled) platform::Haptics::Current().Play(platform::HapticKind::LightImpact);
+  // Nothing is felt of the time away played out at once.
+  if (vibrationsEnabled && platform::Engine::Watched()) platform::Haptics::Current().Play(platform::HapticKind::LightImpact);
 }
 
 void VibrationSystem::TickVibrate() {
@@ -66,7 +68,7 @@ void VibrationSystem::StopTickVibration() {
 
 platform::Routine VibrationSystem::TickVibration() {
   for (int i = 0; i < kSeriesHaptics; ++i) {
-    platform::Haptics::Current().Play(platform::HapticKind::MediumImpact);
+    if (platform::Engine::Watched()) platform::Haptics::Current().Play(platform::HapticKind::MediumImpact);
     co_await platform::WaitSeconds{kSeriesInterval};
   }
   tickVibrate = {};

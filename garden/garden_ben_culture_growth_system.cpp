@@ -6,6 +6,7 @@
 #include "framework/data/game_data.h"
 #include "framework/signals/signals.h"
 #include "garden/garden_bed_component.h"
+#include "platform/loop/engine.h"
 #include "platform/loop/time.h"
 #include "platform/random/random.h"
 #include "platform/render/material.h"
@@ -50,7 +51,8 @@ platform::Routine GardenBenCultureGrowthSystem::ChangeMaterialToDry(GardenBedCom
     currentTime += platform::Time::deltaTime();
     // A growth time of zero or less finishes at once.
     const float share = time > 0 ? currentTime / time : 1.0f;
-    if (bed->ActiveMaterial)
+    // While nobody watches, the bed's colour is set only where the drying ends.
+    if (bed->ActiveMaterial && (share >= 1 || platform::Engine::Watched()))
       bed->ActiveMaterial->SetColor(GardenBedComponent::HColorId(),
                                     platform::Color::Lerp(wateredColor, platform::Color::White(), share));
     if (share >= 1) {

@@ -6,6 +6,7 @@
 #include "framework/data/game_data.h"
 #include "framework/data/player_data.h"
 #include "platform/log/log.h"
+#include "platform/loop/engine.h"
 #include "platform/render/button.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/text_label.h"
@@ -72,6 +73,8 @@ void WaterFlaskUpgradeSystem::InitUpgrades() {
 }
 
 void WaterFlaskUpgradeSystem::OnUpdate() {
+  // The panel's buttons and finger are set again in the first frame someone watches.
+  if (!platform::Engine::Watched()) return;
   const bool tutorialDone = game->completedTutorial;
   // Once the tutorial is over the cloud upgrade's finger stays hidden (when it has one).
   if (tutorialDone) upgrades[0]->HideTutorialFinger();

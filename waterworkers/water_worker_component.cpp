@@ -7,6 +7,7 @@
 #include "framework/signals/signals.h"
 #include "garden/garden_bed_component.h"
 #include "platform/core/whole_numbers.h"
+#include "platform/loop/engine.h"
 #include "platform/loop/time.h"
 #include "platform/random/random.h"
 #include "platform/render/animator.h"
@@ -172,7 +173,8 @@ platform::Routine WaterWorkerComponent::WateringGarden() {
     bed->UpdateSavedEntry();
     // A bed that needs no watering time is watered at once.
     const float progress = r.TimeToWater > 0 ? r.WaterTime / r.TimeToWater : 1.0f;
-    bed->UpdateView(progress);
+    // While nobody watches, the bed shows only where the watering ends.
+    if (progress >= 1 || platform::Engine::Watched()) bed->UpdateView(progress);
     if (progress >= 1) {
       bed->CompleteWatering();
       ++completedWaterings;

@@ -18,7 +18,8 @@ class WorkerBackpack : public platform::Component {
   int maxBlocks = 100;
   // Blocks now in the pile; also the slot of the next block.
   int blocksInside = 0;
-  // Lowered by one by every block that lands here; nothing reads it.
+  // Blocks on their way here: raised by one for every block the worker collects, lowered by one
+  // by every block that lands. The worker turns at every step while some fly to it.
   int pickedBlocks = 0;
   // Layer of the next block (layers of four).
   int heightCount = 0;

@@ -105,7 +105,9 @@ void WorkerComponent::CollectCulture(PlantBlock* block, int cost) {
   targetMovePos = SellPointPosition();
   moneyFromBlocks += cost;
   AddUncollected(cost);
-  if (block) block->backpack = workerBackpack;
+  if (!block) return;
+  block->backpack = workerBackpack;
+  if (workerBackpack) workerBackpack->pickedBlocks += 1;
 }
 
 void WorkerComponent::TargetPositionReached() {

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "platform/loop/engine.h"
 #include "platform/loop/time.h"
 #include "platform/scene/transform.h"
+#include "workers/worker_backpack.h"
 #include "workers/worker_component.h"
 
 namespace {
@@ -24,7 +26,7 @@ void WorkerMovement::Move(WorkerComponent& worker, platform::Vector3 target) {
   const Vector3 facing = (target - p0) + vec;
   const platform::Transform* parent = t.parent();
   // The cheap tests first: a walking worker differs in its place already.
-  const bool again = hasLast_ && Same(p1, last_.place) && Same(facing, last_.facing) &&
+  const bool again = hasLast_ && !facingBehind_ && Same(p1, last_.place) && Same(facing, last_.facing) &&
                      Same(t.localPosition(), last_.local) && Same(t.localRotation(), last_.localRotation) &&
                      parent == lastParent_ &&
                      (!parent || (Same(parent->position(), last_.parentPosition) &&
@@ -36,13 +38,17 @@ void WorkerMovement::Move(WorkerComponent& worker, platform::Vector3 target) {
   worker.animations.EnableRunning();
   if (!again) {
     t.SetPosition(p1);
-    // Bit for bit the direction of the last step: its rotation is the one worked out then.
-    if (!hasFacing_ || !Same(facing, facingFor_)) {
-      facingFor_ = facing;
-      facing_ = platform::Quaternion::LookRotation(facing);
-      hasFacing_ = true;
+    const WorkerBackpack* backpack = worker.workerBackpack;
+    facingBehind_ = !reached && !platform::Engine::Watched() && (!backpack || backpack->pickedBlocks <= 0);
+    if (!facingBehind_) {
+      // Bit for bit the direction of the last step: its rotation is the one worked out then.
+      if (!hasFacing_ || !Same(facing, facingFor_)) {
+        facingFor_ = facing;
+        facing_ = platform::Quaternion::LookRotation(facing);
+        hasFacing_ = true;
+      }
+      t.SetRotation(facing_);
     }
-    t.SetRotation(facing_);
     last_.place = p1;
     last_.facing = facing;
     last_.local = t.localPosition();

@@ -18,6 +18,12 @@ class WorkerMovement {
 
   // "Running" on; steps towards `target` by at most moveSpeed x frame time; faces the way walked
   // (plus vec); within 0.6 of the target calls worker.TargetPositionReached().
+  //
+  // While nobody watches (the time away played out), a step in the middle of a walk leaves the
+  // facing as it was: nothing reads it then (the blade is off, no crop block flies to the
+  // backpack). The step that reaches the target faces the way as always, and so does every step
+  // while crop blocks fly to the backpack (they fly to where it is), and the first step someone
+  // watches.
   void Move(WorkerComponent& worker, platform::Vector3 target);
 
  private:
@@ -36,4 +42,5 @@ class WorkerMovement {
   platform::Vector3 facingFor_{};
   platform::Quaternion facing_{};
   bool hasFacing_ = false;
+  bool facingBehind_ = false;  // a step left the facing as it was
 };

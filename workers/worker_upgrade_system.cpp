@@ -3,6 +3,7 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_data.h"
 #include "framework/data/player_data.h"
+#include "platform/loop/engine.h"
 #include "platform/random/random.h"
 #include "platform/render/button.h"
 #include "platform/scene/game_object.h"
@@ -107,6 +108,8 @@ void WorkerUpgradeSystem::SpawnWorker() {
 }
 
 void WorkerUpgradeSystem::OnUpdate() {
+  // The panel's buttons and finger are set again in the first frame someone watches.
+  if (!platform::Engine::Watched()) return;
   const bool tutorialDone = game->completedTutorial;
   // Once the tutorial is over the count upgrade's finger stays hidden (when it has one).
   if (tutorialDone) upgrades[0]->HideTutorialFinger();
