@@ -159,10 +159,14 @@ Session::~Session() {
 
 void Session::BuildScene() {
   platform::Scene& scene = engine_->scene;
+#ifndef __EMSCRIPTEN__
+  // The item demonstration is the desktop program's; the page plays the farm (and is lighter
+  // without it).
   if (options_.itemsDemo) {
     level::BuildItemsDemo(scene);
     return;
   }
+#endif
   farm_ = level::BuildFarm(scene, level_, data_);
   if (auto* watering = scene.FindObjectOfType<GardenBedWateringSystem>(true))
     watering->onWatered.Subscribe([this] { ++wateredByCloud_; }, this);

@@ -118,6 +118,8 @@ void Animator::Update() {
 
 void Animator::AddPart(AnimatedPart* part) {
   parts_.push_back(part);
+  // Room for every part in the list of those to pose, so that working it out never allocates.
+  colliderParts_.reserve(parts_.size());
   colliderPartsKnown_ = false;
 }
 
@@ -145,17 +147,20 @@ void Animator::LateUpdate() {
       if (live(part)) part->Pose();
     return;
   }
-  // Nobody sees the other parts and nothing reads them.
+  // Nobody sees the other parts and nothing reads them, nor a part whose colliders are all off.
+  // Which parts move a collider that is on is worked out again only when something below this
+  // object was added or removed, switched on or off.
   const std::uint64_t version = gameObject()->structureVersion();
-  if (!colliderPartsKnown_ || version != colliderPartsVersion_) {
+  const std::uint64_t state = gameObject()->stateVersion();
+  if (!colliderPartsKnown_ || version != colliderPartsVersion_ || state != colliderPartsState_) {
     colliderParts_.clear();
     for (AnimatedPart* part : parts_)
-      if (part->MovesCollider()) colliderParts_.push_back(part);
+      if (live(part) && part->MovesLiveCollider()) colliderParts_.push_back(part);
     colliderPartsVersion_ = version;
+    colliderPartsState_ = state;
     colliderPartsKnown_ = true;
   }
-  for (AnimatedPart* part : colliderParts_)
-    if (live(part) && part->MovesLiveCollider()) part->Pose();
+  for (AnimatedPart* part : colliderParts_) part->Pose();
 }
 
 }  // namespace platform

@@ -98,12 +98,14 @@ class Animator : public Component {
   // nothing to advance.
   bool resting_ = false;
 
-  // The parts below, and those of them that move a collider: all are posed while frames are
-  // drawn, only the second list otherwise. That list is worked out again when the structure
-  // below this object changes (its version counts every change under it).
+  // The parts below, and those of them that are on and move a collider that is on: all are
+  // posed while frames are drawn, only the second list otherwise. That list is worked out again
+  // when the structure or the state below this object changes (its versions count every change
+  // under it).
   std::vector<AnimatedPart*> parts_;
   std::vector<AnimatedPart*> colliderParts_;
   std::uint64_t colliderPartsVersion_ = 0;
+  std::uint64_t colliderPartsState_ = 0;
   bool colliderPartsKnown_ = false;
   const Engine* engine_ = nullptr;
   bool engineKnown_ = false;

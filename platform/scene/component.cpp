@@ -21,6 +21,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (gameObject_) Scene::StateChanged(gameObject_);
   if (!gameObject_ || destroyed_ || !awoken_ || !gameObject_->activeInHierarchy()) return;
   if (on) {
     gameObject_->scene().Activate(this);

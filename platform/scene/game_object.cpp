@@ -38,6 +38,7 @@ void GameObject::RemoveComponent(Component* c) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  Scene::StateChanged(this);
   RefreshHierarchyActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

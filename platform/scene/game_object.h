@@ -100,6 +100,10 @@ class GameObject {
   // what was found by searching this object's subtree, or the parents above a found part, is
   // still valid while it stays the same.
   std::uint64_t structureVersion() const { return structureVersion_; }
+  // Changes whenever a component on this object or below it is enabled or disabled, and whenever
+  // this object or one below it is shown or hidden: what was worked out from what is on here is
+  // still valid while it (and structureVersion) stays the same.
+  std::uint64_t stateVersion() const { return stateVersion_; }
 
  private:
   friend class Scene;
@@ -116,6 +120,7 @@ class GameObject {
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;
   std::uint64_t structureVersion_ = 0;
+  std::uint64_t stateVersion_ = 0;
   std::size_t slot_ = 0;                  // position in the scene's ownership list
   std::size_t destroySlot_ = kNotQueued;  // position in the scene's queue of deferred destroys
   static constexpr std::size_t kNotQueued = ~std::size_t{0};

@@ -95,6 +95,10 @@ class Scene {
   static void StructureChanged(GameObject* go) {
     for (GameObject* o = go; o; o = o->parent_) ++o->structureVersion_;
   }
+  // Bumps the state version of `go` and of every object above it.
+  static void StateChanged(GameObject* go) {
+    for (GameObject* o = go; o; o = o->parent_) ++o->stateVersion_;
+  }
   void Adopt(GameObject* go, GameObject* parent);
   void Unlink(GameObject* go);
   void ComponentAdded(Component* c);

@@ -1,5 +1,6 @@
 #include "platform/tweens/tween_manager.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -66,6 +67,13 @@ struct TweenManager::Record {
   bool playing = false;
   bool started = false;  // start value read
   bool cosmetic = false;  // only seen: in-between values skipped while nobody watches
+  // A cosmetic tween asleep while nobody watches: not advanced pass by pass; its clock is known
+  // to end in pass wakePass (if it wakes by itself), as advancing it pass by pass would have it,
+  // and is worked out from the passes since sleepPass when it is woken before.
+  bool asleep = false;
+  bool wakes = false;
+  std::uint32_t sleepPass = 0;
+  std::uint32_t wakePass = 0;
   Kind kind = Kind::Float;
   Ease ease = kDefaultEase;
   LoopType loopType = LoopType::Restart;
@@ -163,6 +171,93 @@ void Apply(R& r, K kind, float e) {
   }
 }
 
+// A tween's clock, pass by pass, on a record or on a copy of its clock (the same members). The
+// delay first: false while it lasts, else what is left of the pass stays in dt.
+template <class C>
+bool PassDelay(C& c, float& dt) {
+  if (c.delayLeft > 0.0f) {
+    if (dt < c.delayLeft) {
+      c.delayLeft -= dt;
+      return false;
+    }
+    dt -= c.delayLeft;  // the rest of the frame already counts towards the tween
+    c.delayLeft = 0.0f;
+  }
+  return true;
+}
+
+// Then the time: true when the tween ends in this pass.
+template <class C>
+bool PassTime(C& c, float dt) {
+  const double d = c.duration;
+  if (d <= kFinishSlack) return c.loops >= 0;
+  c.elapsed += dt;
+  if (c.elapsed + kFinishSlack >= d) {
+    auto done = static_cast<long long>((c.elapsed + kFinishSlack) / d);
+    if (c.loops >= 0 && c.loop + done >= c.loops) return true;
+    c.loop = c.loops < 0 ? static_cast<int>((c.loop + done) & 1) : static_cast<int>(c.loop + done);
+    c.elapsed -= static_cast<double>(done) * d;
+    if (c.elapsed < 0.0) c.elapsed = 0.0;
+  }
+  return false;
+}
+
+struct Clock {
+  float delayLeft;
+  double elapsed;
+  int loop, loops;
+  float duration;
+};
+
+template <class R>
+Clock ClockOf(const R& r) {
+  return Clock{r.delayLeft, r.elapsed, r.loop, r.loops, r.duration};
+}
+
+// Whether the elapsed seconds are exactly k steps of dt (a clock that started at 0 and only ever
+// moved by dt): n more steps then make exactly (k + n) * dt, as adding dt n times would.
+bool WholeSteps(double elapsed, float dt, long long& k) {
+  if (!(dt > 0.0f) || elapsed < 0.0) return false;
+  k = std::llround(elapsed / static_cast<double>(dt));
+  return k < (1LL << 28) && static_cast<double>(k) * static_cast<double>(dt) == elapsed;
+}
+
+// The passes of dt after which the clock ends (at least one), if it ends within `cap` passes.
+bool PassesToEnd(Clock c, float dt, std::uint32_t cap, std::uint32_t& passes) {
+  if (c.loops < 0) return false;
+  long long k = 0;
+  if (c.delayLeft <= 0.0f && c.loops == 1 && c.duration > kFinishSlack && WholeSteps(c.elapsed, dt, k)) {
+    const double d = c.duration, step = dt;
+    long long m = std::max(k + 1, static_cast<long long>(std::ceil((d - kFinishSlack) / step)));
+    while (static_cast<double>(m) * step + kFinishSlack < d) ++m;
+    while (m > k + 1 && static_cast<double>(m - 1) * step + kFinishSlack >= d) --m;
+    if (m - k > static_cast<long long>(cap)) return false;
+    passes = static_cast<std::uint32_t>(m - k);
+    return true;
+  }
+  for (std::uint32_t n = 1; n <= cap; ++n) {
+    float left = dt;
+    if (PassDelay(c, left) && PassTime(c, left)) {
+      passes = n;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The clock after `passes` more passes of dt that do not end it.
+void RunClock(Clock& c, float dt, std::uint32_t passes) {
+  long long k = 0;
+  if (c.delayLeft <= 0.0f && c.loops == 1 && WholeSteps(c.elapsed, dt, k)) {
+    c.elapsed = static_cast<double>(k + passes) * static_cast<double>(dt);
+    return;
+  }
+  for (std::uint32_t n = 0; n < passes; ++n) {
+    float left = dt;
+    if (PassDelay(c, left)) PassTime(c, left);
+  }
+}
+
 template <class R>
 bool Backwards(const R& r, int loop) {
   return r.loopType == LoopType::Yoyo && (loop & 1) != 0;
@@ -179,6 +274,7 @@ Tween Tween::SetEase(Ease ease) const {
 
 Tween Tween::SetLoops(int loops, LoopType type) const {
   if (auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr) {
+    manager_->Wake(*r);
     r->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
     r->loopType = type;
   }
@@ -187,6 +283,7 @@ Tween Tween::SetLoops(int loops, LoopType type) const {
 
 Tween Tween::SetDelay(float seconds) const {
   if (auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr) {
+    manager_->Wake(*r);
     r->delay = seconds > 0.0f ? seconds : 0.0f;
     r->delayLeft = r->delay;
   }
@@ -204,7 +301,10 @@ Tween Tween::Cosmetic() const {
 }
 
 Tween Tween::Pause() const {
-  if (auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr) r->playing = false;
+  if (auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr) {
+    manager_->Wake(*r);
+    r->playing = false;
+  }
   return *this;
 }
 
@@ -289,6 +389,10 @@ void TweenManager::Release(Record& r) {
   if (!r.alive) return;
   r.alive = false;
   r.playing = false;
+  if (r.asleep) {
+    r.asleep = false;
+    --sleeping_;
+  }
   if (++r.generation == 0) r.generation = 1;
   r.object.Reset();
   r.graphic.Reset();
@@ -328,6 +432,7 @@ Tween TweenManager::Start(Kind kind, GameObject* object, Graphic* graphic, float
   r.playing = true;
   r.started = false;
   r.cosmetic = false;
+  r.asleep = false;
   r.kind = kind;
   r.ease = kDefaultEase;
   r.loopType = LoopType::Restart;
@@ -429,36 +534,51 @@ Tween TweenManager::To(InplaceFunction<float()> getter, InplaceFunction<void(flo
 // --- Running ------------------------------------------------------------------------------------
 
 bool TweenManager::Advance(Record& r, float dt) {
-  if (r.delayLeft > 0.0f) {
-    if (dt < r.delayLeft) {
-      r.delayLeft -= dt;
-      return false;
-    }
-    dt -= r.delayLeft;  // the rest of the frame already counts towards the tween
-    r.delayLeft = 0.0f;
-  }
+  if (!PassDelay(r, dt)) return false;
   if (!r.started) {
     ReadStart(r, r.kind);
     r.started = true;
     if (!r.alive) return false;  // a getter ended it
   }
-  const double d = r.duration;
-  const bool shown = watched_ || !r.cosmetic;
-  if (d <= kFinishSlack) {
-    if (r.loops >= 0) return true;
-    if (shown) Apply(r, r.kind, Backwards(r, r.loop) ? 0.0f : 1.0f);
-    return false;
-  }
-  r.elapsed += dt;
-  if (r.elapsed + kFinishSlack >= d) {
-    auto done = static_cast<long long>((r.elapsed + kFinishSlack) / d);
-    if (r.loops >= 0 && r.loop + done >= r.loops) return true;
-    r.loop = r.loops < 0 ? static_cast<int>((r.loop + done) & 1) : static_cast<int>(r.loop + done);
-    r.elapsed -= static_cast<double>(done) * d;
-    if (r.elapsed < 0.0) r.elapsed = 0.0;
-  }
-  if (shown) ApplyCurrent(r);
+  if (PassTime(r, dt)) return true;
+  if (watched_ || !r.cosmetic) ApplyCurrent(r);
   return false;
+}
+
+void TweenManager::Sleep(Record& r, float dt, std::uint32_t pass) {
+  // At most a day of passes ahead: a clock that ends later, or never, sleeps until it is woken.
+  constexpr std::uint32_t kCap = 60 * 60 * 60 * 24;
+  std::uint32_t passes = 0;
+  r.wakes = PassesToEnd(ClockOf(r), dt, kCap, passes);
+  r.wakePass = pass + passes;
+  r.sleepPass = pass;
+  r.asleep = true;
+  sleepDt_ = dt;
+  ++sleeping_;
+}
+
+void TweenManager::Wake(Record& r) {
+  if (!r.asleep) return;
+  r.asleep = false;
+  --sleeping_;
+  Clock c = ClockOf(r);
+  RunClock(c, sleepDt_, pass_ - r.sleepPass);
+  r.delayLeft = c.delayLeft;
+  r.elapsed = c.elapsed;
+  r.loop = c.loop;
+  // A delay that ended in its sleep: the start value is read now.
+  if (!r.started && r.delayLeft <= 0.0f && TargetAlive(r)) {
+    ReadStart(r, r.kind);
+    r.started = true;
+  }
+}
+
+void TweenManager::WakeAll() {
+  if (sleeping_ == 0) return;
+  for (std::uint32_t index : active_) {
+    Record& r = At(index);
+    if (r.alive) Wake(r);
+  }
 }
 
 void TweenManager::ApplyCurrent(Record& r) {
@@ -475,7 +595,8 @@ void TweenManager::SetWatched(bool on) {
   if (on == watched_) return;
   watched_ = on;
   if (!on) return;
-  // What nobody saw: every cosmetic tween under way shows where its clock stands.
+  // What nobody saw: every cosmetic tween under way wakes and shows where its clock stands.
+  WakeAll();
   ++iterating_;
   for (std::uint32_t index : active_) {
     Record& r = At(index);
@@ -517,6 +638,8 @@ void TweenManager::Rewind(Record& r) {
 void TweenManager::Update(float dt) {
   if (updating_) return;
   if (!(dt > 0.0f)) dt = 0.0f;
+  // The sleepers' clocks were worked out for passes of one length.
+  if (sleeping_ > 0 && dt != sleepDt_) WakeAll();
   updating_ = true;
   ++iterating_;
   const std::uint32_t pass = ++pass_;
@@ -524,13 +647,29 @@ void TweenManager::Update(float dt) {
   for (std::size_t i = 0; i < active_.size(); ++i) {
     Record& r = At(active_[i]);
     if (!r.alive || r.pass == pass) continue;
+    if (r.asleep) {
+      // Its clock ends in this pass, in its place among the others, as advancing would have it.
+      if (!r.wakes || r.wakePass != pass) continue;
+      r.asleep = false;
+      --sleeping_;
+      if (TargetAlive(r))
+        Complete(r);
+      else
+        Release(r);
+      continue;
+    }
     if (!TargetAlive(r)) {  // paused ones too: nothing can ever play them again
       Release(r);
       continue;
     }
     if (!r.playing) continue;
     const std::uint32_t generation = r.generation;
-    if (Advance(r, dt) && r.generation == generation) Complete(r);
+    if (Advance(r, dt)) {
+      if (r.generation == generation) Complete(r);
+      continue;
+    }
+    // Nobody watches: a cosmetic tween need not be advanced pass by pass.
+    if (!watched_ && r.cosmetic && r.alive && r.playing && r.generation == generation) Sleep(r, dt, pass);
   }
   --iterating_;
   updating_ = false;
@@ -546,6 +685,7 @@ void TweenManager::ForTarget(const void* key, TargetOp op) {
   for (std::size_t i = 0; i < n; ++i) {
     Record& r = At(active_[i]);
     if (!r.alive || r.key != key) continue;
+    if (op == TargetOp::Rewind) Wake(r);
     switch (op) {
       case TargetOp::Kill: Release(r); break;
       case TargetOp::Complete: Complete(r); break;

@@ -178,6 +178,13 @@ class TweenManager {
   void ForTarget(const void* key, TargetOp op);
   // Writes the value the tween's clock stands at now.
   void ApplyCurrent(Record& r);
+  // While nobody watches, a cosmetic tween sleeps: passed over until the pass its clock ends in,
+  // worked out when it falls asleep (all passes being dt long). Waking it before (watching again,
+  // a change of its timing, a rewind, passes of another length) works out its clock for the
+  // passes slept.
+  void Sleep(Record& r, float dt, std::uint32_t pass);
+  void Wake(Record& r);
+  void WakeAll();
 
   std::vector<std::unique_ptr<Record[]>> blocks_;
   std::vector<std::uint32_t> active_;  // live slots in start order (dead ones until compacted)
@@ -188,6 +195,8 @@ class TweenManager {
   std::uint32_t pass_ = 0;
   bool updating_ = false;
   bool watched_ = true;
+  int sleeping_ = 0;
+  float sleepDt_ = 0;
   TweenManager* previous_ = nullptr;
 };
 

@@ -597,5 +597,105 @@ TEST_F(TweenTest, CurrentIsTheNewestManagerAndTheFacadeUsesIt) {
   EXPECT_EQ(&TweenManager::Current(), &tweens);  // the outer one again once the inner one is gone
 }
 
+// While nobody watches, cosmetic tweens are not advanced frame by frame: each sleeps until the
+// frame its clock ends in. What the game can tell must not change: every callback comes in the
+// same frame and in the same order as when they are advanced, and kills and rewinds from callbacks
+// and from between frames take the same effect. (What they show may: a tween that starts from
+// where another one left an object reads a value nobody wrote in between.)
+TEST_F(TweenTest, CosmeticTweensUnwatchedEndInTheSameFramesAndOrderAsWatched) {
+  struct Outcome {
+    std::vector<std::pair<int, int>> ends;  // (frame, tween) for every callback, in order
+  };
+  struct Run {
+    Scene scene;
+    RoutineScheduler routines;
+    TweenManager tweens;
+    std::vector<GameObject*> objects;
+    Outcome out;
+    int frame = 0, next = 0;
+    unsigned state;
+    explicit Run(unsigned seed) : state(seed) {
+      for (int i = 0; i < 12; ++i) objects.push_back(scene.CreateObject("o"));
+    }
+    int Draw(int n) {
+      state = state * 1664525u + 1013904223u;
+      return static_cast<int>((state >> 8) % static_cast<unsigned>(n));
+    }
+    GameObject& Any() { return *objects[static_cast<std::size_t>(Draw(12))]; }
+    // A tween on a random object: a random length (some whole frames, some not, some zero), now
+    // and then looping or yo-yoing, with a callback that may start another tween or kill the
+    // tweens of another object.
+    void Start() {
+      GameObject& go = Any();
+      const int id = next++;
+      const float seconds = Draw(5) == 0 ? 0.0f : 0.05f + 0.013f * static_cast<float>(Draw(200));
+      Tween t = Draw(3) == 0 ? tweens.PunchScale(go.transform(), {0.2f, 0.2f, 0.2f}, seconds)
+                             : tweens.Scale(go.transform(), 0.5f + 0.01f * static_cast<float>(Draw(100)), seconds);
+      if (Draw(6) == 0) t.SetLoops(2 + Draw(3), Draw(2) ? LoopType::Yoyo : LoopType::Restart);
+      t.Cosmetic().OnComplete([this, id] {
+        out.ends.push_back({frame, id});
+        const int then = Draw(4);
+        if (then == 0) Start();
+        if (then == 1) tweens.Kill(Any());
+      });
+    }
+    Outcome Play(bool watchedThroughout) {
+      tweens.SetWatched(watchedThroughout);
+      for (frame = 0; frame < 2400; ++frame) {
+        if (Draw(8) == 0) Start();
+        if (Draw(40) == 0) tweens.Kill(Any());
+        if (Draw(60) == 0) tweens.Rewind(Any());
+        if (Draw(60) == 0) tweens.Play(Any());
+        tweens.Update(1.0f / 60.0f);
+      }
+      tweens.SetWatched(true);
+      return out;
+    }
+  };
+  auto play = [](bool watchedThroughout, unsigned seed) { return Run(seed).Play(watchedThroughout); };
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+    SCOPED_TRACE(seed);
+    const Outcome watched = play(true, seed), unwatched = play(false, seed);
+    ASSERT_GT(watched.ends.size(), 100u);
+    EXPECT_EQ(unwatched.ends, watched.ends);
+  }
+}
+
+// One tween to an object, of every kind of timing: when watching starts again, each stands where
+// its clock stands, as if it had been advanced all along, and goes on from there.
+TEST_F(TweenTest, CosmeticTweensShowWhereTheirClocksStandWhenWatchingStartsAgain) {
+  auto play = [](bool watchedThroughout) {
+    Scene scene;
+    RoutineScheduler routines;
+    TweenManager tweens;
+    std::vector<GameObject*> objects;
+    auto make = [&] {
+      objects.push_back(scene.CreateObject("o"));
+      return &objects.back()->transform();
+    };
+    tweens.SetWatched(watchedThroughout);
+    tweens.Scale(*make(), 3.0f, 10.0f).Cosmetic();                                   // under way
+    tweens.Scale(*make(), 3.0f, 0.7f).Cosmetic();                                    // ended
+    tweens.Scale(*make(), 3.0f, 0.37f).SetLoops(-1, LoopType::Yoyo).Cosmetic();      // for ever
+    tweens.Scale(*make(), 3.0f, 0.3f).SetLoops(5, LoopType::Restart).Cosmetic();     // loops
+    tweens.Scale(*make(), 3.0f, 2.0f).SetDelay(0.55f).Cosmetic();                    // waited
+    tweens.PunchScale(*make(), {1, 1, 1}, 4.0f).Cosmetic();
+    std::vector<Vector3> out;
+    for (int frame = 0; frame < 100; ++frame) tweens.Update(1.0f / 60.0f);
+    tweens.SetWatched(true);
+    for (GameObject* go : objects) out.push_back(go->transform().localScale());
+    for (int frame = 0; frame < 100; ++frame) tweens.Update(1.0f / 60.0f);
+    for (GameObject* go : objects) out.push_back(go->transform().localScale());
+    out.push_back({static_cast<float>(tweens.ActiveCount()), 0, 0});
+    return out;
+  };
+  const std::vector<Vector3> watched = play(true), unwatched = play(false);
+  ASSERT_EQ(unwatched.size(), watched.size());
+  for (std::size_t i = 0; i < watched.size(); ++i) {
+    SCOPED_TRACE(i);
+    ExpectNear(unwatched[i], watched[i], 1e-5f);
+  }
+}
+
 }  // namespace
 }  // namespace platform
