@@ -132,7 +132,8 @@ platform::Template WaterWorkerTemplate(const LevelData& data) {
   return platform::Template{"WaterWorker", [w](GameObject& root) {
     platform::Scene& scene = root.scene();
     auto& worker = root.AddComponent<WaterWorkerComponent>();
-    auto& animator = root.AddComponent<platform::Animator>();
+    // Nothing reads the water worker's clips but its own model.
+    auto& animator = root.AddComponent<platform::ModelAnimator>();
     worker.animator = &animator;
     worker.maxGardensToWater = w.maxGardensToWater;
     worker.reloadTime = w.reloadTime;

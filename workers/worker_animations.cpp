@@ -31,9 +31,11 @@ void WorkerAnimations::DisableRunning() {
 void WorkerAnimations::AnimateRun() { EnableRunning(); }
 void WorkerAnimations::EnableHarvesting() {
   if (animator) animator->SetBool(HarvestingId(), true);
+  harvesting_ = true;
 }
 void WorkerAnimations::DisableHarvesting() {
   if (animator) animator->SetBool(HarvestingId(), false);
+  harvesting_ = false;
 }
 void WorkerAnimations::SetAttackAnimationSpeed(float value) {
   if (animator) animator->SetFloat(AttackSpeedId(), value);
@@ -51,7 +53,8 @@ void WorkerAnimations::Bind() {
 }
 
 void WorkerAnimations::FireSwingEvents(WorkerComponent& worker) {
-  if (!animator || !animator->GetBool(HarvestingId())) {
+  // (Most frames of most workers: not harvesting, and nothing to look up.)
+  if (!harvesting_ || !animator || !animator->GetBool(HarvestingId())) {
     wasHarvesting_ = false;
     lastClip_ = 0;
     return;

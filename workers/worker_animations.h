@@ -39,4 +39,5 @@ class WorkerAnimations {
  private:
   float lastClip_ = 0;
   bool wasHarvesting_ = false;
+  bool harvesting_ = false;  // "Harvesting" as these helpers last set it (they alone set it)
 };

@@ -111,6 +111,14 @@ class Animator : public Component {
   bool engineKnown_ = false;
 };
 
+// An animator whose parameters only pose its own model: nothing in the game reads its clocks or
+// weights, and no collider rides on its parts. While nobody watches it stands still (a cosmetic
+// class: the scene does not step it); when watching starts again its clips go on from there.
+class ModelAnimator final : public Animator {
+ public:
+  static constexpr bool kCosmetic = true;
+};
+
 // AnimatedPart: moves one part of a model (a leg, an arm, a scythe) by a parameter of the
 // nearest Animator above it, in the late step: while the parameter's clip runs, the part swings
 // about an axis, bobs along it, spins or squashes, blended by the parameter's weight. It changes
