@@ -24,9 +24,11 @@ int AttackSpeedId() {
 
 void WorkerAnimations::EnableRunning() {
   if (animator) animator->SetBool(RunningId(), true);
+  ++runningSwitches_;
 }
 void WorkerAnimations::DisableRunning() {
   if (animator) animator->SetBool(RunningId(), false);
+  ++runningSwitches_;
 }
 void WorkerAnimations::AnimateRun() { EnableRunning(); }
 void WorkerAnimations::EnableHarvesting() {

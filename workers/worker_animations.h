@@ -31,6 +31,9 @@ class WorkerAnimations {
   // "Running" is there, off, and its clip at its start: switching it on and off again (a step
   // taken standing at home) leaves it exactly so.
   bool RunningAtRest() const;
+  // Counts the switches of "Running" (these helpers alone switch it): while it reads the same,
+  // "Running" is as it was (off, its clip where it stood).
+  unsigned runningSwitches() const { return runningSwitches_; }
   // The animation events of the "Harvesting" clip: calls worker.EnableScythe() once for every
   // swing whose hit point the clip clock passed since the last call. Run once per frame, after
   // the animator has advanced.
@@ -40,4 +43,5 @@ class WorkerAnimations {
   float lastClip_ = 0;
   bool wasHarvesting_ = false;
   bool harvesting_ = false;  // "Harvesting" as these helpers last set it (they alone set it)
+  unsigned runningSwitches_ = 0;
 };

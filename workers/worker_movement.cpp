@@ -18,6 +18,11 @@ bool Same(const platform::Quaternion& a, const platform::Quaternion& b) { return
 void WorkerMovement::Move(WorkerComponent& worker, platform::Vector3 target) {
   using platform::Vector3;
   platform::Transform& t = worker.transform();
+  // Still at rest as the last step left it: the step below would find so again (cheaply said).
+  if (resting_ && worker.atSpawn && t.worldChanges() == rest_.worldChanges && Same(target, rest_.target) &&
+      Same(vec, rest_.vec) && worker.animations.runningSwitches() == rest_.runningSwitches)
+    return;
+  resting_ = false;
   const Vector3 p0 = t.position();
   // Standing on the target, the step goes nowhere (MoveTowards gives the target itself).
   const bool onTarget = Same(p0, target);
@@ -34,7 +39,11 @@ void WorkerMovement::Move(WorkerComponent& worker, platform::Vector3 target) {
                                   Same(parent->lossyScale(), last_.parentScale)));
   // At home, in place, facing as before, "Running" at rest: the step would switch "Running" on
   // and (arriving home again) off, leaving it as it is, and set the place and facing it has.
-  if (again && reached && worker.atSpawn && worker.animations.RunningAtRest()) return;
+  if (again && reached && worker.atSpawn && worker.animations.RunningAtRest()) {
+    rest_ = {target, vec, t.worldChanges(), worker.animations.runningSwitches()};
+    resting_ = true;
+    return;
+  }
   worker.animations.EnableRunning();
   if (!again) {
     t.SetPosition(p1);

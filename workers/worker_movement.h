@@ -1,6 +1,8 @@
 // WorkerMovement: one walking step of a harvest worker towards its target.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/math.h"
 
 class WorkerComponent;
@@ -43,4 +45,13 @@ class WorkerMovement {
   platform::Quaternion facing_{};
   bool hasFacing_ = false;
   bool facingBehind_ = false;  // a step left the facing as it was
+  // Standing at home as the last step found it (the step that would change nothing): while the
+  // target, the bias, the transform and "Running" are as they were then, so is the next step.
+  struct Rest {
+    platform::Vector3 target, vec;
+    std::uint32_t worldChanges = 0;
+    unsigned runningSwitches = 0;
+  };
+  Rest rest_{};
+  bool resting_ = false;
 };

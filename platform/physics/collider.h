@@ -60,7 +60,7 @@ class Collider : public Component, private TransformWatcher {
   bool isMover() const { return mover_; }
 
  protected:
-  explicit Collider(bool mover = false) : mover_(mover) {}
+  explicit Collider(bool mover = false) : mover_(mover) { isCollider_ = true; }
 
  private:
   friend class PhysicsWorld;

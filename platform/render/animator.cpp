@@ -183,9 +183,21 @@ void AnimatedPart::OnDestroy() {
 
 std::uint64_t AnimatedPart::StructureVersion() const { return gameObject()->structureVersion(); }
 
+namespace {
+
+// The colliders on `go` and below it (as GetComponentsInChildren would find them, without a cast
+// per component: the structure under a model changes at every crop block it carries).
+void CollidersBelow(const GameObject& go, std::vector<Collider*>& out) {
+  for (const auto& c : go.components())
+    if (c->isCollider() && !c->destroyed()) out.push_back(static_cast<Collider*>(c.get()));
+  for (const GameObject* child : go.children()) CollidersBelow(*child, out);
+}
+
+}  // namespace
+
 void AnimatedPart::LookForColliders() {
   colliders_.clear();
-  gameObject()->GetComponentsInChildren(colliders_, true);
+  CollidersBelow(*gameObject(), colliders_);
   collidersVersion_ = gameObject()->structureVersion();
   collidersKnown_ = true;
 }

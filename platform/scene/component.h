@@ -37,6 +37,8 @@ class Component {
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
+  // Destroyed (its object goes at the end of the frame, or went).
+  bool destroyed() const { return destroyed_; }
 
   const LifeToken& Life() const { return life_; }
   // The listeners this component subscribed with itself as owner; they end right after its
@@ -92,6 +94,12 @@ class Component {
     return hooks;
   }
   std::uint8_t hooks() const { return hooks_; }
+
+  // Whether this is a collider: found without a cast when a model looks for the colliders on it.
+  bool isCollider() const { return isCollider_; }
+
+ protected:
+  bool isCollider_ = false;  // set by Collider
 
  private:
   friend class GameObject;

@@ -39,6 +39,7 @@ void Transform::Recompute() const {
 
 void Transform::Invalidate() {
   cached_ = false;
+  ++worldChanges_;
   matrixCached_ = false;
   for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->OnWorldTransformChanged();
   for (GameObject* child : owner_->children()) child->transform().Changed();

@@ -7,6 +7,7 @@
 // its boxes up to date this way). Setting a value to what it already is changes nothing.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/core/math.h"
@@ -79,6 +80,11 @@ class Transform {
   // The parent changed (the scene calls this when it re-parents the object).
   void ParentChanged() { Changed(); }
 
+  // Counts the times the world placement went stale (it or a parent changed after it was worked
+  // out): read it right after a world value, and while it reads the same the placement is the one
+  // read then.
+  std::uint32_t worldChanges() const { return worldChanges_; }
+
   // Watchers of this transform's world placement; a watcher is added once and removed before it
   // goes away.
   void AddWatcher(TransformWatcher* w);
@@ -109,6 +115,7 @@ class Transform {
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   TransformWatcher* watchers_ = nullptr;
+  std::uint32_t worldChanges_ = 0;
   mutable Vector3 worldPosition_{};
   mutable Quaternion worldRotation_{};
   mutable Vector3 worldScale_{1, 1, 1};
