@@ -1,5 +1,6 @@
 #include "garden/garden_ben_culture_growth_system.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "framework/bootstrap/bootstrap.h"
@@ -43,6 +44,13 @@ void GardenBenCultureGrowthSystem::Spawn(GardenBedComponent* bed) {
   StartCoroutine(ChangeMaterialToDry(bed, growthTime + 0.5f));
 }
 
+namespace {
+
+// A drying longer than this sleeps again when it wakes (a day of frames).
+constexpr std::uint64_t kMaxSleepFrames = 60 * 60 * 60 * 24;
+
+}  // namespace
+
 platform::Routine GardenBenCultureGrowthSystem::ChangeMaterialToDry(GardenBedComponent* bed, float time) {
   float currentTime = 0;
   const platform::Color wateredColor =
@@ -67,7 +75,19 @@ platform::Routine GardenBenCultureGrowthSystem::ChangeMaterialToDry(GardenBedCom
       CompleteGrowing(bed);
       co_return;
     }
-    co_await platform::NextFrame{};
+    const float dt = platform::Time::deltaTime();
+    if (platform::Engine::Watched() || !(dt > 0)) {
+      co_await platform::NextFrame{};
+      continue;
+    }
+    // Nobody watches: the frames until the one the drying ends in change nothing but the clock.
+    // Sleep through them (they are all dt long while the time away plays out), or until somebody
+    // watches, and move the clock on as those frames would have.
+    std::uint64_t quiet = 0;
+    for (float t = currentTime + dt; t / time < 1 && quiet < kMaxSleepFrames; t += dt) ++quiet;
+    const std::uint64_t from = platform::Time::frameCount();
+    co_await platform::SleepFrames{quiet + 1};
+    for (std::uint64_t slept = platform::Time::frameCount() - from; slept > 1; --slept) currentTime += dt;
   }
 }
 

@@ -47,6 +47,7 @@ void Engine::SetWatched(bool on) {
   drawn_ = on && drawnWhenWatched_;
   particles.SetRunning(drawn_);
   scene.SetWatched(on);
+  routines.SetWatched(on);
   tweens.SetWatched(on);
 }
 

@@ -20,7 +20,7 @@
 
 namespace platform {
 
-enum class WakeKind : std::uint8_t { Now, NextFrame, Time };
+enum class WakeKind : std::uint8_t { Now, NextFrame, Time, FramesOrWatched };
 
 class Routine {
  public:
@@ -91,6 +91,16 @@ struct NextFrame {
 // (always at least one frame later).
 struct WaitSeconds {
   float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept;
+  void await_resume() const noexcept {}
+};
+
+// co_await SleepFrames{n}: resume in the routine pass n frames later, or in the first pass in
+// which somebody watches the frames again (RoutineScheduler::SetWatched), whichever comes first.
+// For work that nobody needs to see frame by frame while the time away is played out.
+struct SleepFrames {
+  std::uint64_t frames;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;
   void await_resume() const noexcept {}

@@ -85,6 +85,12 @@ void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
   p.wakeTime = s.time() + static_cast<double>(seconds);
 }
 
+void SleepFrames::await_suspend(Routine::Handle h) const noexcept {
+  auto& p = h.promise();
+  p.wake = WakeKind::FramesOrWatched;
+  p.wakeFrame = RoutineScheduler::Current().frame() + (frames > 0 ? frames : 1);
+}
+
 RoutineScheduler::RoutineScheduler() : previous_(g_current) {
   entries_.reserve(kRoutinesAtOnce);
   g_current = this;
@@ -196,6 +202,7 @@ void RoutineScheduler::Tick(std::uint64_t frame, double time) {
       case WakeKind::NextFrame: due = frame >= p.wakeFrame; break;
       // A small tolerance keeps waits that are whole multiples of the frame time exact.
       case WakeKind::Time: due = frame >= p.wakeFrame && time + 1e-6 >= p.wakeTime; break;
+      case WakeKind::FramesOrWatched: due = frame >= p.wakeFrame || watched_; break;
     }
     if (due) Resume(i);
   }

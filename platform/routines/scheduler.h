@@ -41,6 +41,9 @@ class RoutineScheduler {
   }
   std::uint64_t frame() const { return frame_; }
   double time() const { return time_; }
+  // Whether anybody watches the frames (the engine says so): a SleepFrames wait ends early in the
+  // first pass that is watched.
+  void SetWatched(bool on) { watched_ = on; }
 
   static RoutineScheduler& Current();
 
@@ -61,6 +64,7 @@ class RoutineScheduler {
   double time_ = 0;
   int ticking_ = 0;
   bool dirty_ = false;
+  bool watched_ = true;
   RoutineScheduler* previous_ = nullptr;
 };
 

@@ -55,6 +55,27 @@ TEST_F(RoutineTest, WaitSecondsResumesOnTheFirstFrameAtOrPastTheTime) {
   EXPECT_TRUE(done);
 }
 
+Routine SleepThenCount(std::uint64_t frames, std::vector<std::uint64_t>* woke) {
+  for (;;) {
+    co_await SleepFrames{frames};
+    woke->push_back(Time::frameCount());
+  }
+}
+
+TEST_F(RoutineTest, SleepFramesWakesNFramesLaterOrInTheFirstWatchedFrame) {
+  std::vector<std::uint64_t> woke;
+  engine.SetWatched(false);
+  Frames(2);
+  owner.StartCoroutine(SleepThenCount(5, &woke));  // in frame 2
+  Frames(11);
+  EXPECT_EQ(woke, (std::vector<std::uint64_t>{7, 12})) << "n frames after each sleep began, while nobody watches";
+  Frames(2);
+  engine.SetWatched(true);
+  Frames(3);
+  EXPECT_EQ(woke, (std::vector<std::uint64_t>{7, 12, 16, 17, 18}))
+      << "the first watched frame wakes it, and watched it sleeps no more than a frame";
+}
+
 TEST_F(RoutineTest, HidingOrDestroyingTheOwnerStopsItsRoutines) {
   int n = 0;
   owner.StartCoroutine(CountFrames(&n));
