@@ -5,6 +5,7 @@
 #include "framework/signals/signals.h"
 #include "garden/garden_bed_component.h"
 #include "garden/plant_block.h"
+#include "platform/core/whole_numbers.h"
 #include "platform/physics/collider.h"
 #include "platform/random/random.h"
 #include "platform/render/animator.h"
@@ -22,7 +23,7 @@ Velbrook::GameData* Game() {
 // The player record's count of money not collected yet (crops carried, money at the barn).
 void AddUncollected(int amount) {
   if (Velbrook::PlayerData* p = Velbrook::Bootstrap::CurrentPlayerData())
-    p->UncollectedMoney += amount;
+    p->UncollectedMoney = platform::AddSaturated(p->UncollectedMoney, amount);
 }
 
 void PlayEffect(platform::ParticleSystem* ps) {

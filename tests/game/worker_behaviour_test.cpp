@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/harvest_fixture.h"
+#include "platform/core/whole_numbers.h"
 
 using harvest_test::FarmOptions;
 using harvest_test::HarvestFarm;
@@ -140,6 +141,26 @@ TEST(WorkerBehaviourTest, DuringTheTutorialASalePaysFiftyAfterItTheBlocksPrices)
     expected.push_back(c.money);
     EXPECT_EQ(order, expected) << c.tutorialDone;
   }
+}
+
+// The money waiting to be collected (carried in backpacks, stacked at the barn) is a sum like
+// every other: a farm whose count stands near the int limit keeps it at the limit as crops are
+// cut and sold, it never wraps round to a debt.
+TEST(WorkerBehaviourTest, MoneyWaitingToBeCollectedSaturatesAtTheIntLimit) {
+  HarvestFarm farm({.fields = {{.beds = 1, .growthTime = 1, .hits = 1}}, .cropCost = 10});
+  farm.Grow(farm.level.beds[0]);
+  HarvestSignals signals;
+  farm.level.player().UncollectedMoney = platform::kIntMax - 15;
+  WorkerComponent* w = farm.Hire({0, 0, -4});
+  farm.FramesUntil([&] { return signals.collected == 1; }, 60 * 30);
+  ASSERT_EQ(signals.collected, 1);
+  EXPECT_EQ(w->moneyFromBlocks, 40) << "four blocks of 10";
+  EXPECT_EQ(farm.level.player().UncollectedMoney, platform::kIntMax) << "the four blocks cut";
+  farm.FramesUntil([&] { return !signals.money.empty(); }, 60 * 30);
+  ASSERT_EQ(signals.money, (std::vector<int>{40}));
+  // Sold: the backpack's 40 leave the count for the barn's stack (this farm has no barn to count
+  // them in again).
+  EXPECT_EQ(farm.level.player().UncollectedMoney, platform::kIntMax - 40);
 }
 
 struct Speed {
