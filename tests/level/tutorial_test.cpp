@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -347,6 +348,67 @@ TEST(TutorialTest, AFinishedTutorialNeverRunsAgainAndTheNextLaunchKeepsTheFarm) 
     EXPECT_FALSE(place->activeSelf()) << "no place shows";
   EXPECT_EQ(again.Find<TutorialArrow>().transform().localScale().x, 0) << "nor the arrow";
   EXPECT_FALSE(again.Find<TutorialGuide>().Guiding());
+}
+
+// The stored "Tutorial" value as a damaged store or another build may leave it: every whole
+// number but 0 reads as a finished tutorial at both places the start-up reads it, so the saved
+// farm is kept and plays on without the tutorial, and the store is left holding 1. Only 0, a
+// missing key or a value that is not a whole number (read as none) is an unfinished tutorial,
+// which empties the store and starts over.
+TEST(TutorialTest, AStoredTutorialValueIsReadOneWayAndTheStoreEndsConsistent) {
+  std::string saved;
+  int beds = 0;
+  {
+    Device device;
+    device.prefs.SetInt("Tutorial", 1);
+    Launch run(true);
+    run.Seconds(240);
+    beds = run.player().totalBoughtGardens;
+    ASSERT_GE(beds, 6);
+    run.engine.reset();  // the saves of the last frame reach the store
+    saved = device.prefs.GetString("saveKey");
+  }
+  struct Case {
+    const char* name;
+    std::function<void(platform::Preferences&)> store;
+    bool done;
+  };
+  const Case cases[] = {
+      {"1", [](platform::Preferences& p) { p.SetInt("Tutorial", 1); }, true},
+      {"2", [](platform::Preferences& p) { p.SetInt("Tutorial", 2); }, true},
+      {"-1", [](platform::Preferences& p) { p.SetInt("Tutorial", -1); }, true},
+      {"INT_MAX", [](platform::Preferences& p) { p.SetInt("Tutorial", std::numeric_limits<int>::max()); }, true},
+      {"INT_MIN", [](platform::Preferences& p) { p.SetInt("Tutorial", std::numeric_limits<int>::min()); }, true},
+      {"0", [](platform::Preferences& p) { p.SetInt("Tutorial", 0); }, false},
+      {"missing", [](platform::Preferences&) {}, false},
+      {"the text \"1\"", [](platform::Preferences& p) { p.SetString("Tutorial", "1"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("Tutorial = ") + c.name);
+    Device device;
+    device.prefs.SetInt("NotFirstLaunch", 1);
+    device.prefs.SetString("saveKey", saved);
+    c.store(device.prefs);
+    Launch run(true);
+    run.Frame();
+    EXPECT_EQ(run.game().completedTutorial, c.done);
+    const std::vector<std::string> ids = device.Ids();
+    if (c.done) {
+      EXPECT_EQ(run.Current(), "") << "no tutorial step runs";
+      EXPECT_EQ(std::count(ids.begin(), ids.end(), "tutorial_started"), 0);
+      EXPECT_EQ(run.player().totalBoughtGardens, beds) << "the saved farm is kept";
+      EXPECT_EQ(device.prefs.GetInt("Tutorial"), 1) << "the store says what the game read";
+      // The kept farm plays on: the built-in player earns and buys again.
+      run.Seconds(120);
+      EXPECT_GT(run.player().totalBoughtGardens, beds) << "the farm earns and buys";
+    } else {
+      EXPECT_EQ(run.Current(), "BuyGardenBedStep") << "the tutorial starts over";
+      EXPECT_EQ(run.player().totalBoughtGardens, 0) << "on a fresh farm";
+      EXPECT_EQ(run.player().Money, 25);
+      EXPECT_FALSE(device.prefs.HasKey("Tutorial")) << "the store was emptied";
+      EXPECT_EQ(device.prefs.GetInt("NotFirstLaunch"), 1);
+    }
+  }
 }
 
 // A cloud filled at the flask before the water step begins: the full cloud takes no more water,
