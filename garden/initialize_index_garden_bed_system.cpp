@@ -55,15 +55,21 @@ void InitializeIndexGardenBedSystem::Awake() {
     }
     return;
   }
-  // The tutorial was never completed: start over from a fresh store, remembering only whether the
-  // game has been launched before. This runs before the player record is loaded.
+  // The tutorial was never completed: start over from a fresh store, remembering only that the
+  // game has been launched. This runs before the player record is loaded. Emptying the store and
+  // writing "NotFirstLaunch" are one change of the store, so a kill between them cannot lose the
+  // key (and report a first launch again at the next start); the first launch is reported once
+  // the store keeps it.
   const int notFirstLaunch = prefs.GetInt(kNotFirstLaunchKey);
-  prefs.DeleteAll();
-  prefs.SetInt(kNotFirstLaunchKey, notFirstLaunch);
-  if (notFirstLaunch == 0) {
-    prefs.SetInt(kNotFirstLaunchKey, 1);
-    Event("first_game_launch");
+  const bool kept = prefs.WriteAtomically([&] {
+    prefs.DeleteAll();
+    return prefs.SetInt(kNotFirstLaunchKey, 1);
+  });
+  if (!kept) {
+    platform::Log::Error("The store could not be emptied for the unfinished tutorial to start over");
+    return;
   }
+  if (notFirstLaunch == 0) Event("first_game_launch");
 }
 
 void InitializeIndexGardenBedSystem::Event(std::string_view value) {
