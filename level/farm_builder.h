@@ -10,12 +10,17 @@
 
 class PlayerComponent;
 
+namespace Velbrook {
+class SaveNotice;
+}
+
 namespace level {
 
 struct Farm {
   Spine spine;
   PlayerComponent* cloud = nullptr;
   SettingsParts settings;
+  Velbrook::SaveNotice* saveNotice = nullptr;  // the line shown while the game cannot be saved
 };
 
 // Fills `assets` (configuration, crops) from `data` and builds the scene. Call with no build open.

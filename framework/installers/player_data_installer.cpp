@@ -52,10 +52,23 @@ bool PlayerDataInstaller::Write() {
   if (!data_) return false;
   if (SaveExtension::Save(*data_, saveKey)) {
     ++savesWritten_;
+    NoteWrite(true);
     return true;
   }
   ++savesFailed_;
+  NoteWrite(false);
   return false;
+}
+
+void PlayerDataInstaller::NoteWrite(bool kept) {
+  if (saveRefused_ == !kept) return;
+  saveRefused_ = !kept;
+  if (saveRefused_)
+    platform::Log::Error(
+        "Progress cannot be saved on this device: the store refused the saved game. The game plays on, the last "
+        "saved game is kept, and every save tries again.");
+  else
+    platform::Log::Info("The game is saved again.");
 }
 
 void PlayerDataInstaller::OnDestroy() {

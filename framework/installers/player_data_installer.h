@@ -4,6 +4,12 @@
 // frame (after all of its work, before the next frame), however many events the frame raised. A
 // save event outside a frame writes at once, and so does the installer when it goes away with a
 // write still waiting (a scene reload).
+//
+// A write the store refuses (a full disk, a file system turned read-only, a browser storage that
+// is full, blocked or missing) loses nothing the store held: it keeps the last record it took.
+// The game plays on, every later save tries again, and saveRefused() is true from the first
+// refused write to the next one that goes through (the screen shows it, SaveNotice); the log says
+// so once at each of the two moments.
 #pragma once
 
 #include <memory>
@@ -41,6 +47,8 @@ class PlayerDataInstaller : public Installer {
   int savesWritten() const { return savesWritten_; }
   int savesFailed() const { return savesFailed_; }
   bool writePending() const { return writePending_; }
+  // Whether the last write was refused: progress made since the last good one is not stored.
+  bool saveRefused() const { return saveRefused_; }
 
   // What this farm allows a saved record to hold; set by whoever builds the scene.
   SaveLimits limits;
@@ -48,12 +56,15 @@ class PlayerDataInstaller : public Installer {
  private:
   // Writes the record; false (and an error in the log) when the store did not take it.
   bool Write();
+  // Follows the outcome of the writes, and says when saving stops and when it works again.
+  void NoteWrite(bool kept);
 
   std::shared_ptr<PlayerData> data_;
   platform::Engine* engine_ = nullptr;  // whose frame end writes a waiting save
   int savesWritten_ = 0;
   int savesFailed_ = 0;
   bool writePending_ = false;
+  bool saveRefused_ = false;
 };
 
 }  // namespace Velbrook
