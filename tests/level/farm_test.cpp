@@ -296,6 +296,39 @@ TEST(FarmTest, InHalfAnHourNoWorkerGetsStuckAndNoClaimedBedIsLeftWithoutItsWorke
   EXPECT_GE(run.player().totalBoughtGardens, 15);
 }
 
+struct PaidShare {
+  int paid;  // of a price of 400
+};
+
+// On the shipped farm (its time to buy, its beds' triggers), a bed that holds part of its price
+// from an earlier visit pays the rest in the time to buy's share of what is left, plus half a
+// second per 100 coins, after the ring's second: what was paid shortens the payment.
+TEST(FarmTest, ABedPartlyPaidBeforePaysTheRestInItsShareOfTheTimeToBuy) {
+  level::LevelData data = level::LoadLevelFile(test_support::ShippedLevelPath());
+  data.fields.at(0).cost = 400;
+  for (PaidShare c : {PaidShare{0}, PaidShare{100}, PaidShare{300}}) {
+    SCOPED_TRACE(std::to_string(c.paid) + " of 400 paid");
+    test_support::FarmSession s(data, {}, false);
+    s.Frames(1);
+    GardenBedComponent* bed = s.game().GardenBedComponents.at(0);
+    ASSERT_EQ(bed->GardenBedData->Cost, 400);
+    bed->GardenBedData->CurrentSpendMoney = c.paid;
+    s.player().Money = 10000;
+    const platform::Vector3 at = bed->transform().position();
+    const platform::Vector3 cloud = s.farm.cloud->transform().position();
+    s.farm.cloud->transform().SetPosition({at.x, cloud.y, at.z});
+    int frames = 0;
+    while (!bed->GardenBedData->IsBought && frames < 600) {
+      s.Frames(1);
+      ++frames;
+    }
+    const int remaining = 400 - c.paid;
+    const double pay = data.timeToBuy * remaining / 400.0 + remaining / 200.0;
+    EXPECT_NEAR(frames, 60 * (1 + pay), 4) << "the ring's second and " << pay << " s of paying";
+    EXPECT_EQ(s.player().Money, 10000 - remaining);
+  }
+}
+
 // The shipped farm's beds stand 2.4 apart and a bought bed's trigger is 1.8 wide: a worker's
 // swinging blade must reach the bed its worker came for, and no other. Every open bed is kept
 // grown for five minutes while six workers harvest them from wherever they come.

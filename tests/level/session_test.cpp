@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,31 @@ TEST(SessionTest, MoneyCarriedByWorkersOrLeftAtTheBarnIsStillThereAfterARelaunch
     Play(second, 1);
     ASSERT_EQ(Player().UncollectedMoney, CarriedMoney() + BarnMoney()) << "at " << t << " s after the relaunch";
   }
+}
+
+// One game per data dir, inside one program as between programs: a second session on the dir of
+// a running one stops at its start with the message, before it opens the store; once the first
+// has ended the dir is free.
+TEST(SessionTest, ASecondSessionOnTheDataDirOfARunningOneStopsAtItsStart) {
+  QuietLog quiet;
+  DataDir dir("one_game");
+  const app::Options o = Parse({"--headless", "--seconds", "1", "--skip-tutorial", "--data-dir", dir.path.string()});
+  {
+    app::Session first(o);
+    Play(first, 1);
+    try {
+      app::Session second(o);
+      ADD_FAILURE() << "a second game started on the data dir of a running one";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("another cloudacre is playing with the data dir"), std::string::npos)
+          << e.what();
+    }
+    Play(first, 1);
+    EXPECT_EQ(first.saveFailures(), 0) << "the first plays on undisturbed";
+  }
+  app::Session after(o);
+  Play(after, 1);
+  EXPECT_EQ(after.saveFailures(), 0);
 }
 
 // The program on a disk that fills up in the middle of a game: the game plays on, the store keeps

@@ -148,9 +148,12 @@ async function noStorage(browser) {
 // The main thread stalls for two seconds (a long task, a phone that paused the page): afterwards
 // the game runs sixty frames a second as before, with at most one display frame's six at once, and
 // does not play the two lost seconds (120 frames) in a rush.
+//
+// A small page: its display frames come at the display's rate, not slowed by the software
+// renderer, so a stall raced through would show (six game frames at every display frame).
 async function stall(browser) {
   const g = await open(browser, null, '?skipTutorial=1&autopilot=1',
-                       { viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+                       { viewport: { width: 120, height: 260 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
   if (!check(g.ready, 'the game starts for the stall', g.error || '')) return;
   await sleep(1000);
   const f0 = (await state(g.page)).frames;
