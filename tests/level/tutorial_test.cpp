@@ -35,6 +35,7 @@
 #include "player/water_flask_component.h"
 #include "support/alloc_counter.h"
 #include "support/farm_session.h"
+#include "support/scene_churn.h"
 #include "tutorial/engine/tutorial_system.h"
 #include "tutorial/tutorial_arrow.h"
 #include "tutorial/tutorial_guide.h"
@@ -502,7 +503,7 @@ TEST(TutorialTest, SteadyFramesDuringTheTutorialAllocateNothing) {
   auto plainFrames = [&](double seconds, int& plain) {
     int allocating = 0;
     for (long i = 0, n = static_cast<long>(seconds * 60); i < n; ++i) {
-      const std::size_t objects = run.engine->scene.ObjectCount();
+      const test_support::SceneChurn churn(run.engine->scene);
       const int savesBefore = saves;
       const std::size_t events = device.analytics.Events().size();
       long allocations = 0;
@@ -511,7 +512,7 @@ TEST(TutorialTest, SteadyFramesDuringTheTutorialAllocateNothing) {
         run.Frame();
         allocations = counter.count();
       }
-      if (objects != run.engine->scene.ObjectCount() || saves != savesBefore || events != device.analytics.Events().size())
+      if (churn.Changed() || saves != savesBefore || events != device.analytics.Events().size())
         continue;
       ++plain;
       if (allocations > 0) ++allocating;
