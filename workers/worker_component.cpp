@@ -115,7 +115,10 @@ void WorkerComponent::TargetPositionReached() {
     animations.DisableRunning();
     return;
   }
-  if (Vector3::Distance(targetMovePos, spawnPos) < 1.0f) {
+  // Home is where an empty-handed worker stops: every hire moves the shared sell point a little,
+  // and one that came to lie within reach of home would otherwise keep a worker there with its
+  // crops (and, its backpack full, with nothing more to do) for good.
+  if (currentStack == 0 && Vector3::Distance(targetMovePos, spawnPos) < 1.0f) {
     atSpawn = true;
     animations.DisableRunning();
     return;

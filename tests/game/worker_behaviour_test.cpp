@@ -232,6 +232,23 @@ TEST(WorkerBehaviourTest, ATargetWithinTwoOfTheSellPointSellsInsteadOfHarvesting
   EXPECT_EQ(farm.level.beds[0]->cultureHitsToCollect, 3);
 }
 
+// Every hire moves the one shared sell point a little: it may come to lie within 1.0 of a
+// worker's home. A worker carrying crops that walks there still sells them (and goes on
+// harvesting) instead of standing at home with a full backpack for good.
+TEST(WorkerBehaviourTest, ASellPointBesideAWorkersHomeStillTakesItsCrops) {
+  HarvestFarm farm({.fields = {{.beds = 2, .growthTime = 1, .hits = 1}}});
+  for (auto* bed : farm.level.beds) farm.Grow(bed);
+  HarvestSignals signals;
+  WorkerComponent* w = farm.Hire({0, 0, -4});
+  farm.sellPoint->transform().SetPosition({0.5f, 0, -4.3f});
+  farm.FramesUntil([&] { return signals.money.size() == 2; }, 60 * 60);
+  EXPECT_EQ(signals.money, (std::vector<int>{40, 40})) << "both beds' crops sold";
+  EXPECT_EQ(signals.collected, 2);
+  EXPECT_EQ(w->currentStack, 0);
+  farm.Seconds(2);
+  EXPECT_TRUE(w->atSpawn) << "then home";
+}
+
 TEST(WorkerBehaviourTest, AWorkerOnItsWayToABedIsNotRedirectedByANearerBedGrowing) {
   HarvestFarm farm({.fields = {{.beds = 3, .growthTime = 1}}});
   GardenBedComponent* far = farm.level.beds[1];
