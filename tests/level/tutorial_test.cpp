@@ -1,7 +1,8 @@
 // The first-run tutorial on the shipped farm: a new player's launch runs the six steps in order
 // with their events; the sale step's camera; the cloud already in the barn at the sale; quitting
 // halfway and starting over; a finished tutorial that never runs again; steps whose goal was
-// reached before they began; the one garden bed the tutorial sells; and steady frames during it.
+// reached before they began; beds on sale during it, the shipped prices leaving the second out of
+// reach; and steady frames during it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -462,13 +463,8 @@ TEST(TutorialTest, AWorkerHiredBeforeTheHireStepCompletesThatStepAsItBegins) {
   EXPECT_TRUE(run.UntilStep("GetMoneyStep", 60)) << "the worker hired early sells, and the tutorial goes on";
 }
 
-// The tutorial sells one garden bed: the money a new player keeps after it pays the first hire.
-// Once the tutorial is done, beds are on sale as usual.
-TEST(TutorialTest, TheTutorialSellsOneGardenBed) {
-  Device device;
-  Launch run(true);
-  ASSERT_TRUE(run.UntilStep("GetWaterStep", 30));
-  run.StopAutopilot();
+// The bed nearest the first one that is on sale, besides it.
+GardenBedComponent* NextBed(Launch& run) {
   GardenBedComponent* first = run.FirstBed();
   GardenBedComponent* other = nullptr;
   for (GardenBedComponent* b : run.game().GardenBedComponents)
@@ -476,19 +472,39 @@ TEST(TutorialTest, TheTutorialSellsOneGardenBed) {
         (!other || (b->transform().position() - first->transform().position()).SqrLength() <
                        (other->transform().position() - first->transform().position()).SqrLength()))
       other = b;
-  ASSERT_NE(other, nullptr);
-  const int money = run.player().Money;
-  ASSERT_GE(money, other->GardenBedData->Cost) << "the next bed is within the money left";
-  ASSERT_TRUE(run.FlyTo(other->transform().position()));
-  run.Seconds(4);
-  EXPECT_FALSE(other->GardenBedData->IsBought);
-  EXPECT_EQ(run.player().Money, money);
-  EXPECT_EQ(run.player().totalBoughtGardens, 1);
-  // After the tutorial (the flag as the arrow's Complete() sets it) the same bed sells.
-  run.game().completedTutorial = true;
-  ASSERT_TRUE(run.FlyTo(other->transform().position() + Vector3{0, 0, -2.4f}));
-  ASSERT_TRUE(run.FlyTo(other->transform().position()));
-  EXPECT_TRUE(run.Until([&] { return other->GardenBedData->IsBought; }, 5));
+  return other;
+}
+
+// During the tutorial beds are on sale as at any time, to whoever can pay for them. The shipped
+// prices keep a new player to one: what is left after the first bed pays the first hire, and is
+// less than the next bed costs. On a farm whose beds are cheaper the second bed sells at once.
+TEST(TutorialTest, DuringTheTutorialBedsSellAsEverAndTheShippedPricesLeaveTheSecondOutOfReach) {
+  for (bool cheap : {false, true}) {
+    SCOPED_TRACE(cheap ? "beds at 5" : "the shipped prices");
+    Device device;
+    level::LevelData data = Shipped();
+    if (cheap) data.fields.at(0).cost = 5;
+    Launch run(true, 1, data);
+    ASSERT_TRUE(run.UntilStep("GetWaterStep", 30));
+    run.StopAutopilot();
+    GardenBedComponent* other = NextBed(run);
+    ASSERT_NE(other, nullptr);
+    const int money = run.player().Money, price = other->GardenBedData->Cost;
+    const int hire = data.workers.count.upgradeCost;
+    if (cheap) {
+      ASSERT_GE(money, price) << "the next bed is within the money left";
+    } else {
+      EXPECT_EQ(money, 25 - data.fields.at(0).cost);
+      EXPECT_LT(money, price) << "the next bed is out of reach";
+      EXPECT_GE(money, hire) << "what is left pays the hire";
+    }
+    ASSERT_TRUE(run.FlyTo(other->transform().position()));
+    run.Seconds(4);
+    EXPECT_FALSE(run.game().completedTutorial);
+    EXPECT_EQ(other->GardenBedData->IsBought, cheap);
+    EXPECT_EQ(run.player().totalBoughtGardens, cheap ? 2 : 1);
+    EXPECT_EQ(run.player().Money, cheap ? money - price : money);
+  }
 }
 
 // During the tutorial a frame in which nothing is made, saved or reported allocates nothing: the
