@@ -7,8 +7,8 @@
 //   ?autopilot=1      let the built-in player play
 // The save lives in localStorage (WebPreferences). A few functions are exported for the page and
 // its browser test: the cloud's position and water, the flask, the money, the garden beds, whether
-// the tutorial is done, the frame count, a save, the settings buttons on the screen, the sound and haptics switches and the
-// state of the page's audio.
+// the tutorial is done, the frame count, a save, whether the last save was refused, the settings
+// buttons on the screen, the sound and haptics switches and the state of the page's audio.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -25,6 +25,7 @@
 #include "feedback/vibration_system.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_data.h"
+#include "framework/ui/save_notice.h"
 #include "garden/garden_bed_component.h"
 #include "platform/audio/openal_audio.h"
 #include "platform/loop/frame_pacer.h"
@@ -204,6 +205,11 @@ EMSCRIPTEN_KEEPALIVE int cloudacre_bed_price(int i) {
   GardenBedComponent* bed = Bed(i);
   if (!bed || !bed->GardenBedData || bed->GardenBedData->IsBought || !bed->gameObject()->activeInHierarchy()) return -1;
   return bed->GardenBedData->RemainingPrice();
+}
+// 1 while the line "Progress cannot be saved on this device" is on the screen (the browser's
+// storage refused the last save), else 0.
+EMSCRIPTEN_KEEPALIVE int cloudacre_save_refused() {
+  return g_game && g_game->session->farm().saveNotice && g_game->session->farm().saveNotice->Shown() ? 1 : 0;
 }
 // Has the game save now, as it does when the page is hidden; 1 when the game runs, else 0.
 EMSCRIPTEN_KEEPALIVE int cloudacre_save() {

@@ -23,6 +23,7 @@
 #include "platform/random/random.h"
 #include "platform/resources/resources.h"
 #include "player/player_component.h"
+#include "tutorial/tutorial_completion.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/storage/web_preferences.h"
 #else
@@ -66,7 +67,7 @@ Session::Session(const Options& options) : options_(options), dataDir_(ResolveDa
   platform::Audio::SetCurrent(audio_.get());
   platform::Random::Seed(options_.seed);
   platform::Resources::SetRoot(DefaultAssetsDir());
-  if (options_.skipTutorial) prefs_->SetInt("Tutorial", 1);
+  if (options_.skipTutorial) TutorialCompletion::Store();
 
   engine_ = std::make_unique<platform::Engine>();
   // Every completed watering starts a crop; those of the cloud are counted by its watering system.
@@ -80,7 +81,7 @@ Session::Session(const Options& options) : options_(options), dataDir_(ResolveDa
 void Session::BeginLaunchCatchUp() {
   // The start-up has run (the scene's components woke): an unfinished tutorial emptied the store,
   // and nothing is played then (the tutorial starts over on a fresh farm anyway).
-  if (prefs_->GetInt("Tutorial") != 1) return;
+  if (!TutorialCompletion::Stored()) return;
   std::string stored;
   if (!prefs_->GetString(Velbrook::PlayerDataInstaller::saveTimeKey, stored)) {
     if (prefs_->HasKey(Velbrook::PlayerDataInstaller::saveKey))
@@ -237,7 +238,7 @@ std::string Session::SummaryJson(double seconds, long long frames) const {
                 p ? level(p->cloudSpaceUpgradeData) : 0, p ? level(p->waterAmountUpgradeData) : 0,
                 p ? level(p->waterGainUpgradeData) : 0, g ? static_cast<int>(g->WaterWorkers.size()) : 0, levels.c_str(),
                 wateredByCloud_, wateredBeds_ - wateredByCloud_, saves(), saveFailures(), engine_->scene.ObjectCount(),
-                maxObjects_, startObjects_, cloud.x, cloud.y, cloud.z, prefs_ ? prefs_->GetInt("Tutorial") : 0,
+                maxObjects_, startObjects_, cloud.x, cloud.y, cloud.z, TutorialCompletion::Stored() ? 1 : 0,
                 away_.Json().c_str());
   return line;
 }

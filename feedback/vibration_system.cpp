@@ -55,8 +55,7 @@ void VibrationSystem::Vibrate() {
 
 void VibrationSystem::TickVibrate() {
   if (!vibrationsEnabled) return;
-  // One series at a time: a series whose handle were dropped could never be stopped.
-  StopTickVibration();
+  // A series already running goes on; the handle names the new one from now on.
   tickVibrate = StartCoroutine(TickVibration());
 }
 
@@ -67,9 +66,15 @@ void VibrationSystem::StopTickVibration() {
 }
 
 platform::Routine VibrationSystem::TickVibration() {
+  // Which series this is: the one the handle names is always the latest started.
+  const unsigned series = ++seriesStarted_;
   for (int i = 0; i < kSeriesHaptics; ++i) {
-    if (platform::Engine::Watched()) platform::Haptics::Current().Play(platform::HapticKind::MediumImpact);
+    // Off means off, also for a series whose handle another one took over (it cannot be stopped);
+    // and nothing is felt of the time away played out at once.
+    if (vibrationsEnabled && platform::Engine::Watched())
+      platform::Haptics::Current().Play(platform::HapticKind::MediumImpact);
     co_await platform::WaitSeconds{kSeriesInterval};
   }
-  tickVibrate = {};
+  // An earlier series that ends while a later one runs leaves the later one's handle alone.
+  if (series == seriesStarted_) tickVibrate = {};
 }

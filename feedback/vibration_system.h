@@ -38,11 +38,13 @@ class VibrationSystem : public Velbrook::GameSystem {
   void DisableVibrations();
   // One light haptic.
   void Vibrate();
-  // Starts a series of medium haptics; a series already running starts over.
+  // Starts a series of medium haptics and keeps its handle; a series already running plays on.
   void TickVibrate();
   void StopTickVibration();
   platform::Routine TickVibration();
 
  private:
   void SetSwitch(bool on);
+
+  unsigned seriesStarted_ = 0;  // series started so far; the last one is the one tickVibrate names
 };

@@ -145,10 +145,6 @@ void GardenBedComponent::OnTriggerEntered(platform::Transform* other) {
   }
   Velbrook::PlayerData* player = Player();
   if (!player || player->Money < r.RemainingPrice()) return;
-  // The tutorial sells one garden bed: the money a new player has left after it is the price of
-  // the first hire, which a second bed would take.
-  const Velbrook::GameData* game = Velbrook::Bootstrap::CurrentGameData();
-  if (game && !game->completedTutorial && player->totalBoughtGardens >= 1) return;
   platform::Signals::Get<BuyingGardenBedSignal>().Dispatch(this);
 }
 

@@ -29,12 +29,12 @@
 #include "platform/tweens/tween_manager.h"
 #include "player/player_component.h"
 #include "tutorial/engine/tutorial_system.h"
+#include "tutorial/tutorial_completion.h"
 #include "waterworkers/water_worker_zone.h"
 #include "workers/worker_component.h"
 
 namespace {
 
-constexpr const char* kTutorialKey = "Tutorial";
 constexpr const char* kNotFirstLaunchKey = "NotFirstLaunch";
 
 }  // namespace
@@ -44,16 +44,32 @@ void InitializeIndexGardenBedSystem::Awake() {
   platform::TweenManager::Current().SetCapacity(500, 250);
 
   auto& prefs = platform::Preferences::Current();
-  if (prefs.GetInt(kTutorialKey) != 0) return;
-  // The tutorial was never completed: start over from a fresh store, remembering only whether the
-  // game has been launched before. This runs before the player record is loaded.
-  const int notFirstLaunch = prefs.GetInt(kNotFirstLaunchKey);
-  prefs.DeleteAll();
-  prefs.SetInt(kNotFirstLaunchKey, notFirstLaunch);
-  if (notFirstLaunch == 0) {
-    prefs.SetInt(kNotFirstLaunchKey, 1);
-    Event("first_game_launch");
+  // One rule reads "Tutorial" here and in OnInit (TutorialCompletion says which and why); a
+  // completed tutorial stored as anything but 1 is stored as 1, so the store says what was read.
+  const int tutorial = prefs.GetInt(TutorialCompletion::kKey);
+  if (TutorialCompletion::IsCompleted(tutorial)) {
+    if (tutorial != 1) {
+      platform::Log::Warning("The stored \"Tutorial\" value " + std::to_string(tutorial) +
+                             " is read as a completed tutorial; it is stored as 1");
+      TutorialCompletion::Store();
+    }
+    return;
   }
+  // The tutorial was never completed: start over from a fresh store, remembering only that the
+  // game has been launched. This runs before the player record is loaded. Emptying the store and
+  // writing "NotFirstLaunch" are one change of the store, so a kill between them cannot lose the
+  // key (and report a first launch again at the next start); the first launch is reported once
+  // the store keeps it.
+  const int notFirstLaunch = prefs.GetInt(kNotFirstLaunchKey);
+  const bool kept = prefs.WriteAtomically([&] {
+    prefs.DeleteAll();
+    return prefs.SetInt(kNotFirstLaunchKey, 1);
+  });
+  if (!kept) {
+    platform::Log::Error("The store could not be emptied for the unfinished tutorial to start over");
+    return;
+  }
+  if (notFirstLaunch == 0) Event("first_game_launch");
 }
 
 void InitializeIndexGardenBedSystem::Event(std::string_view value) {
@@ -75,7 +91,7 @@ void InitializeIndexGardenBedSystem::OnInit() {
   player->SessionCounter = platform::AddSaturated(player->SessionCounter, 1);
 
   // 3. Tutorial state: done, or the first-run tutorial starts (on a farm that has one).
-  if (platform::Preferences::Current().GetInt(kTutorialKey) == 1) {
+  if (TutorialCompletion::Stored()) {
     game->completedTutorial = true;
   } else if (auto* tutorial = scene().FindObjectOfType<Snippets::Tutorial::TutorialSystem>(true)) {
     tutorial->Begin();

@@ -8,6 +8,7 @@
 #include "framework/installers/player_data_installer.h"
 #include "framework/states/game_state_component.h"
 #include "framework/ui/game_ui_screen.h"
+#include "framework/ui/save_notice.h"
 #include "framework/utils/collision_listener.h"
 #include "garden/culture_garden.h"
 #include "garden/garden_bed_buy_system.h"
@@ -392,6 +393,22 @@ Farm BuildFarm(platform::Scene& scene, Level& assets, const LevelData& data) {
   moneyText.bold = true;
   moneyText.align = platform::TextLabel::Align::Left;
   moneyText.outlineWidth = 3;
+  // Under the counter, while the store refuses the saved game: progress cannot be saved.
+  GameObject* noticeObject = scene.CreateObject("SaveNotice", farm.spine.screenPanel);
+  auto& noticeAnchor = noticeObject->AddComponent<platform::UIAnchor>();
+  noticeAnchor.anchor = {0.5f, 1};
+  noticeAnchor.offset = {0, -222};
+  farm.saveNotice = &noticeObject->AddComponent<Velbrook::SaveNotice>();
+  farm.saveNotice->installer = farm.spine.playerData;
+  GameObject* noticeLine = scene.CreateObject("Line", noticeObject);
+  auto& noticeText = noticeLine->AddComponent<platform::TextLabel>(Velbrook::SaveNotice::kText);
+  noticeText.fontSize = 40;
+  noticeText.bold = true;
+  noticeText.SetColor({1, 1, 1, 1});
+  noticeText.plateColor = {0.66f, 0.1f, 0.1f, 0.92f};
+  noticeText.platePadding = 0.45f;
+  farm.saveNotice->line = noticeLine;
+  noticeLine->SetActive(false);
   GameObject* waterSliderObject = scene.CreateObject("CloudWater", top);
   waterSliderObject->SetActive(false);
   auto& waterSlider = waterSliderObject->AddComponent<platform::Slider>();

@@ -10,6 +10,10 @@
 
 class PlayerComponent;
 
+namespace Velbrook {
+class SaveNotice;
+}
+
 namespace level {
 
 struct Farm {
@@ -18,6 +22,7 @@ struct Farm {
   SettingsParts settings;
   // The longest absence a launch plays out (the level's away.maxSeconds).
   double awayMaxSeconds = 0;
+  Velbrook::SaveNotice* saveNotice = nullptr;  // the line shown while the game cannot be saved
 };
 
 // Fills `assets` (configuration, crops) from `data` and builds the scene. Call with no build open.

@@ -23,6 +23,7 @@ set(LEVEL_TESTS
   ${CMAKE_SOURCE_DIR}/tests/level/farm_feedback_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/level/session_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/level/catch_up_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/level/kill_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/level/autopilot_path_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/level/tutorial_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/level/water_workers_farm_test.cpp

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "framework/data/garden_bed_data.h"
 #include "framework/data/player_data.h"
 #include "level/json_reader.h"
 #include "level/level_data.h"
@@ -107,12 +108,13 @@ bool Has(const std::vector<std::string>& steps, const char* name) {
   return std::find(steps.begin(), steps.end(), name) != steps.end();
 }
 
-// A new player's money must carry them through the tutorial's purchases whatever order they make
-// them in: the one garden bed the tutorial sells (any bed of a field open from the start), the one
-// hire, and as many cloud levels as they like (the only upgrade the tutorial leaves on sale). No
-// money comes in before the hire: the first crop is sold by the hired worker. Every way of
-// spending is tried (money only goes down, so there are few); the first that leaves the player
-// unable to buy what a step asks for is named.
+// A new player's money must carry them through the tutorial's purchases whatever they buy on the
+// way: garden beds (as many as they can pay for, in any field open from the start or opened by
+// the beds bought, each dearer than the one before in its field), the one hire, and as many cloud
+// levels as they like (the only upgrade the tutorial leaves on sale). No money comes in before
+// the hire: the first crop is sold by the hired worker. Every way of spending is tried (money only
+// goes down, so there are few); the first that leaves the player unable to buy what a step asks
+// for is named.
 void CheckTutorialPlayable(const LevelData& d, const JsonReader& tutorial) {
   const std::vector<std::string>& steps = d.tutorial.steps;
   const bool needBed = Has(steps, "BuyGardenBedStep") || Has(steps, "WaterGardebBedStep") ||
@@ -120,27 +122,30 @@ void CheckTutorialPlayable(const LevelData& d, const JsonReader& tutorial) {
   const bool needHire = Has(steps, "BuyWorkerStep");
   if (!needBed && !needHire) return;
   const int start = Velbrook::PlayerData{}.Money;
-  std::vector<int> beds;  // the prices of the beds on sale from the start
-  for (const FieldDef& f : d.fields)
-    if (f.buyGardensToOpen == 0 && !f.beds.empty() && std::find(beds.begin(), beds.end(), f.cost) == beds.end())
-      beds.push_back(f.cost);
-  std::sort(beds.begin(), beds.end());
   const int hire = d.workers.count.upgradeCost;
   const UpgradeStart& cloud = d.flaskUpgrades.cloud;
-  // The water workers offered while a tutorial player owns at most its one bed.
-  std::vector<int> waterWorkers;
-  for (const WaterWorkerZoneDef& z : d.waterWorkers.zones)
-    if (z.gardensToOpen <= 1) waterWorkers.push_back(z.defaultCost);
 
   struct State {
     int money;
-    bool bed, hired;
+    std::vector<int> beds;  // bought in each field
+    bool hired;
     int cloudLevels;
-    unsigned waterWorkersBought;  // one bit per entry of waterWorkers
+    unsigned waterWorkersBought;  // one bit per zone
     bool operator<(const State& o) const {
-      return std::tie(money, bed, hired, cloudLevels, waterWorkersBought) <
-             std::tie(o.money, o.bed, o.hired, o.cloudLevels, o.waterWorkersBought);
+      return std::tie(money, beds, hired, cloudLevels, waterWorkersBought) <
+             std::tie(o.money, o.beds, o.hired, o.cloudLevels, o.waterWorkersBought);
     }
+  };
+  auto total = [](const State& s) {
+    int n = 0;
+    for (int b : s.beds) n += b;
+    return n;
+  };
+  // What the next bed of field f costs, or 0 when none of it is on sale.
+  auto bedPrice = [&](const State& s, std::size_t f) {
+    const FieldDef& field = d.fields[f];
+    if (total(s) < field.buyGardensToOpen || s.beds[f] >= static_cast<int>(field.beds.size())) return 0;
+    return ::GardenBedData::RaisedPrice(field.cost, d.costFactor, s.beds[f]);
   };
   std::set<State> seen;
   std::vector<std::string> bought;  // the purchases on the way to the state being looked at
@@ -156,41 +161,58 @@ void CheckTutorialPlayable(const LevelData& d, const JsonReader& tutorial) {
   auto fail = [&](const std::string& why) {
     tutorial.Fail(nullptr, "a tutorial a new player can finish, but " + why);
   };
-  std::function<void(State, int)> visit = [&](State s, int cloudCost) {
+  std::function<void(const State&, int)> visit = [&](const State& s, int cloudCost) {
     if (!seen.insert(s).second) return;
-    if (needBed && !s.bed && (beds.empty() || beds.front() > s.money))
+    const int owned = total(s);
+    int cheapest = 0;
+    for (std::size_t f = 0; f < d.fields.size(); ++f)
+      if (const int c = bedPrice(s, f); c > 0 && (cheapest == 0 || c < cheapest)) cheapest = c;
+    if (needBed && owned == 0 && (cheapest == 0 || cheapest > s.money))
       fail(describe(s.money) + " no garden bed on sale from the start can be paid for" +
-           (beds.empty() ? std::string(" (there is none)") : " (the cheapest costs " + std::to_string(beds.front()) + ")"));
+           (cheapest == 0 ? std::string(" (there is none)") : " (the cheapest costs " + std::to_string(cheapest) + ")"));
     if (needHire && !s.hired && hire > s.money)
       fail(describe(s.money) + " the first hire (workers.count.upgradeCost " + std::to_string(hire) + ") cannot be paid for");
-    if (!s.bed && needBed)
-      for (int c : beds) {
-        if (c > s.money) break;
-        bought.push_back("a garden bed for " + std::to_string(c));
-        visit({s.money - c, true, s.hired, s.cloudLevels, s.waterWorkersBought}, cloudCost);
-        bought.pop_back();
-      }
+    for (std::size_t f = 0; f < d.fields.size(); ++f) {
+      const int c = bedPrice(s, f);
+      if (c <= 0 || c > s.money) continue;
+      State next = s;
+      next.money -= c;
+      next.beds[f] += 1;
+      bought.push_back("a garden bed for " + std::to_string(c));
+      visit(next, cloudCost);
+      bought.pop_back();
+    }
     if (!s.hired && needHire) {
+      State next = s;
+      next.money -= hire;
+      next.hired = true;
       bought.push_back("the first hire for " + std::to_string(hire));
-      visit({s.money - hire, s.bed, true, s.cloudLevels, s.waterWorkersBought}, cloudCost);
+      visit(next, cloudCost);
       bought.pop_back();
     }
     // A free cloud level changes nothing the money can buy.
     if (cloudCost > 0 && cloudCost <= s.money) {
+      State next = s;
+      next.money -= cloudCost;
+      next.cloudLevels += 1;
       bought.push_back("a cloud level for " + std::to_string(cloudCost));
-      visit({s.money - cloudCost, s.bed, s.hired, s.cloudLevels + 1, s.waterWorkersBought},
-            platform::ScaleTruncated(cloudCost, cloud.upgradeIncreaseRate));
+      visit(next, platform::ScaleTruncated(cloudCost, cloud.upgradeIncreaseRate));
       bought.pop_back();
     }
-    for (std::size_t i = 0; i < waterWorkers.size() && i < 32; ++i) {
+    // The water workers offered once enough beds are owned.
+    for (std::size_t i = 0; i < d.waterWorkers.zones.size() && i < 32; ++i) {
+      const WaterWorkerZoneDef& z = d.waterWorkers.zones[i];
       const unsigned bit = 1u << i;
-      if ((s.waterWorkersBought & bit) || waterWorkers[i] > s.money) continue;
-      bought.push_back("a water worker for " + std::to_string(waterWorkers[i]));
-      visit({s.money - waterWorkers[i], s.bed, s.hired, s.cloudLevels, s.waterWorkersBought | bit}, cloudCost);
+      if ((s.waterWorkersBought & bit) || z.gardensToOpen > owned || z.defaultCost > s.money) continue;
+      State next = s;
+      next.money -= z.defaultCost;
+      next.waterWorkersBought |= bit;
+      bought.push_back("a water worker for " + std::to_string(z.defaultCost));
+      visit(next, cloudCost);
       bought.pop_back();
     }
   };
-  visit({start, false, false, 0, 0u}, cloud.upgradeCost);
+  visit({start, std::vector<int>(d.fields.size(), 0), false, 0, 0u}, cloud.upgradeCost);
 }
 
 // The tutorial's node and the arrow's places, when the level has a tutorial (the shipped farm
@@ -225,7 +247,7 @@ void ReadTutorial(LevelData& d, const JsonReader& top) {
     if (last && !ends)
       t.FailEntry("steps", i, "GetMoneyStep or UpdateCloudStep as the last step (it stores the finished tutorial)");
     if ((s == "BuyGardenBedStep" || s == "BuyWorkerStep") && before(i, s.c_str()))
-      t.FailEntry("steps", i, s + " once only: the tutorial sells one garden bed and one hire");
+      t.FailEntry("steps", i, s + " once only: the tutorial has one step for each of its purchases");
     const bool needsWater = s == "WaterGardebBedStep" || s == "WorkerSellStep" || s == "GetMoneyStep";
     if (needsWater && !before(i, "GetWaterStep"))
       t.FailEntry("steps", i, "GetWaterStep before " + s + " (the cloud waters beds in the tutorial only once that step is done)");

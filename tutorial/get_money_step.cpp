@@ -32,6 +32,8 @@ void GetMoneyStep::OnBegin() {
 
 void GetMoneyStep::OnComplete() {
   if (MoneyBarn* b = barn.Get()) b->onSell.UnsubscribeOwner(this);
-  tutorial_lookup::Event("tutorial_completed");
+  // The end is stored before it is reported: a game killed between the two has its tutorial done
+  // (one report short), never a reported tutorial that runs again on a fresh farm.
   if (tutorialArrow) tutorialArrow->Complete();
+  tutorial_lookup::Event("tutorial_completed");
 }

@@ -1,7 +1,7 @@
 // GetMoneyStep: the tutorial's last step. No caption: the arrow points at the barn's money, the
 // view stays at the point of sale for 2 s and then goes back to the cloud; the step completes
-// when the player collects at the barn (MoneyBarn.onSell), which sends "tutorial_completed" and
-// ends the tutorial.
+// when the player collects at the barn (MoneyBarn.onSell), which ends the tutorial (stored first)
+// and then sends "tutorial_completed".
 #pragma once
 
 #include "platform/routines/routine.h"

@@ -11,6 +11,7 @@ list(APPEND GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/tutorial/get_water_step.cpp
   ${CMAKE_SOURCE_DIR}/tutorial/test_steps.cpp
   ${CMAKE_SOURCE_DIR}/tutorial/tutorial_arrow.cpp
+  ${CMAKE_SOURCE_DIR}/tutorial/tutorial_completion.cpp
   ${CMAKE_SOURCE_DIR}/tutorial/tutorial_finger.cpp
   ${CMAKE_SOURCE_DIR}/tutorial/tutorial_guide.cpp
   ${CMAKE_SOURCE_DIR}/tutorial/update_cloud_step.cpp

@@ -5,9 +5,9 @@
 #include "framework/data/game_data.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
-#include "platform/storage/preferences.h"
 #include "platform/tweens/tweens.h"
 #include "tutorial/engine/tutorial_system.h"
+#include "tutorial/tutorial_completion.h"
 #include "tutorial/tutorial_text.h"
 
 void TutorialArrow::Awake() {
@@ -86,7 +86,7 @@ void TutorialArrow::MoveToNextPosition() {
 }
 
 void TutorialArrow::Complete() {
-  platform::Preferences::Current().SetInt(kTutorialKey, 1);
+  TutorialCompletion::Store();
   if (Velbrook::Bootstrap* boot = Velbrook::Bootstrap::Instance; boot && boot->GameData())
     boot->GameData()->completedTutorial = true;
   // The arrow hangs from a place: hiding the places hides it, and stops what it still had to do.

@@ -33,8 +33,6 @@ class TutorialArrow : public platform::Component {
   static constexpr float kHideSeconds = 0.2f;     // Dissapear()
   static constexpr float kBobX = -0.6f;           // the bob: local x to this and back
   static constexpr float kBobSeconds = 0.5f;      // one way of the bob
-  // The preferences key that records the finished tutorial (1).
-  static constexpr const char* kTutorialKey = "Tutorial";
 
   // The runner among the arrow's parents, found when the arrow is created.
   Snippets::Tutorial::TutorialSystem* parent = nullptr;

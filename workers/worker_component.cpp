@@ -5,6 +5,7 @@
 #include "framework/signals/signals.h"
 #include "garden/garden_bed_component.h"
 #include "garden/plant_block.h"
+#include "platform/core/whole_numbers.h"
 #include "platform/physics/collider.h"
 #include "platform/random/random.h"
 #include "platform/render/animator.h"
@@ -22,7 +23,7 @@ Velbrook::GameData* Game() {
 // The player record's count of money not collected yet (crops carried, money at the barn).
 void AddUncollected(int amount) {
   if (Velbrook::PlayerData* p = Velbrook::Bootstrap::CurrentPlayerData())
-    p->UncollectedMoney += amount;
+    p->UncollectedMoney = platform::AddSaturated(p->UncollectedMoney, amount);
 }
 
 void PlayEffect(platform::ParticleSystem* ps) {
@@ -116,7 +117,10 @@ void WorkerComponent::TargetPositionReached() {
     animations.DisableRunning();
     return;
   }
-  if (Vector3::Distance(targetMovePos, spawnPos) < 1.0f) {
+  // Home is where an empty-handed worker stops: every hire moves the shared sell point a little,
+  // and one that came to lie within reach of home would otherwise keep a worker there with its
+  // crops (and, its backpack full, with nothing more to do) for good.
+  if (currentStack == 0 && Vector3::Distance(targetMovePos, spawnPos) < 1.0f) {
     atSpawn = true;
     animations.DisableRunning();
     return;

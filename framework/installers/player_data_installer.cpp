@@ -72,10 +72,23 @@ bool PlayerDataInstaller::Write() {
                prefs.SetString(saveTimeKey, std::string_view(time, static_cast<std::size_t>(end - time)));
       })) {
     ++savesWritten_;
+    NoteWrite(true);
     return true;
   }
   ++savesFailed_;
+  NoteWrite(false);
   return false;
+}
+
+void PlayerDataInstaller::NoteWrite(bool kept) {
+  if (saveRefused_ == !kept) return;
+  saveRefused_ = !kept;
+  if (saveRefused_)
+    platform::Log::Error(
+        "Progress cannot be saved on this device: the store refused the saved game. The game plays on, the last "
+        "saved game is kept, and every save tries again.");
+  else
+    platform::Log::Info("The game is saved again.");
 }
 
 void PlayerDataInstaller::OnDestroy() {

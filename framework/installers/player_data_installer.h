@@ -10,6 +10,11 @@
 // kill between the two writes cannot leave a record with the time of another. While writes are
 // held (the time away being played out) save events only mark a write as waiting; releasing
 // them writes once.
+// A write the store refuses (a full disk, a file system turned read-only, a browser storage that
+// is full, blocked or missing) loses nothing the store held: it keeps the last record it took.
+// The game plays on, every later save tries again, and saveRefused() is true from the first
+// refused write to the next one that goes through (the screen shows it, SaveNotice); the log says
+// so once at each of the two moments.
 #pragma once
 
 #include <memory>
@@ -54,6 +59,8 @@ class PlayerDataInstaller : public Installer {
   void HoldWrites();
   bool ReleaseWrites();
   bool holdingWrites() const { return holding_; }
+  // Whether the last write was refused: progress made since the last good one is not stored.
+  bool saveRefused() const { return saveRefused_; }
 
   // What this farm allows a saved record to hold; set by whoever builds the scene.
   SaveLimits limits;
@@ -61,6 +68,8 @@ class PlayerDataInstaller : public Installer {
  private:
   // Writes the record; false (and an error in the log) when the store did not take it.
   bool Write();
+  // Follows the outcome of the writes, and says when saving stops and when it works again.
+  void NoteWrite(bool kept);
 
   std::shared_ptr<PlayerData> data_;
   platform::Engine* engine_ = nullptr;  // whose frame end writes a waiting save
@@ -68,6 +77,7 @@ class PlayerDataInstaller : public Installer {
   int savesFailed_ = 0;
   bool writePending_ = false;
   bool holding_ = false;
+  bool saveRefused_ = false;
 };
 
 }  // namespace Velbrook

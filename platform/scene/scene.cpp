@@ -23,6 +23,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   GameObject* raw = go.get();
   raw->slot_ = objects_.size();
   objects_.push_back(std::move(go));
+  ++objectsMade_;
   Adopt(raw, parent);
   raw->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
   return raw;
@@ -202,6 +203,7 @@ void Scene::RunPendingStarts() {
       c->startSlot_ = Component::kNoSlot;
       if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
+      ++componentsStarted_;
       c->Start();
     }
     startBatch_.clear();
@@ -282,6 +284,7 @@ void Scene::DestroyTree(GameObject* go) {
     objects_[slot]->slot_ = slot;
   }
   objects_.pop_back();
+  ++objectsGone_;
   owned.reset();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +69,12 @@ class Scene {
 
   const std::vector<GameObject*>& roots() const { return roots_; }
   std::size_t ObjectCount() const { return objects_.size(); }
+  // Running counts since the scene was made: objects made, objects gone and components started.
+  // A frame that changed none of them made, lost and started nothing (a count of live objects
+  // cannot tell: one made and one gone in a frame leave it as it was).
+  std::uint64_t ObjectsMade() const { return objectsMade_; }
+  std::uint64_t ObjectsGone() const { return objectsGone_; }
+  std::uint64_t ComponentsStarted() const { return componentsStarted_; }
 
   // Whether anybody watches the frames (the engine says so): while not, the per-frame steps of
   // cosmetic classes (Component::kCosmetic) are not called; the others run as always, in the same
@@ -124,6 +131,7 @@ class Scene {
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;
+  std::uint64_t objectsMade_ = 0, objectsGone_ = 0, componentsStarted_ = 0;
   std::vector<GameObject*> destroyQueue_;
   int building_ = 0;
   int iterating_ = 0;

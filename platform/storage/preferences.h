@@ -61,6 +61,16 @@ class Preferences {
   virtual bool BeginWrites() { return true; }
   virtual bool CommitWrites() { return true; }
   virtual void CancelWrites() {}
+
+  // A backend reports every write it made here. A refused write logs `why` as an error only when
+  // it starts a run of refusals, so a store that refuses every write (a full disk, a storage the
+  // browser keeps closed) says so once rather than at every save; the next write it keeps ends
+  // the run.
+  void WriteRefused(std::string_view why);
+  void WriteKept() { refusing_ = false; }
+
+ private:
+  bool refusing_ = false;
 };
 
 }  // namespace platform

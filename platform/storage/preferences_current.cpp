@@ -2,6 +2,8 @@
 
 #include "platform/storage/preferences.h"
 
+#include "platform/log/log.h"
+
 namespace platform {
 
 namespace {
@@ -13,5 +15,11 @@ Preferences& Preferences::Current() {
   return *g_store;
 }
 void Preferences::SetCurrent(Preferences* store) { g_store = store; }
+
+void Preferences::WriteRefused(std::string_view why) {
+  if (refusing_) return;
+  refusing_ = true;
+  Log::Error(std::string(why) + " (further refused writes are not logged until one goes through)");
+}
 
 }  // namespace platform

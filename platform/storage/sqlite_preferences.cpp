@@ -157,16 +157,18 @@ std::filesystem::path SqlitePreferences::MoveAsideCorruptFile() {
 
 bool SqlitePreferences::Run(sqlite3_stmt* statement, const char* what) {
   if (!statement) {
-    Log::Error(std::string("preferences '") + path_.string() + "': " + what + " refused: the store is open read-only");
+    WriteRefused(std::string("preferences '") + path_.string() + "': " + what + " refused: the store is open read-only");
     return false;
   }
   StatementScope scope{statement};
   int rc = sqlite3_step(statement);
   if (rc != SQLITE_DONE) {
-    Log::Error(std::string("preferences '") + path_.string() + "': " + what + " failed: " +
-               sqlite3_errmsg(db_));
+    WriteRefused(std::string("preferences '") + path_.string() + "': " + what + " failed: " + sqlite3_errmsg(db_));
     return false;
   }
+  // A write is kept once it is committed: a statement inside a transaction is not yet, and a
+  // rollback keeps nothing.
+  if (statement != rollback_ && sqlite3_get_autocommit(db_)) WriteKept();
   return true;
 }
 

@@ -8,8 +8,9 @@
 // Opening throws std::runtime_error naming the path when the file cannot be opened or created.
 // A file that is not a readable database is not thrown away: it is renamed to
 // "<name>.corrupt-<unix time>" (with its -wal file), a warning is logged, and a fresh store is
-// started in its place. Write failures after opening (disk full, ...) are logged as errors and
-// reported by the setters' results.
+// started in its place. Write failures after opening (disk full, a file system turned read-only)
+// are reported by the setters' results and logged as an error once per run of them (see
+// Preferences::WriteRefused); the file keeps what it held before the refused write.
 //
 // Opened ReadOnly (for tools that only look, such as --print-save) the store changes nothing on
 // disk: a damaged file throws instead of being moved aside, a file without the table reads as an

@@ -7,51 +7,65 @@
 #include <algorithm>
 #include <charconv>
 
+// Every call reaches localStorage inside try: a page whose storage is missing or closed to it
+// (a private window, storage switched off, a sandboxed frame) finds the getter throwing, or
+// localStorage null, and reads as an empty store whose writes are refused.
+
 // Copies the item into buf (NUL-terminated UTF-8) when it fits in cap bytes; returns the item's
-// length in bytes, or -1 when it is missing. The caller grows buf and asks again when needed.
+// length in bytes, or -1 when it is missing (or the storage cannot be read). The caller grows buf
+// and asks again when needed.
 EM_JS(int, cloudacre_prefs_get, (const char* key, char* buf, int cap), {
-  var v = localStorage.getItem("cloudacre:" + UTF8ToString(key));
+  var v = null;
+  try { v = localStorage.getItem("cloudacre:" + UTF8ToString(key)); } catch (e) { return -1; }
   if (v === null) return -1;
   var n = lengthBytesUTF8(v);
   if (n + 1 <= cap) stringToUTF8(v, buf, cap);
   return n;
 });
 
-// 1 when the item was stored, 0 when the browser refused it (storage full or blocked).
-EM_JS(int, cloudacre_prefs_set, (const char* key, const char* value), {
+// 1 when the item was stored; 0 when the browser refused it (storage full, blocked or missing),
+// with the browser's reason copied into why.
+EM_JS(int, cloudacre_prefs_set, (const char* key, const char* value, char* why, int cap), {
   try {
     localStorage.setItem("cloudacre:" + UTF8ToString(key), UTF8ToString(value));
     return 1;
   } catch (e) {
-    console.error("cloudacre: could not write preference " + UTF8ToString(key) + ": " + e);
+    stringToUTF8(String(e), why, cap);
     return 0;
   }
 });
 
-EM_JS(void, cloudacre_prefs_remove, (const char* key), {
-  localStorage.removeItem("cloudacre:" + UTF8ToString(key));
+// 1 when the item is gone, 0 when the storage refused.
+EM_JS(int, cloudacre_prefs_remove, (const char* key), {
+  try { localStorage.removeItem("cloudacre:" + UTF8ToString(key)); return 1; } catch (e) { return 0; }
 });
 
-// Same contract as cloudacre_prefs_get, for the index-th key of ours (prefix removed).
+// Our keys (prefix removed), or none when the storage cannot be read.
 EM_JS(int, cloudacre_prefs_key, (int index, char* buf, int cap), {
   var ours = [];
-  for (var i = 0; i < localStorage.length; ++i) {
-    var k = localStorage.key(i);
-    if (k.startsWith("cloudacre:")) ours.push(k.substring(10));
-  }
+  try {
+    for (var i = 0; i < localStorage.length; ++i) {
+      var k = localStorage.key(i);
+      if (k.startsWith("cloudacre:")) ours.push(k.substring(10));
+    }
+  } catch (e) { return -1; }
   if (index >= ours.length) return -1;
   var n = lengthBytesUTF8(ours[index]);
   if (n + 1 <= cap) stringToUTF8(ours[index], buf, cap);
   return n;
 });
 
-EM_JS(void, cloudacre_prefs_clear, (), {
-  var doomed = [];
-  for (var i = 0; i < localStorage.length; ++i) {
-    var k = localStorage.key(i);
-    if (k.startsWith("cloudacre:")) doomed.push(k);
-  }
-  doomed.forEach(function(k) { localStorage.removeItem(k); });
+// 1 when every key of ours is gone, 0 when the storage refused.
+EM_JS(int, cloudacre_prefs_clear, (), {
+  try {
+    var doomed = [];
+    for (var i = 0; i < localStorage.length; ++i) {
+      var k = localStorage.key(i);
+      if (k.startsWith("cloudacre:")) doomed.push(k);
+    }
+    doomed.forEach(function(k) { localStorage.removeItem(k); });
+    return 1;
+  } catch (e) { return 0; }
 });
 
 namespace platform {
@@ -80,6 +94,16 @@ bool WebPreferences::ReadRaw(const std::string& key) {
   return Fetch(raw_, [&](char* buf, int cap) { return cloudacre_prefs_get(key.c_str(), buf, cap); });
 }
 
+bool WebPreferences::Set(const std::string& key, const char* value) {
+  char why[160] = "";
+  if (cloudacre_prefs_set(key.c_str(), value, why, sizeof why)) {
+    WriteKept();
+    return true;
+  }
+  WriteRefused(std::string("preferences: the browser's storage refused \"") + key + "\": " + why);
+  return false;
+}
+
 int WebPreferences::GetInt(const std::string& key, int def) {
   if (!ReadRaw(key) || raw_.size() < 2 || raw_.compare(0, 2, "i:") != 0) return def;
   int value = def;
@@ -91,7 +115,7 @@ bool WebPreferences::SetInt(const std::string& key, int value) {
   char buf[16] = "i:";
   auto res = std::to_chars(buf + 2, buf + sizeof buf - 1, value);
   *res.ptr = '\0';
-  return cloudacre_prefs_set(key.c_str(), buf) != 0;
+  return Set(key, buf);
 }
 
 bool WebPreferences::GetString(const std::string& key, std::string& out) {
@@ -103,12 +127,16 @@ bool WebPreferences::GetString(const std::string& key, std::string& out) {
 bool WebPreferences::SetString(const std::string& key, std::string_view value) {
   scratch_.assign("s:");
   scratch_.append(value);
-  return cloudacre_prefs_set(key.c_str(), scratch_.c_str()) != 0;
+  return Set(key, scratch_.c_str());
 }
 
 bool WebPreferences::HasKey(const std::string& key) { return ReadRaw(key); }
-void WebPreferences::DeleteKey(const std::string& key) { cloudacre_prefs_remove(key.c_str()); }
-void WebPreferences::DeleteAll() { cloudacre_prefs_clear(); }
+void WebPreferences::DeleteKey(const std::string& key) {
+  if (!cloudacre_prefs_remove(key.c_str())) WriteRefused("preferences: the browser's storage refused a removal");
+}
+void WebPreferences::DeleteAll() {
+  if (!cloudacre_prefs_clear()) WriteRefused("preferences: the browser's storage refused to be emptied");
+}
 
 std::vector<std::string> WebPreferences::Keys() {
   std::vector<std::string> keys;

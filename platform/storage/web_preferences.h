@@ -1,7 +1,8 @@
 // Preferences in the browser's localStorage (web build only). Keys are stored with the prefix
 // "cloudacre:" so that other pages of the same origin are left alone; values are "i:<n>" for an
 // int and "s:<text>" for a string. localStorage writes each item at once, so there is nothing
-// to flush.
+// to flush. A storage that refuses (full, blocked, or missing altogether) reads as empty and
+// refuses the writes, which report it (Preferences::WriteRefused); nothing throws.
 #pragma once
 
 #ifdef __EMSCRIPTEN__
@@ -26,6 +27,8 @@ class WebPreferences final : public Preferences {
  private:
   // Reads the raw stored item ("i:..." or "s:...") into raw_; false when missing.
   bool ReadRaw(const std::string& key);
+  // Stores the raw item; false (reported) when the browser refused it.
+  bool Set(const std::string& key, const char* value);
   std::string raw_;
   std::string scratch_;
 };

@@ -111,5 +111,24 @@ check "print-save of a damaged store says it cannot be read" grep -q "cannot be 
 check "print-save leaves a damaged store in place" test "$(sha256sum "$work/damaged/prefs.sqlite3")" = "$before"
 check "print-save moves nothing aside" test "$(ls "$work/damaged")" = "prefs.sqlite3"
 
+# A disk that fills up during a game (a file size limit, with the signal it sends ignored, makes
+# every write past it fail as a full disk does): the run plays to its end, counts the refused
+# saves, says once that progress cannot be saved, exits 1; the store keeps the last record it
+# took, which the next launch plays on from.
+(trap '' XFSZ; ulimit -f 300; exec "$bin" --headless --seconds 300 --skip-tutorial --autopilot --seed 3 \
+  --data-dir "$work/full" >"$work/full.out" 2>"$work/full.err"); rc=$?
+check "a run whose disk fills up exits 1" test $rc -eq 1
+check "a run whose disk fills up plays to its end and counts the refused saves" python3 -c '
+import json, sys
+d = json.loads(open(sys.argv[1]).read().strip().splitlines()[-1])
+assert d["frames"] == 18000 and d["saves"] > 0 and d["saveFailures"] > 100, d
+' "$work/full.out"
+check "a run whose disk fills up says so once" test "$(grep -c 'cannot be saved on this device' "$work/full.err")" -eq 1
+check "a run whose disk fills up names the refused saves" grep -q "saves could not be written to" "$work/full.err"
+"$bin" --print-save --data-dir "$work/full" >"$work/full.json"; rc=$?
+check "the full disk's store keeps a record" test $rc -eq 0
+"$bin" --headless --seconds 2 --skip-tutorial --data-dir "$work/full" >/dev/null 2>&1; rc=$?
+check "the next launch on it plays" test $rc -eq 0
+
 echo "$pass passed, $fail failed"
 test $fail -eq 0

@@ -1,14 +1,12 @@
-// Crash points of a save: a file layer beneath SQLite logs every write, sync, truncation and
-// deletion the store makes while the player record is saved; the files are then rebuilt as a
+// Crash points of a save: a file layer beneath SQLite (support/recording_vfs.h) logs every write,
+// sync, truncation and deletion the store makes while the player record is saved; the files are then rebuilt as a
 // crash right after each of those steps would leave them, and the store opened on them must hold
 // the whole old record or the whole new one.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "platform/log/log.h"
 #include "platform/storage/memory_preferences.h"
 #include "platform/storage/sqlite_preferences.h"
+#include "support/recording_vfs.h"
 
 using namespace Velbrook;
 
@@ -25,156 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Step { Write, Truncate, Sync, Delete };
-
-struct FileStep {
-  std::string file;  // the file's name in the store's folder
-  Step step;
-  sqlite3_int64 offset;  // a write's offset, a truncation's size
-  std::string data;      // a write's bytes
-};
-
-// The file layer: a VFS that hands every call to the system's own and logs the steps that change
-// files in the watched folder. Registered as the default, so the store uses it unchanged.
-class RecordingVfs {
- public:
-  RecordingVfs() {
-    real_ = sqlite3_vfs_find(nullptr);
-    vfs_ = *real_;
-    vfs_.iVersion = 2;
-    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
-    vfs_.zName = "cloudacre-crash-log";
-    vfs_.pNext = nullptr;
-    vfs_.xOpen = &Open;
-    vfs_.xDelete = &Delete;
-    vfs_.xAccess = [](sqlite3_vfs*, const char* n, int f, int* out) { return Real()->xAccess(Real(), n, f, out); };
-    vfs_.xFullPathname = [](sqlite3_vfs*, const char* n, int size, char* out) {
-      return Real()->xFullPathname(Real(), n, size, out);
-    };
-    vfs_.xDlOpen = [](sqlite3_vfs*, const char* n) { return Real()->xDlOpen(Real(), n); };
-    vfs_.xDlError = [](sqlite3_vfs*, int n, char* out) { Real()->xDlError(Real(), n, out); };
-    vfs_.xDlSym = [](sqlite3_vfs*, void* h, const char* s) { return Real()->xDlSym(Real(), h, s); };
-    vfs_.xDlClose = [](sqlite3_vfs*, void* h) { Real()->xDlClose(Real(), h); };
-    vfs_.xRandomness = [](sqlite3_vfs*, int n, char* out) { return Real()->xRandomness(Real(), n, out); };
-    vfs_.xSleep = [](sqlite3_vfs*, int us) { return Real()->xSleep(Real(), us); };
-    vfs_.xCurrentTime = [](sqlite3_vfs*, double* t) { return Real()->xCurrentTime(Real(), t); };
-    vfs_.xGetLastError = [](sqlite3_vfs*, int n, char* out) { return Real()->xGetLastError(Real(), n, out); };
-    vfs_.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* t) { return Real()->xCurrentTimeInt64(Real(), t); };
-    g_current = this;
-    sqlite3_vfs_register(&vfs_, 1);
-  }
-  ~RecordingVfs() {
-    sqlite3_vfs_unregister(&vfs_);
-    g_current = nullptr;
-  }
-
-  fs::path watched;
-  bool recording = false;
-  std::vector<FileStep> steps;
-
- private:
-  struct File {
-    sqlite3_file base;
-    sqlite3_file* real;
-    const char* path;  // valid until the file is closed
-  };
-
-  static RecordingVfs& Me() { return *g_current; }
-  static sqlite3_vfs* Real() { return g_current->real_; }
-  static sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
-
-  void Log(const char* path, Step step, sqlite3_int64 offset, const void* data, int size) {
-    if (!recording || !path) return;
-    const fs::path p(path);
-    if (p.parent_path() != watched) return;
-    steps.push_back({p.filename().string(), step, offset,
-                     data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : ""});
-  }
-
-  static int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
-    auto* file = reinterpret_cast<File*>(f);
-    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
-    file->path = name;
-    const int rc = Real()->xOpen(Real(), name, file->real, flags, outFlags);
-    file->base.pMethods = file->real->pMethods ? &kMethods : nullptr;
-    return rc;
-  }
-  static int Delete(sqlite3_vfs*, const char* name, int syncDir) {
-    Me().Log(name, Step::Delete, 0, nullptr, 0);
-    return Real()->xDelete(Real(), name, syncDir);
-  }
-
-  static constexpr sqlite3_io_methods kMethods = {
-      3,
-      [](sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); },
-      [](sqlite3_file* f, void* out, int n, sqlite3_int64 at) { return R(f)->pMethods->xRead(R(f), out, n, at); },
-      [](sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
-        Me().Log(reinterpret_cast<File*>(f)->path, Step::Write, at, in, n);
-        return R(f)->pMethods->xWrite(R(f), in, n, at);
-      },
-      [](sqlite3_file* f, sqlite3_int64 size) {
-        Me().Log(reinterpret_cast<File*>(f)->path, Step::Truncate, size, nullptr, 0);
-        return R(f)->pMethods->xTruncate(R(f), size);
-      },
-      [](sqlite3_file* f, int flags) {
-        Me().Log(reinterpret_cast<File*>(f)->path, Step::Sync, 0, nullptr, 0);
-        return R(f)->pMethods->xSync(R(f), flags);
-      },
-      [](sqlite3_file* f, sqlite3_int64* size) { return R(f)->pMethods->xFileSize(R(f), size); },
-      [](sqlite3_file* f, int lock) { return R(f)->pMethods->xLock(R(f), lock); },
-      [](sqlite3_file* f, int lock) { return R(f)->pMethods->xUnlock(R(f), lock); },
-      [](sqlite3_file* f, int* out) { return R(f)->pMethods->xCheckReservedLock(R(f), out); },
-      [](sqlite3_file* f, int op, void* arg) { return R(f)->pMethods->xFileControl(R(f), op, arg); },
-      [](sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); },
-      [](sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); },
-      [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-        return R(f)->pMethods->xShmMap(R(f), page, size, extend, out);
-      },
-      [](sqlite3_file* f, int offset, int n, int flags) { return R(f)->pMethods->xShmLock(R(f), offset, n, flags); },
-      [](sqlite3_file* f) { R(f)->pMethods->xShmBarrier(R(f)); },
-      [](sqlite3_file* f, int deleteFlag) { return R(f)->pMethods->xShmUnmap(R(f), deleteFlag); },
-      [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
-        if (R(f)->pMethods->iVersion < 3) return (*out = nullptr, SQLITE_OK);
-        return R(f)->pMethods->xFetch(R(f), at, n, out);
-      },
-      [](sqlite3_file* f, sqlite3_int64 at, void* p) {
-        if (R(f)->pMethods->iVersion < 3) return SQLITE_OK;
-        return R(f)->pMethods->xUnfetch(R(f), at, p);
-      },
-  };
-
-  static inline RecordingVfs* g_current = nullptr;
-  sqlite3_vfs* real_ = nullptr;
-  sqlite3_vfs vfs_{};
-};
-
-// The store's files as the disk holds them: what was written, and what was last synced.
-struct Disk {
-  std::map<std::string, std::optional<std::string>> written, synced;
-
-  void Apply(const FileStep& s) {
-    std::optional<std::string>& f = written[s.file];
-    switch (s.step) {
-      case Step::Write: {
-        if (!f) f.emplace();
-        const auto end = static_cast<std::size_t>(s.offset) + s.data.size();
-        if (f->size() < end) f->resize(end, '\0');
-        f->replace(static_cast<std::size_t>(s.offset), s.data.size(), s.data);
-        break;
-      }
-      case Step::Truncate:
-        if (!f) f.emplace();
-        f->resize(static_cast<std::size_t>(s.offset), '\0');
-        break;
-      case Step::Sync: synced[s.file] = f; break;
-      case Step::Delete:
-        f.reset();
-        synced[s.file].reset();
-        break;
-    }
-  }
-  void AllSynced() { synced = written; }
-};
+using test_support::Disk;
+using test_support::FileStepKind;
+using test_support::ReadFile;
+using test_support::RecordingVfs;
 
 // What a crash leaves of the steps not yet synced: a killed process leaves all of them (they are
 // with the system already); a power cut may lose any of them, per file.
@@ -191,12 +44,6 @@ constexpr CrashKind kCrashKinds[] = {
 };
 
 constexpr const char* kStoreFile = "prefs.sqlite3";
-
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A farm's record, with every bed, upgrade and zone different for each n: the shipped level's 26
 // beds and six upgrades make a text of three pages, so a torn write cannot pass for a whole one.
@@ -305,7 +152,7 @@ TEST_F(SaveCrashTest, ACrashAtAnyStepOfASaveLeavesTheWholeOldOrTheWholeNewRecord
     saves.push_back({n, from, vfs.steps.size()});
     if (checkpoint == 0 && n >= 2)
       for (std::size_t i = from; i < vfs.steps.size(); ++i)
-        if (vfs.steps[i].file == kStoreFile && vfs.steps[i].step == Step::Write) checkpoint = n;
+        if (vfs.steps[i].file == kStoreFile && vfs.steps[i].step == FileStepKind::Write) checkpoint = n;
   }
   vfs.recording = false;
   ASSERT_NE(checkpoint, 0) << "no save wrote the database file";

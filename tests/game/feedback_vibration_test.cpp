@@ -73,26 +73,58 @@ TEST(VibrationSystemTest, SwitchingOffDuringASeriesStopsItWithTheHapticThatPlays
   EXPECT_FALSE(device.Saved().VibrationsEnabled);
 }
 
-TEST(VibrationSystemTest, ASecondSeriesStartsOverAndItsStopLeavesNothingPlaying) {
+// A second series during one starts beside it and takes the handle: the stop then stops only the
+// second, and the first plays on to its fifth haptic. The first one's end leaves the second's
+// handle in place, so the second can still be stopped after it.
+TEST(VibrationSystemTest, ASecondSeriesRunsBesideTheFirstAndTheStopStopsOnlyTheSecond) {
+  for (bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "stopped at 0.4 s" : "left to run");
+    Device device;
+    Launch game(device);
+    game.Start();
+    device.haptics.Clear();
+    platform::Signals::Get<TickVibrationSignal>().Dispatch();  // the first: 0, 0.15, 0.3, 0.45, 0.6
+    game.Seconds(0.2f);
+    const platform::RoutineHandle first = game.vibration->tickVibrate;
+    platform::Signals::Get<TickVibrationSignal>().Dispatch();  // the second: 0.2, 0.35, 0.5, 0.65, 0.8
+    const platform::RoutineHandle second = game.vibration->tickVibrate;
+    EXPECT_TRUE(second);
+    EXPECT_NE(second, first) << "the handle is replaced";
+    game.Seconds(0.2f);
+    EXPECT_EQ(device.haptics.PlayCount(HapticKind::MediumImpact), 5u) << "three of the first, two of the second";
+    if (stop) {
+      platform::Signals::Get<StopTickVibrationSignal>().Dispatch();
+      EXPECT_FALSE(game.vibration->tickVibrate);
+      game.Seconds(1.5f);
+      EXPECT_EQ(device.haptics.PlayCount(HapticKind::MediumImpact), 7u) << "the first plays its last two";
+      EXPECT_EQ(device.haptics.StopCount(), 0u) << "stopping a series does not stop other haptics";
+    } else {
+      game.Seconds(0.4f);  // 0.8 s: the first has ended, the second plays its last
+      EXPECT_EQ(game.vibration->tickVibrate, second) << "the first one's end keeps the second's handle";
+      game.Seconds(0.6f);
+      EXPECT_EQ(device.haptics.PlayCount(HapticKind::MediumImpact), 10u) << "both play all five";
+      EXPECT_FALSE(game.vibration->tickVibrate) << "the second's end clears its handle";
+    }
+    // A stop with no series running is harmless.
+    platform::Signals::Get<StopTickVibrationSignal>().Dispatch();
+    EXPECT_FALSE(game.vibration->tickVibrate);
+  }
+}
+
+// Off means off for every series: one whose handle was replaced stops playing too.
+TEST(VibrationSystemTest, SwitchingOffDuringTwoSeriesStopsBoth) {
   Device device;
   Launch game(device);
   game.Start();
   device.haptics.Clear();
-  platform::Signals::Get<TickVibrationSignal>().Dispatch();  // haptics at 0 and 0.15
+  platform::Signals::Get<TickVibrationSignal>().Dispatch();
   game.Seconds(0.2f);
-  const platform::RoutineHandle first = game.vibration->tickVibrate;
-  platform::Signals::Get<TickVibrationSignal>().Dispatch();  // starts over: 0.2, 0.35
-  EXPECT_TRUE(game.vibration->tickVibrate);
-  EXPECT_NE(game.vibration->tickVibrate, first);
-  game.Seconds(0.2f);
-  EXPECT_EQ(device.haptics.PlayCount(HapticKind::MediumImpact), 4u);
-  platform::Signals::Get<StopTickVibrationSignal>().Dispatch();
-  EXPECT_FALSE(game.vibration->tickVibrate);
+  platform::Signals::Get<TickVibrationSignal>().Dispatch();
+  game.Seconds(0.05f);
+  ASSERT_EQ(device.haptics.PlayCount(HapticKind::MediumImpact), 3u) << "two of the first, one of the second";
+  game.Toggle(game.hapticButton);
   game.Seconds(1.5f);
-  EXPECT_EQ(device.haptics.PlayCount(HapticKind::MediumImpact), 4u) << "neither series plays on after the stop";
-  EXPECT_EQ(device.haptics.StopCount(), 0u) << "stopping a series does not stop other haptics";
-  // A stop with no series running is harmless.
-  platform::Signals::Get<StopTickVibrationSignal>().Dispatch();
+  EXPECT_EQ(device.haptics.PlayCount(HapticKind::MediumImpact), 3u) << "nothing plays once haptics are off";
   EXPECT_FALSE(game.vibration->tickVibrate);
 }
 

@@ -222,67 +222,90 @@ TEST(WaterWorkerTest, ABedTheCloudFinishesWhileTheWorkerWalksThereIsReleasedAndC
   EXPECT_TRUE(bed->waterWorkerRunning);
 }
 
+struct Refill {
+  const char* name;
+  int level;
+  float seconds;  // what the refill takes
+};
+
+// At level 0 the refill takes the level file's time; at a level whose savings would bring it
+// under a second (3 - 5 x 0.5), it takes one second, played out on the farm.
 TEST(WaterWorkerTest, AfterItsBedsPerRefillTheWorkerGoesHomeRefillsForItsRefillTimeAndOnlyThenTakesTheNextBed) {
-  Farm f(0, 5, {.fields = {{.beds = 5, .timeToWater = 0.25f, .growthTime = 60}},
-                .look = {.beds = 2, .reloadTime = 3, .speed = 8}});
-  WaterWorkerComponent* w = f.worker;
-  int watered = 0;
-  while (w->completedWaterings < 2 && watered++ < 60 * 60) f.farm.Frames(1);
-  ASSERT_EQ(w->completedWaterings, 2);
-  EXPECT_EQ(w->targetGardenBed, nullptr) << "the count is reached: no bed is claimed";
-  for (std::size_t i = 0; i < 5; ++i) EXPECT_FALSE(f.bed(i)->waterWorkerRunning);
-  // Home and refill.
-  f.farm.FramesUntil([&] { return w->reloading; });
-  ASSERT_TRUE(w->reloading);
-  EXPECT_LT(water_test::FlatDistance(w->transform().position(), f.farm.zones[0].at()), 1.0f);
-  EXPECT_TRUE(water_test::RefillBarShown(w));
-  EXPECT_EQ(w->wateredGardensCount, 0);
-  float lastFill = -1;
-  int frames = 0;
-  bool rising = true, claimedDuring = false;
-  while (w->reloading && frames < 10 * 60) {
-    f.farm.Frames(1);
-    ++frames;
-    if (!w->reloading) break;
-    rising = rising && w->fillImage->fillAmount() > lastFill;
-    lastFill = w->fillImage->fillAmount();
-    claimedDuring = claimedDuring || w->watering;
+  for (const Refill& c : {Refill{"level 0", 0, 3.0f}, Refill{"level 5: never under a second", 5, 1.0f}}) {
+    SCOPED_TRACE(c.name);
+    Farm f(c.level, 5, {.fields = {{.beds = 5, .timeToWater = 0.25f, .growthTime = 60}},
+                        .look = {.beds = 2, .reloadTime = 3, .speed = 8, .bedsPerLevel = 0, .reloadDecrease = 0.5f}});
+    WaterWorkerComponent* w = f.worker;
+    int watered = 0;
+    while (w->completedWaterings < 2 && watered++ < 60 * 60) f.farm.Frames(1);
+    ASSERT_EQ(w->completedWaterings, 2);
+    EXPECT_EQ(w->targetGardenBed, nullptr) << "the count is reached: no bed is claimed";
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_FALSE(f.bed(i)->waterWorkerRunning);
+    // Home and refill.
+    f.farm.FramesUntil([&] { return w->reloading; });
+    ASSERT_TRUE(w->reloading);
+    EXPECT_LT(water_test::FlatDistance(w->transform().position(), f.farm.zones[0].at()), 1.0f);
+    EXPECT_TRUE(water_test::RefillBarShown(w));
+    EXPECT_EQ(w->wateredGardensCount, 0);
+    float lastFill = -1;
+    int frames = 0;
+    bool rising = true, claimedDuring = false;
+    while (w->reloading && frames < 10 * 60) {
+      f.farm.Frames(1);
+      ++frames;
+      if (!w->reloading) break;
+      rising = rising && w->fillImage->fillAmount() > lastFill;
+      lastFill = w->fillImage->fillAmount();
+      claimedDuring = claimedDuring || w->watering;
+    }
+    EXPECT_NEAR(static_cast<float>(frames) * kFrame, c.seconds, 2.5f * kFrame) << "the refill takes reload seconds";
+    EXPECT_TRUE(rising) << "the bar fills from 0 towards 1";
+    EXPECT_FALSE(claimedDuring) << "no watering during the refill";
+    EXPECT_FALSE(water_test::RefillBarShown(w));
+    EXPECT_NE(w->targetGardenBed, nullptr) << "the end of the refill takes the next bed";
+    EXPECT_EQ(w->completedWaterings, 2);
+    f.farm.FramesUntil([&] { return w->completedWaterings == 4; });
+    EXPECT_EQ(w->completedWaterings, 4);
   }
-  EXPECT_NEAR(static_cast<float>(frames) * kFrame, 3.0f, 2.5f * kFrame) << "the refill takes reload seconds";
-  EXPECT_TRUE(rising) << "the bar fills from 0 towards 1";
-  EXPECT_FALSE(claimedDuring) << "no watering during the refill";
-  EXPECT_FALSE(water_test::RefillBarShown(w));
-  EXPECT_NE(w->targetGardenBed, nullptr) << "the end of the refill takes the next bed";
-  EXPECT_EQ(w->completedWaterings, 2);
-  f.farm.FramesUntil([&] { return w->completedWaterings == 4; });
-  EXPECT_EQ(w->completedWaterings, 4);
 }
 
+struct TwoZones {
+  const char* name;
+  Vector3 first, second;
+};
+
+// Two workers at work on one row of beds, every grown bed harvested at once: never do both hold
+// one bed, and a claimed bed is always bought and dry. Zones 20 apart send each worker to its own
+// end of the row; zones side by side make both want the same nearest bed, every time.
 TEST(WaterWorkerTest, TwoWorkersNeverClaimOneBedAndAClaimedBedIsAlwaysBoughtAndDry) {
-  Farm f(0, 6, {.fields = {{.beds = 6, .timeToWater = 0.5f, .growthTime = 1, .spacing = 2.4f}},
-                .zones = {{.at = {-4, 0, -4}}, {.at = {16, 0, -4}}},
-                .look = {.beds = 3, .reloadTime = 1, .speed = 3}});
-  ASSERT_EQ(f.farm.Workers().size(), 2u);
-  int shared = 0, badClaims = 0, watered = 0;
-  for (int frame = 0; frame < 90 * 60; ++frame) {
-    f.farm.Frames(1);
-    std::set<GardenBedComponent*> claimed;
-    for (WaterWorkerComponent* w : f.farm.Workers()) {
-      if (!w->targetGardenBed) continue;
-      if (!claimed.insert(w->targetGardenBed).second) ++shared;
-      const GardenBedData& r = *w->targetGardenBed->GardenBedData;
-      if (!r.IsBought || r.IsGrowth || !w->targetGardenBed->waterWorkerRunning) ++badClaims;
+  for (const TwoZones& c : {TwoZones{"zones 20 apart", {-4, 0, -4}, {16, 0, -4}},
+                            TwoZones{"zones side by side, nearest the same bed", {-4, 0, -4}, {-4, 0, -3}}}) {
+    SCOPED_TRACE(c.name);
+    Farm f(0, 6, {.fields = {{.beds = 6, .timeToWater = 0.5f, .growthTime = 1, .spacing = 2.4f}},
+                  .zones = {{.at = c.first}, {.at = c.second}},
+                  .look = {.beds = 3, .reloadTime = 1, .speed = 3}});
+    ASSERT_EQ(f.farm.Workers().size(), 2u);
+    int shared = 0, badClaims = 0, watered = 0;
+    for (int frame = 0; frame < 90 * 60; ++frame) {
+      f.farm.Frames(1);
+      std::set<GardenBedComponent*> claimed;
+      for (WaterWorkerComponent* w : f.farm.Workers()) {
+        if (!w->targetGardenBed) continue;
+        if (!claimed.insert(w->targetGardenBed).second) ++shared;
+        const GardenBedData& r = *w->targetGardenBed->GardenBedData;
+        if (!r.IsBought || r.IsGrowth || !w->targetGardenBed->waterWorkerRunning) ++badClaims;
+      }
+      for (GardenBedComponent* b : f.farm.level.beds) {
+        if (b->waterWorkerRunning && !claimed.count(b)) ++badClaims;  // a flag nobody holds
+        if (b->GardenBedData->IsGrowth) f.Harvest(b);                  // harvested at once
+      }
     }
-    for (GardenBedComponent* b : f.farm.level.beds) {
-      if (b->waterWorkerRunning && !claimed.count(b)) ++badClaims;  // a flag nobody holds
-      if (b->GardenBedData->IsGrowth) f.Harvest(b);                  // harvested at once
-    }
+    for (WaterWorkerComponent* w : f.farm.Workers()) watered += w->completedWaterings;
+    EXPECT_EQ(shared, 0);
+    EXPECT_EQ(badClaims, 0);
+    EXPECT_GT(watered, 30) << "both kept watering";
+    for (WaterWorkerComponent* w : f.farm.Workers()) EXPECT_GT(w->completedWaterings, 10);
   }
-  for (WaterWorkerComponent* w : f.farm.Workers()) watered += w->completedWaterings;
-  EXPECT_EQ(shared, 0);
-  EXPECT_EQ(badClaims, 0);
-  EXPECT_GT(watered, 30) << "both kept watering";
-  for (WaterWorkerComponent* w : f.farm.Workers()) EXPECT_GT(w->completedWaterings, 10);
 }
 
 TEST(WaterWorkerTest, AWorkerWalksFacingItsWayAndStandsStillWhileWateringOrRefilling) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/harvest_fixture.h"
+#include "platform/core/whole_numbers.h"
 
 using harvest_test::FarmOptions;
 using harvest_test::HarvestFarm;
@@ -142,6 +143,26 @@ TEST(WorkerBehaviourTest, DuringTheTutorialASalePaysFiftyAfterItTheBlocksPrices)
   }
 }
 
+// The money waiting to be collected (carried in backpacks, stacked at the barn) is a sum like
+// every other: a farm whose count stands near the int limit keeps it at the limit as crops are
+// cut and sold, it never wraps round to a debt.
+TEST(WorkerBehaviourTest, MoneyWaitingToBeCollectedSaturatesAtTheIntLimit) {
+  HarvestFarm farm({.fields = {{.beds = 1, .growthTime = 1, .hits = 1}}, .cropCost = 10});
+  farm.Grow(farm.level.beds[0]);
+  HarvestSignals signals;
+  farm.level.player().UncollectedMoney = platform::kIntMax - 15;
+  WorkerComponent* w = farm.Hire({0, 0, -4});
+  farm.FramesUntil([&] { return signals.collected == 1; }, 60 * 30);
+  ASSERT_EQ(signals.collected, 1);
+  EXPECT_EQ(w->moneyFromBlocks, 40) << "four blocks of 10";
+  EXPECT_EQ(farm.level.player().UncollectedMoney, platform::kIntMax) << "the four blocks cut";
+  farm.FramesUntil([&] { return !signals.money.empty(); }, 60 * 30);
+  ASSERT_EQ(signals.money, (std::vector<int>{40}));
+  // Sold: the backpack's 40 leave the count for the barn's stack (this farm has no barn to count
+  // them in again).
+  EXPECT_EQ(farm.level.player().UncollectedMoney, platform::kIntMax - 40);
+}
+
 struct Speed {
   int percent;
   float attackSpeed;
@@ -209,6 +230,23 @@ TEST(WorkerBehaviourTest, ATargetWithinTwoOfTheSellPointSellsInsteadOfHarvesting
   EXPECT_FALSE(harvest_test::SwingAnimation(w));
   EXPECT_EQ(w->targetMovePos, w->spawnPos);
   EXPECT_EQ(farm.level.beds[0]->cultureHitsToCollect, 3);
+}
+
+// Every hire moves the one shared sell point a little: it may come to lie within 1.0 of a
+// worker's home. A worker carrying crops that walks there still sells them (and goes on
+// harvesting) instead of standing at home with a full backpack for good.
+TEST(WorkerBehaviourTest, ASellPointBesideAWorkersHomeStillTakesItsCrops) {
+  HarvestFarm farm({.fields = {{.beds = 2, .growthTime = 1, .hits = 1}}});
+  for (auto* bed : farm.level.beds) farm.Grow(bed);
+  HarvestSignals signals;
+  WorkerComponent* w = farm.Hire({0, 0, -4});
+  farm.sellPoint->transform().SetPosition({0.5f, 0, -4.3f});
+  farm.FramesUntil([&] { return signals.money.size() == 2; }, 60 * 60);
+  EXPECT_EQ(signals.money, (std::vector<int>{40, 40})) << "both beds' crops sold";
+  EXPECT_EQ(signals.collected, 2);
+  EXPECT_EQ(w->currentStack, 0);
+  farm.Seconds(2);
+  EXPECT_TRUE(w->atSpawn) << "then home";
 }
 
 TEST(WorkerBehaviourTest, AWorkerOnItsWayToABedIsNotRedirectedByANearerBedGrowing) {

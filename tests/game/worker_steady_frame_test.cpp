@@ -6,6 +6,7 @@
 
 #include "game/harvest_fixture.h"
 #include "support/alloc_counter.h"
+#include "support/scene_churn.h"
 
 using harvest_test::HarvestFarm;
 using harvest_test::HarvestSignals;
@@ -31,7 +32,7 @@ TEST(WorkerSteadyFrameTest, WalkingHarvestingAndFlyingBlocksAllocateNothing) {
     for (auto* bed : farm.level.beds)
       if (!bed->GardenBedData->IsGrowth && !bed->GardenBedData->Watered && bed->cultureObjects.empty())
         bed->CompleteWatering();
-    const std::size_t objects = farm.scene().ObjectCount();
+    const test_support::SceneChurn churn(farm.scene());
     const int collected = signals.collected, grown = growths;
     bool growthDone[4];
     for (std::size_t i = 0; i < 4; ++i) growthDone[i] = farm.level.beds[i]->GardenBedData->IsGrowth;
@@ -41,7 +42,7 @@ TEST(WorkerSteadyFrameTest, WalkingHarvestingAndFlyingBlocksAllocateNothing) {
       farm.Frames(1);
       n = counter.count();
     }
-    bool moment = farm.scene().ObjectCount() != objects || signals.collected != collected || growths != grown;
+    bool moment = churn.Changed() || signals.collected != collected || growths != grown;
     for (std::size_t i = 0; i < 4; ++i) moment |= growthDone[i] != farm.level.beds[i]->GardenBedData->IsGrowth;
     if (moment) return;
     quietAllocations += n;

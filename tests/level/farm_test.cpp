@@ -1,8 +1,10 @@
 // The whole farm, built from the shipped level file and played by the autopilot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/autopilot.h"
@@ -26,12 +28,18 @@
 #include "support/farm_session.h"
 #include "garden/nearest_bed_search.h"
 #include "support/glyph_list.h"
+#include "support/scene_churn.h"
 #include "tutorial/tutorial_finger.h"
 #include "upgrades/upgrade_ui_refs.h"
 #include "upgrades/water_flask_upgrade_system.h"
 #include "waterworkers/water_worker_component.h"
 
 namespace {
+
+const level::LevelData& Shipped() {
+  static const level::LevelData data = level::LoadLevelFile(test_support::ShippedLevelPath());
+  return data;
+}
 
 struct FarmRun {
   platform::MemoryPreferences prefs;
@@ -41,15 +49,15 @@ struct FarmRun {
   level::Level assets;
   level::Farm farm;
 
-  explicit FarmRun(bool tutorialDone = true, std::uint64_t seed = 3, bool autopilot = true) {
+  explicit FarmRun(bool tutorialDone = true, std::uint64_t seed = 3, bool autopilot = true,
+                   const level::LevelData& data = Shipped()) {
     platform::Preferences::SetCurrent(&prefs);
     platform::Analytics::SetCurrent(&analytics);
     platform::Haptics::SetCurrent(&haptics);
     if (tutorialDone) prefs.SetInt("Tutorial", 1);
     platform::Random::Seed(seed);
     engine = std::make_unique<platform::Engine>();
-    farm = level::BuildFarm(engine->scene, assets,
-                            level::LoadLevelFile(std::string(CLOUDACRE_SOURCE_DIR) + "/assets/levels/farm.json"));
+    farm = level::BuildFarm(engine->scene, assets, data);
     if (autopilot) engine->scene.CreateObject("Autopilot")->AddComponent<app::Autopilot>(farm.spine.joystick);
   }
   ~FarmRun() {
@@ -75,46 +83,84 @@ TEST(FarmTest, TheSystemsStartInTheOrderTheirInitNeeds) {
   EXPECT_EQ(Velbrook::Bootstrap::Instance->GameData()->PlayerComponent, run.farm.cloud);
 }
 
-// Over many seeds: each plays a different farm (a large collection at the barn, many money pieces
-// flying at once, comes at a different moment of each).
-class FarmSteadyFrameTest : public ::testing::TestWithParam<int> {};
+// The farms the steady frames are taken on: the shipped one, and variants whose prices send play
+// down other roads (zones whose levels come sooner, beds that grow dear fast, a crew that grows
+// fast), each with different moments for a large collection, a hire, a zone's next level.
+struct FarmVariant {
+  const char* name;
+  void (*change)(level::LevelData&);
+};
+const FarmVariant kFarmVariants[] = {
+    {"Shipped", [](level::LevelData&) {}},
+    {"CheapZones", [](level::LevelData& d) {
+       for (level::WaterWorkerZoneDef& z : d.waterWorkers.zones) z.defaultCost = std::max(1, z.defaultCost / 3);
+     }},
+    {"DearBeds", [](level::LevelData& d) { d.costFactor = 1.6f; }},
+    {"QuickHires", [](level::LevelData& d) { d.workers.count.upgradeIncreaseRate = 1.3f; }},
+};
 
-TEST_P(FarmSteadyFrameTest, ASteadyStateFrameOfTheWholeFarmAllocatesNothing) {
-  FarmRun run(true, static_cast<std::uint64_t>(GetParam()));
-  run.Seconds(60);  // beds bought, workers harvesting, money flying; every pool and buffer warmed up
-  ASSERT_GE(run.player().totalBoughtGardens, 1);
-  int saves = 0;
-  Velbrook::Bootstrap::Instance->SaveEvent.Subscribe([&] { ++saves; });
-  // Objects are made and destroyed where the game says so (a crop's plants and blocks, a hired
-  // worker), and a save or an analytics event writes out; every other frame, with the cloud
-  // flying, workers walking and swinging, blocks and money in flight, allocates nothing.
-  int plainFrames = 0, allocatingFrames = 0;
+// Over many seeds of each farm: each plays a different game (a large collection at the barn, many
+// money pieces flying at once, come at a different moment of each).
+class FarmSteadyFrameTest : public ::testing::TestWithParam<std::tuple<int, int>> {
+ protected:
+  const level::LevelData& Data() {
+    const FarmVariant& v = kFarmVariants[std::get<0>(GetParam())];
+    data_ = Shipped();
+    v.change(data_);
+    return data_;
+  }
+  std::uint64_t Seed() const { return static_cast<std::uint64_t>(std::get<1>(GetParam())); }
+
+ private:
+  level::LevelData data_;
+};
+
+// Counts the frames of plain play, and those of them that allocated. A frame is not plain when
+// objects are made, go or start (a crop's plants and blocks, a hired worker and its first frame),
+// or when a save or an analytics event writes out.
+struct SteadyFrames {
+  FarmRun& run;
+  int saves = 0, plain = 0, allocating = 0;
   long firstAllocations = 0;
-  for (int i = 0; i < 1200; ++i) {
-    std::size_t objects = run.engine->scene.ObjectCount();
-    int savesBefore = saves;
-    std::size_t events = run.analytics.Events().size();
+  explicit SteadyFrames(FarmRun& r) : run(r) { Velbrook::Bootstrap::Instance->SaveEvent.Subscribe([this] { ++saves; }); }
+  // One frame; `more` may declare it not plain; returns whether it was plain.
+  template <class More>
+  bool Frame(More&& more) {
+    const test_support::SceneChurn churn(run.engine->scene);
+    const int savesBefore = saves;
+    const std::size_t events = run.analytics.Events().size();
     long allocations = 0;
     {
       test_support::AllocationCounter counter;
       run.engine->Frame(1.0f / 60);
       allocations = counter.count();
     }
-    bool plain = objects == run.engine->scene.ObjectCount() && saves == savesBefore &&
-                 events == run.analytics.Events().size();
-    if (!plain) continue;
-    ++plainFrames;
-    if (allocations > 0 && allocatingFrames++ == 0) firstAllocations = allocations;
+    bool isPlain = !churn.Changed() && saves == savesBefore && events == run.analytics.Events().size();
+    isPlain = more() && isPlain;
+    if (!isPlain) return false;
+    ++plain;
+    if (allocations > 0 && allocating++ == 0) firstAllocations = allocations;
+    return true;
   }
-  EXPECT_EQ(allocatingFrames, 0) << "frames that allocated (the first one " << firstAllocations << " times)";
-  EXPECT_GT(plainFrames, 600) << "most frames are plain play";
+};
+
+TEST_P(FarmSteadyFrameTest, ASteadyStateFrameOfTheWholeFarmAllocatesNothing) {
+  FarmRun run(true, Seed(), true, Data());
+  run.Seconds(60);  // beds bought, workers harvesting, money flying; every pool and buffer warmed up
+  ASSERT_GE(run.player().totalBoughtGardens, 1);
+  // Every plain frame, with the cloud flying, workers walking and swinging, blocks and money in
+  // flight, allocates nothing.
+  SteadyFrames frames(run);
+  for (int i = 0; i < 1200; ++i) frames.Frame([] { return true; });
+  EXPECT_EQ(frames.allocating, 0) << "frames that allocated (the first one " << frames.firstAllocations << " times)";
+  EXPECT_GT(frames.plain, 600) << "most frames are plain play";
 }
 
 // The same with water workers at work: a rich farm buys its zones' workers and their levels in
 // its first four minutes; then the water workers walk to dry beds, water them and refill at
 // their zones, and no steady frame allocates.
 TEST_P(FarmSteadyFrameTest, WithWaterWorkersWalkingWateringAndRefillingAFrameAllocatesNothing) {
-  FarmRun run(true, static_cast<std::uint64_t>(GetParam()));
+  FarmRun run(true, Seed(), true, Data());
   run.engine->Frame(1.0f / 60);
   run.player().Money = 1000000;
   run.Seconds(240);
@@ -127,39 +173,28 @@ TEST_P(FarmSteadyFrameTest, WithWaterWorkersWalkingWateringAndRefillingAFrameAll
   std::size_t mostRoots = run.engine->scene.roots().size();
   std::vector<int> mostCarried;
   for (const auto& ref : game.Workers) mostCarried.push_back(ref ? ref->workerBackpack->blocksInside : 0);
-  int saves = 0;
-  Velbrook::Bootstrap::Instance->SaveEvent.Subscribe([&] { ++saves; });
-  int plainFrames = 0, allocatingFrames = 0, walking = 0, watering = 0, refilling = 0;
-  long firstAllocations = 0;
+  SteadyFrames frames(run);
+  int walking = 0, watering = 0, refilling = 0;
   // Forty seconds: each water worker refills at its zone a few times.
   for (int i = 0; i < 2400; ++i) {
-    std::size_t objects = run.engine->scene.ObjectCount();
-    int savesBefore = saves;
-    std::size_t events = run.analytics.Events().size();
-    long allocations = 0;
-    {
-      test_support::AllocationCounter counter;
-      run.engine->Frame(1.0f / 60);
-      allocations = counter.count();
-    }
-    bool plain = objects == run.engine->scene.ObjectCount() && saves == savesBefore &&
-                 events == run.analytics.Events().size();
-    // A backpack holding more blocks than it ever did, or more blocks sold at once than ever (they
-    // leave the backpack for the scene's top level), grows a list once: the upgraded crew carries
-    // more than in its first minutes.
-    if (run.engine->scene.roots().size() > mostRoots) {
-      mostRoots = run.engine->scene.roots().size();
-      plain = false;
-    }
-    mostCarried.resize(game.Workers.size(), 0);
-    for (std::size_t k = 0; k < game.Workers.size(); ++k)
-      if (WorkerComponent* w = game.Workers[k].Get(); w && w->workerBackpack->blocksInside > mostCarried[k]) {
-        mostCarried[k] = w->workerBackpack->blocksInside;
-        plain = false;
+    const bool plain = frames.Frame([&] {
+      // A backpack holding more blocks than it ever did, or more blocks sold at once than ever
+      // (they leave the backpack for the scene's top level), grows a list once: the upgraded crew
+      // carries more than in its first minutes.
+      bool more = true;
+      if (run.engine->scene.roots().size() > mostRoots) {
+        mostRoots = run.engine->scene.roots().size();
+        more = false;
       }
+      mostCarried.resize(game.Workers.size(), 0);
+      for (std::size_t k = 0; k < game.Workers.size(); ++k)
+        if (WorkerComponent* w = game.Workers[k].Get(); w && w->workerBackpack->blocksInside > mostCarried[k]) {
+          mostCarried[k] = w->workerBackpack->blocksInside;
+          more = false;
+        }
+      return more;
+    });
     if (!plain) continue;
-    ++plainFrames;
-    if (allocations > 0 && allocatingFrames++ == 0) firstAllocations = allocations;
     for (const auto& ref : game.WaterWorkers) {
       WaterWorkerComponent* w = ref.Get();
       if (!w) continue;
@@ -168,14 +203,20 @@ TEST_P(FarmSteadyFrameTest, WithWaterWorkersWalkingWateringAndRefillingAFrameAll
       refilling += w->reloading ? 1 : 0;
     }
   }
-  EXPECT_EQ(allocatingFrames, 0) << "frames that allocated (the first one " << firstAllocations << " times)";
-  EXPECT_GT(plainFrames, 900) << "most frames are plain play";
+  EXPECT_EQ(frames.allocating, 0) << "frames that allocated (the first one " << frames.firstAllocations << " times)";
+  EXPECT_GT(frames.plain, 900) << "most frames are plain play";
   EXPECT_GT(walking, 100);
   EXPECT_GT(watering, 100);
   EXPECT_GT(refilling, 30);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, FarmSteadyFrameTest, ::testing::Range(1, 25));
+std::string FarmSteadyFrameName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+  return std::string(kFarmVariants[std::get<0>(info.param)].name) + "_" + std::to_string(std::get<1>(info.param));
+}
+INSTANTIATE_TEST_SUITE_P(Seeds, FarmSteadyFrameTest, ::testing::Combine(::testing::Values(0), ::testing::Range(1, 25)),
+                         FarmSteadyFrameName);
+INSTANTIATE_TEST_SUITE_P(Variants, FarmSteadyFrameTest,
+                         ::testing::Combine(::testing::Range(1, 4), ::testing::Range(1, 9)), FarmSteadyFrameName);
 
 TEST(FarmTest, EveryTextTheFarmShowsIsDrawnFromTheGlyphList) {
   std::string error;
@@ -294,6 +335,39 @@ TEST(FarmTest, InHalfAnHourNoWorkerGetsStuckAndNoClaimedBedIsLeftWithoutItsWorke
   EXPECT_EQ(orphaned, 0) << "checks that found a claimed bed without its worker (the longest " << worstOrphan << " s)";
   EXPECT_GE(game.Workers.size(), 4u) << "the crew grew over the half hour";
   EXPECT_GE(run.player().totalBoughtGardens, 15);
+}
+
+struct PaidShare {
+  int paid;  // of a price of 400
+};
+
+// On the shipped farm (its time to buy, its beds' triggers), a bed that holds part of its price
+// from an earlier visit pays the rest in the time to buy's share of what is left, plus half a
+// second per 100 coins, after the ring's second: what was paid shortens the payment.
+TEST(FarmTest, ABedPartlyPaidBeforePaysTheRestInItsShareOfTheTimeToBuy) {
+  level::LevelData data = level::LoadLevelFile(test_support::ShippedLevelPath());
+  data.fields.at(0).cost = 400;
+  for (PaidShare c : {PaidShare{0}, PaidShare{100}, PaidShare{300}}) {
+    SCOPED_TRACE(std::to_string(c.paid) + " of 400 paid");
+    test_support::FarmSession s(data, {}, false);
+    s.Frames(1);
+    GardenBedComponent* bed = s.game().GardenBedComponents.at(0);
+    ASSERT_EQ(bed->GardenBedData->Cost, 400);
+    bed->GardenBedData->CurrentSpendMoney = c.paid;
+    s.player().Money = 10000;
+    const platform::Vector3 at = bed->transform().position();
+    const platform::Vector3 cloud = s.farm.cloud->transform().position();
+    s.farm.cloud->transform().SetPosition({at.x, cloud.y, at.z});
+    int frames = 0;
+    while (!bed->GardenBedData->IsBought && frames < 600) {
+      s.Frames(1);
+      ++frames;
+    }
+    const int remaining = 400 - c.paid;
+    const double pay = data.timeToBuy * remaining / 400.0 + remaining / 200.0;
+    EXPECT_NEAR(frames, 60 * (1 + pay), 4) << "the ring's second and " << pay << " s of paying";
+    EXPECT_EQ(s.player().Money, 10000 - remaining);
+  }
 }
 
 // The shipped farm's beds stand 2.4 apart and a bought bed's trigger is 1.8 wide: a worker's

@@ -51,7 +51,7 @@ TEST(HostileLevelTest, ValuesNestedThousandsDeepAreRefusedWithTheFileAndLine) {
   const std::string cases[] = {
       Replace(Farm(), "\"capacity\": 5", "\"capacity\": " + Nested(10000, "[", "5", "]")),
       Replace(Farm(), "\"capacity\": 5", "\"capacity\": " + Nested(10000, "{\"a\": ", "5", "}")),
-      Replace(Farm(), "\"cost\": 10, \"timeToWater\"", "\"cost\": " + Nested(200000, "[", "", "]") + ", \"timeToWater\""),
+      Replace(Farm(), "\"cost\": 12, \"timeToWater\"", "\"cost\": " + Nested(200000, "[", "", "]") + ", \"timeToWater\""),
       Replace(Farm(), "\"crops\": [", "\"crops\": [" + Nested(5000, "[", "\"[{ \\\"\"", "]") + ","),
   };
   for (const std::string& text : cases) {
@@ -89,11 +89,11 @@ TEST(HostileLevelTest, BadValuesNameTheFileThePathAndWhatWasExpected) {
       {"\"max\": [2.5, -6] }", "\"max\": [-3, -6] }", "farm.json: cloud.cameraArea.max: expected a corner at or beyond min in x and z"},
       {"\"min\": [-2.5, -9]", "\"min\": [-2.5]", "farm.json: cloud.cameraArea.min: expected an array of two numbers [x, z]"},
       {"\"cameraOffset\": [0, 28, -11]", "\"cameraOffset\": [0, 28, -1e6]", "farm.json: cloud.cameraOffset: expected an array of three numbers [x, y, z] from -100 to 100"},
-      {"\"count\":      { \"upgradeCost\": 12, \"level\": 0, \"maxLevel\": 8,",
-       "\"count\":      { \"upgradeCost\": 12, \"level\": 0, \"maxLevel\": 65535,", "farm.json: workers.count.maxLevel: expected a whole number from 0 to 100"},
-      {"\"count\":      { \"upgradeCost\": 12, \"level\": 0,", "\"count\":      { \"upgradeCost\": 12, \"level\": 9,",
+      {"\"count\":      { \"upgradeCost\": 13, \"level\": 0, \"maxLevel\": 8,",
+       "\"count\":      { \"upgradeCost\": 13, \"level\": 0, \"maxLevel\": 65535,", "farm.json: workers.count.maxLevel: expected a whole number from 0 to 100"},
+      {"\"count\":      { \"upgradeCost\": 13, \"level\": 0,", "\"count\":      { \"upgradeCost\": 13, \"level\": 9,",
        "farm.json: workers.count.level: expected a level from 0 to the maximum level (8)"},
-      {"\"cost\": 10, \"timeToWater\"", "\"cost\": 18446744073709551615, \"timeToWater\"", "farm.json: fields[0].cost: expected a whole number from 1 to 100000000"},
+      {"\"cost\": 12, \"timeToWater\"", "\"cost\": 18446744073709551615, \"timeToWater\"", "farm.json: fields[0].cost: expected a whole number from 1 to 100000000"},
       {"\"color\": [0.95, 0.78, 0.30]", "\"color\": [1e300, 0.78, 0.30]", "farm.json: crops[0].color: expected a colour"},
       {"\"timeToWater\": [2, 2.5, 3, 4, 5]", "\"timeToWater\": [2, 1e300]", "farm.json: config.timeToWater: expected an array of numbers from"},
       {"\"cost\": [10, 30, 80, 200, 450]", "\"cost\": [10, 99999999999]", "farm.json: config.cost: expected an array of whole numbers from"},

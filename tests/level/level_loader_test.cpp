@@ -124,19 +124,19 @@ TEST(LevelLoaderTest, TutorialMistakesAreNamedWithTheirPlaceInTheFile) {
       {"\"cameraOffset\": [0, 30, -11]", "\"cameraOffset\": [0, 30, -850]",
        "farm.json: tutorial.cameraOffset: expected an array of three numbers [x, y, z] from -100 to 100"},
       // The farm's starting values the tutorial needs.
-      {"\"upgradeCost\": 12, \"level\": 0,", "\"upgradeCost\": 12, \"level\": 1,",
+      {"\"upgradeCost\": 13, \"level\": 0,", "\"upgradeCost\": 13, \"level\": 1,",
        "farm.json: workers.count.level: expected 0 when the tutorial hires the first worker"},
-      {"\"upgradeCost\": 12, \"level\": 0,", "\"upgradeCost\": 60, \"level\": 0,",
+      {"\"upgradeCost\": 13, \"level\": 0,", "\"upgradeCost\": 60, \"level\": 0,",
        "farm.json: tutorial: expected a tutorial a new player can finish, but with the 25 money a new player starts "
        "with the first hire (workers.count.upgradeCost 60) cannot be paid for"},
-      {"\"upgradeCost\": 12, \"level\": 0,", "\"upgradeCost\": 20, \"level\": 0,",
+      {"\"upgradeCost\": 13, \"level\": 0,", "\"upgradeCost\": 20, \"level\": 0,",
        "farm.json: tutorial: expected a tutorial a new player can finish, but with the 25 money a new player starts "
-       "with, after buying a garden bed for 10 (15 left) the first hire (workers.count.upgradeCost 20) cannot be paid for"},
+       "with, after buying a garden bed for 12 (13 left) the first hire (workers.count.upgradeCost 20) cannot be paid for"},
       {"\"cloud\":  { \"upgradeCost\": 60,", "\"cloud\":  { \"upgradeCost\": 5,",
-       "after buying a garden bed for 10, a cloud level for 5 (10 left) the first hire"},
+       "after buying a garden bed for 12, a cloud level for 5 (8 left) the first hire"},
       {"\"cloud\":  { \"upgradeCost\": 60,", "\"cloud\":  { \"upgradeCost\": 18,",
-       "after buying a cloud level for 18 (7 left) no garden bed on sale from the start can be paid for (the cheapest costs 10)"},
-      {"\"cost\": 10, \"timeToWater\": 2,", "\"cost\": 26, \"timeToWater\": 2,",
+       "after buying a cloud level for 18 (7 left) no garden bed on sale from the start can be paid for (the cheapest costs 12)"},
+      {"\"cost\": 12, \"timeToWater\": 2,", "\"cost\": 26, \"timeToWater\": 2,",
        "with the 25 money a new player starts with no garden bed on sale from the start can be paid for (the cheapest costs 26)"},
       // A water worker on sale from the start is a way to spend the tutorial's money too.
       {R"("defaultCost": 120,   "gardensToOpen": 6,)", R"("defaultCost": 20,   "gardensToOpen": 0,)",
@@ -150,6 +150,19 @@ TEST(LevelLoaderTest, TutorialMistakesAreNamedWithTheirPlaceInTheFile) {
     } catch (const LevelError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
+  }
+  // A second bed is a way to spend the tutorial's money too: with a first bed of 10 and a hire of
+  // 12, the second bed (13) leaves 2, too little for the hire.
+  try {
+    ParseLevel(Replace(Replace(Farm(), "\"cost\": 12, \"timeToWater\": 2,", "\"cost\": 10, \"timeToWater\": 2,"),
+                       "\"upgradeCost\": 13, \"level\": 0,", "\"upgradeCost\": 12, \"level\": 0,"),
+               "farm.json");
+    ADD_FAILURE() << "a tutorial whose second bed takes the hire's money loads";
+  } catch (const LevelError& e) {
+    EXPECT_NE(std::string(e.what()).find("after buying a garden bed for 10, a garden bed for 13 (2 left) the first hire "
+                                         "(workers.count.upgradeCost 12) cannot be paid for"),
+              std::string::npos)
+        << e.what();
   }
   // The tutorial needs the barn and the workers; a level may have none (tests, benchmarks).
   nlohmann::json farm = nlohmann::json::parse(Farm());

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "app/session.h"
 #include "framework/bootstrap/bootstrap.h"
+#include "framework/data/save_extension.h"
+#include "framework/installers/player_data_installer.h"
+#include "framework/ui/save_notice.h"
 #include "garden/garden_bed_component.h"
 #include "money/money_barn.h"
 #include "money/money_block.h"
@@ -16,6 +20,7 @@
 #include "platform/log/log.h"
 #include "platform/scene/ref.h"
 #include "player/player_component.h"
+#include "support/recording_vfs.h"
 #include "tutorial/engine/tutorial_system.h"
 #include "workers/worker_component.h"
 
@@ -222,6 +227,79 @@ TEST(SessionTest, MoneyCarriedByWorkersOrLeftAtTheBarnIsStillThereAfterARelaunch
     Play(second, 1);
     ASSERT_EQ(Player().UncollectedMoney, CarriedMoney() + BarnMoney()) << "at " << t << " s after the relaunch";
   }
+}
+
+// One game per data dir, inside one program as between programs: a second session on the dir of
+// a running one stops at its start with the message, before it opens the store; once the first
+// has ended the dir is free.
+TEST(SessionTest, ASecondSessionOnTheDataDirOfARunningOneStopsAtItsStart) {
+  QuietLog quiet;
+  DataDir dir("one_game");
+  const app::Options o = Parse({"--headless", "--seconds", "1", "--skip-tutorial", "--data-dir", dir.path.string()});
+  {
+    app::Session first(o);
+    Play(first, 1);
+    try {
+      app::Session second(o);
+      ADD_FAILURE() << "a second game started on the data dir of a running one";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("another cloudacre is playing with the data dir"), std::string::npos)
+          << e.what();
+    }
+    Play(first, 1);
+    EXPECT_EQ(first.saveFailures(), 0) << "the first plays on undisturbed";
+  }
+  app::Session after(o);
+  Play(after, 1);
+  EXPECT_EQ(after.saveFailures(), 0);
+}
+
+// The program on a disk that fills up in the middle of a game: the game plays on, the store keeps
+// the record it last took, the screen shows the line and the log says so once; once the disk has
+// room the next save writes the game as it stands and the line goes. The run's figures count the
+// refused saves.
+TEST(SessionTest, WhileTheDiskRefusesSavesTheGamePlaysOnSaysSoAndSavesAgainWhenItCan) {
+  QuietLog quiet;
+  DataDir dir("disk_full");
+  fs::create_directories(dir.path);
+  test_support::RecordingVfs vfs;
+  vfs.watched = dir.path;
+  app::Session s(Parse({"--headless", "--seconds", "1", "--skip-tutorial", "--autopilot", "--seed", "3", "--data-dir",
+                        dir.path.string()}));
+  Play(s, 30);
+  Velbrook::SaveNotice& notice = *s.farm().saveNotice;
+  EXPECT_FALSE(notice.Shown());
+  EXPECT_FALSE(notice.line->activeInHierarchy());
+  EXPECT_EQ(s.saveFailures(), 0);
+  Velbrook::Bootstrap::SaveGame();
+  const int moneyKept = Player().Money, bedsKept = Player().totalBoughtGardens;
+
+  vfs.refuse = SQLITE_FULL;
+  platform::LogCapture log;
+  Play(s, 90);
+  EXPECT_GT(s.saveFailures(), 10) << "every save tried";
+  EXPECT_TRUE(notice.Shown());
+  EXPECT_TRUE(notice.line->activeInHierarchy());
+  int says = 0;
+  for (const auto& line : log.Lines()) says += line.text.find("cannot be saved on this device") != std::string::npos;
+  EXPECT_EQ(says, 1);
+  EXPECT_GT(Player().totalBoughtGardens, bedsKept) << "the game plays on";
+  Velbrook::PlayerData stored;
+  ASSERT_EQ(Velbrook::SaveExtension::TryLoad("saveKey", stored, nullptr), Velbrook::SaveExtension::LoadStatus::Loaded);
+  EXPECT_EQ(stored.Money, moneyKept) << "the store keeps the record it last took";
+  EXPECT_EQ(stored.totalBoughtGardens, bedsKept);
+  EXPECT_NE(s.SummaryJson(120, 7200).find("\"saveFailures\":" + std::to_string(s.saveFailures())), std::string::npos);
+
+  vfs.refuse = SQLITE_OK;
+  const int failures = s.saveFailures();
+  Play(s, 6);  // the periodic save comes at least every 5 s
+  EXPECT_EQ(s.saveFailures(), failures);
+  EXPECT_FALSE(notice.Shown());
+  EXPECT_FALSE(notice.line->activeInHierarchy());
+  Velbrook::Bootstrap::SaveGame();
+  ASSERT_EQ(Velbrook::SaveExtension::TryLoad("saveKey", stored, nullptr), Velbrook::SaveExtension::LoadStatus::Loaded);
+  EXPECT_EQ(stored.Money, Player().Money);
+  EXPECT_EQ(stored.totalBoughtGardens, Player().totalBoughtGardens);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The first-run tutorial on the shipped farm: a new player's launch runs the six steps in order
 // with their events; the sale step's camera; the cloud already in the barn at the sale; quitting
 // halfway and starting over; a finished tutorial that never runs again; steps whose goal was
-// reached before they began; the one garden bed the tutorial sells; and steady frames during it.
+// reached before they began; beds on sale during it, the shipped prices leaving the second out of
+// reach; and steady frames during it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@
 #include "player/water_flask_component.h"
 #include "support/alloc_counter.h"
 #include "support/farm_session.h"
+#include "support/scene_churn.h"
 #include "tutorial/engine/tutorial_system.h"
 #include "tutorial/tutorial_arrow.h"
 #include "tutorial/tutorial_guide.h"
@@ -349,6 +352,67 @@ TEST(TutorialTest, AFinishedTutorialNeverRunsAgainAndTheNextLaunchKeepsTheFarm) 
   EXPECT_FALSE(again.Find<TutorialGuide>().Guiding());
 }
 
+// The stored "Tutorial" value as a damaged store or another build may leave it: every whole
+// number but 0 reads as a finished tutorial at both places the start-up reads it, so the saved
+// farm is kept and plays on without the tutorial, and the store is left holding 1. Only 0, a
+// missing key or a value that is not a whole number (read as none) is an unfinished tutorial,
+// which empties the store and starts over.
+TEST(TutorialTest, AStoredTutorialValueIsReadOneWayAndTheStoreEndsConsistent) {
+  std::string saved;
+  int beds = 0;
+  {
+    Device device;
+    device.prefs.SetInt("Tutorial", 1);
+    Launch run(true);
+    run.Seconds(240);
+    beds = run.player().totalBoughtGardens;
+    ASSERT_GE(beds, 6);
+    run.engine.reset();  // the saves of the last frame reach the store
+    saved = device.prefs.GetString("saveKey");
+  }
+  struct Case {
+    const char* name;
+    std::function<void(platform::Preferences&)> store;
+    bool done;
+  };
+  const Case cases[] = {
+      {"1", [](platform::Preferences& p) { p.SetInt("Tutorial", 1); }, true},
+      {"2", [](platform::Preferences& p) { p.SetInt("Tutorial", 2); }, true},
+      {"-1", [](platform::Preferences& p) { p.SetInt("Tutorial", -1); }, true},
+      {"INT_MAX", [](platform::Preferences& p) { p.SetInt("Tutorial", std::numeric_limits<int>::max()); }, true},
+      {"INT_MIN", [](platform::Preferences& p) { p.SetInt("Tutorial", std::numeric_limits<int>::min()); }, true},
+      {"0", [](platform::Preferences& p) { p.SetInt("Tutorial", 0); }, false},
+      {"missing", [](platform::Preferences&) {}, false},
+      {"the text \"1\"", [](platform::Preferences& p) { p.SetString("Tutorial", "1"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("Tutorial = ") + c.name);
+    Device device;
+    device.prefs.SetInt("NotFirstLaunch", 1);
+    device.prefs.SetString("saveKey", saved);
+    c.store(device.prefs);
+    Launch run(true);
+    run.Frame();
+    EXPECT_EQ(run.game().completedTutorial, c.done);
+    const std::vector<std::string> ids = device.Ids();
+    if (c.done) {
+      EXPECT_EQ(run.Current(), "") << "no tutorial step runs";
+      EXPECT_EQ(std::count(ids.begin(), ids.end(), "tutorial_started"), 0);
+      EXPECT_EQ(run.player().totalBoughtGardens, beds) << "the saved farm is kept";
+      EXPECT_EQ(device.prefs.GetInt("Tutorial"), 1) << "the store says what the game read";
+      // The kept farm plays on: the built-in player earns and buys again.
+      run.Seconds(120);
+      EXPECT_GT(run.player().totalBoughtGardens, beds) << "the farm earns and buys";
+    } else {
+      EXPECT_EQ(run.Current(), "BuyGardenBedStep") << "the tutorial starts over";
+      EXPECT_EQ(run.player().totalBoughtGardens, 0) << "on a fresh farm";
+      EXPECT_EQ(run.player().Money, 25);
+      EXPECT_FALSE(device.prefs.HasKey("Tutorial")) << "the store was emptied";
+      EXPECT_EQ(device.prefs.GetInt("NotFirstLaunch"), 1);
+    }
+  }
+}
+
 // A cloud filled at the flask before the water step begins: the full cloud takes no more water,
 // so the step completes as it begins (and the next one begins in the same call).
 TEST(TutorialTest, ACloudFilledBeforeTheWaterStepCompletesThatStepAsItBegins) {
@@ -399,13 +463,8 @@ TEST(TutorialTest, AWorkerHiredBeforeTheHireStepCompletesThatStepAsItBegins) {
   EXPECT_TRUE(run.UntilStep("GetMoneyStep", 60)) << "the worker hired early sells, and the tutorial goes on";
 }
 
-// The tutorial sells one garden bed: the money a new player keeps after it pays the first hire.
-// Once the tutorial is done, beds are on sale as usual.
-TEST(TutorialTest, TheTutorialSellsOneGardenBed) {
-  Device device;
-  Launch run(true);
-  ASSERT_TRUE(run.UntilStep("GetWaterStep", 30));
-  run.StopAutopilot();
+// The bed nearest the first one that is on sale, besides it.
+GardenBedComponent* NextBed(Launch& run) {
   GardenBedComponent* first = run.FirstBed();
   GardenBedComponent* other = nullptr;
   for (GardenBedComponent* b : run.game().GardenBedComponents)
@@ -413,19 +472,39 @@ TEST(TutorialTest, TheTutorialSellsOneGardenBed) {
         (!other || (b->transform().position() - first->transform().position()).SqrLength() <
                        (other->transform().position() - first->transform().position()).SqrLength()))
       other = b;
-  ASSERT_NE(other, nullptr);
-  const int money = run.player().Money;
-  ASSERT_GE(money, other->GardenBedData->Cost) << "the next bed is within the money left";
-  ASSERT_TRUE(run.FlyTo(other->transform().position()));
-  run.Seconds(4);
-  EXPECT_FALSE(other->GardenBedData->IsBought);
-  EXPECT_EQ(run.player().Money, money);
-  EXPECT_EQ(run.player().totalBoughtGardens, 1);
-  // After the tutorial (the flag as the arrow's Complete() sets it) the same bed sells.
-  run.game().completedTutorial = true;
-  ASSERT_TRUE(run.FlyTo(other->transform().position() + Vector3{0, 0, -2.4f}));
-  ASSERT_TRUE(run.FlyTo(other->transform().position()));
-  EXPECT_TRUE(run.Until([&] { return other->GardenBedData->IsBought; }, 5));
+  return other;
+}
+
+// During the tutorial beds are on sale as at any time, to whoever can pay for them. The shipped
+// prices keep a new player to one: what is left after the first bed pays the first hire, and is
+// less than the next bed costs. On a farm whose beds are cheaper the second bed sells at once.
+TEST(TutorialTest, DuringTheTutorialBedsSellAsEverAndTheShippedPricesLeaveTheSecondOutOfReach) {
+  for (bool cheap : {false, true}) {
+    SCOPED_TRACE(cheap ? "beds at 5" : "the shipped prices");
+    Device device;
+    level::LevelData data = Shipped();
+    if (cheap) data.fields.at(0).cost = 5;
+    Launch run(true, 1, data);
+    ASSERT_TRUE(run.UntilStep("GetWaterStep", 30));
+    run.StopAutopilot();
+    GardenBedComponent* other = NextBed(run);
+    ASSERT_NE(other, nullptr);
+    const int money = run.player().Money, price = other->GardenBedData->Cost;
+    const int hire = data.workers.count.upgradeCost;
+    if (cheap) {
+      ASSERT_GE(money, price) << "the next bed is within the money left";
+    } else {
+      EXPECT_EQ(money, 25 - data.fields.at(0).cost);
+      EXPECT_LT(money, price) << "the next bed is out of reach";
+      EXPECT_GE(money, hire) << "what is left pays the hire";
+    }
+    ASSERT_TRUE(run.FlyTo(other->transform().position()));
+    run.Seconds(4);
+    EXPECT_FALSE(run.game().completedTutorial);
+    EXPECT_EQ(other->GardenBedData->IsBought, cheap);
+    EXPECT_EQ(run.player().totalBoughtGardens, cheap ? 2 : 1);
+    EXPECT_EQ(run.player().Money, cheap ? money - price : money);
+  }
 }
 
 // During the tutorial a frame in which nothing is made, saved or reported allocates nothing: the
@@ -440,7 +519,7 @@ TEST(TutorialTest, SteadyFramesDuringTheTutorialAllocateNothing) {
   auto plainFrames = [&](double seconds, int& plain) {
     int allocating = 0;
     for (long i = 0, n = static_cast<long>(seconds * 60); i < n; ++i) {
-      const std::size_t objects = run.engine->scene.ObjectCount();
+      const test_support::SceneChurn churn(run.engine->scene);
       const int savesBefore = saves;
       const std::size_t events = device.analytics.Events().size();
       long allocations = 0;
@@ -449,7 +528,7 @@ TEST(TutorialTest, SteadyFramesDuringTheTutorialAllocateNothing) {
         run.Frame();
         allocations = counter.count();
       }
-      if (objects != run.engine->scene.ObjectCount() || saves != savesBefore || events != device.analytics.Events().size())
+      if (churn.Changed() || saves != savesBefore || events != device.analytics.Events().size())
         continue;
       ++plain;
       if (allocations > 0) ++allocating;

@@ -1,5 +1,6 @@
 // The water workers on the shipped farm: a game saved before the farm had its zones plays on with
-// them, and a relaunch brings back the zones, their workers at their levels and what was paid.
+// them, a relaunch brings back the zones, their workers at their levels and what was paid, and a
+// zone's payment never ends owing coins the player could pay.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "platform/log/log.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
+#include "player/player_component.h"
 #include "support/farm_session.h"
 #include "waterworkers/water_worker_component.h"
 #include "waterworkers/water_worker_zone.h"
@@ -119,6 +121,50 @@ TEST(WaterWorkersFarmTest, ARelaunchShowsTheSameZonesWorkerLevelsAndWhatWasPaid)
   std::vector<int> levels;
   for (const auto& w : s.game().WaterWorkers) levels.push_back(w->maxGardensToWaterUpgraded);
   EXPECT_EQ(levels, workerLevels) << "the same workers at the same levels";
+}
+
+// The shipped farm with dear zones, a rich player and the built-in player: a payment's schedule
+// runs for minutes, long enough for the due times of its coins (a sum in single precision) to
+// drift past the schedule's end. However it ends while the cloud is still in the zone, the zone
+// has been bought (or levelled): it never stops with coins owed that the player could pay.
+TEST(WaterWorkersFarmTest, ADearZonesPaymentNeverEndsOwingCoinsThePlayerCouldPay) {
+  platform::Log::SetQuiet(true);
+  level::LevelData data = Shipped();
+  for (level::WaterWorkerZoneDef& z : data.waterWorkers.zones) z.defaultCost = 54321;
+  FarmSession s(data, {}, true, 2);
+  s.Frames(1);
+  s.player().Money = 100000000;
+  std::vector<WaterWorkerZone*> zones = s.engine->scene.FindObjectsOfType<WaterWorkerZone>();
+  ASSERT_FALSE(zones.empty());
+  struct Payment {
+    bool running = false;
+    int bought = 0, level = 0;
+  };
+  std::vector<Payment> payments(zones.size());
+  int ended = 0, owing = 0;
+  std::string first;
+  for (int frame = 0; frame < 60 * 60 * 60; ++frame) {
+    s.Frames(1);
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+      WaterWorkerZone* z = zones[i];
+      Payment& p = payments[i];
+      const bool running = static_cast<bool>(z->buyCoroutine);
+      if (running && !p.running) p = {true, z->data->bought, z->data->workerLevel};
+      if (!running && p.running) {
+        p.running = false;
+        platform::Vector3 d = s.farm.cloud->transform().position() - z->transform().position();
+        if (std::abs(d.x) > 1.0f || std::abs(d.z) > 1.0f) continue;  // the cloud flew off: paused
+        ++ended;
+        const bool done = z->data->bought != p.bought || z->data->workerLevel != p.level;
+        if (!done && s.player().Money >= z->Remaining() && owing++ == 0)
+          first = "zone " + std::to_string(i) + " stopped with " + std::to_string(z->Remaining()) + " of " +
+                  std::to_string(z->cost) + " owed and " + std::to_string(s.player().Money) + " money";
+      }
+    }
+  }
+  EXPECT_GE(ended, 3) << "payments of the zones' workers and levels that ran to their end";
+  EXPECT_EQ(owing, 0) << first;
+  platform::Log::SetQuiet(false);
 }
 
 }  // namespace

@@ -258,6 +258,55 @@ TEST(ContactStepTest, ReportsWhatTestingEveryPairReportsInTheSameOrder) {
   }
 }
 
+// Herds on the move over a wide, empty field: every step the grid's cells behind them empty and
+// cells ahead fill, so cells come and go all the time (and with them the slots of the grid's
+// table, which must find every cell that is left). The herds' members overlap one another and
+// the herds cross; what the contact step reports is what testing every pair reports.
+TEST(ContactStepTest, HerdsRoamingAWideFieldMeetAsTestingEveryPairSays) {
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<float> pos(-150, 150), unit(-1, 1);
+  std::vector<std::string> log;
+  Engine engine;
+  struct Herd {
+    std::vector<GameObject*> members;
+    Vector3 heading;
+  };
+  std::vector<Herd> herds(24);
+  int n = 0;
+  for (Herd& h : herds) {
+    const Vector3 at{pos(rng), 0, pos(rng)};
+    h.heading = Vector3{unit(rng), 0, unit(rng)}.Normalized() * 2.5f;
+    for (int m = 0; m < 4; ++m) {
+      GameObject* go = engine.scene.CreateObject("beast" + std::to_string(n++));
+      go->transform().SetPosition(at + Vector3{unit(rng), 0, unit(rng)} * 1.5f);
+      auto& box = go->AddComponent<BoxCollider>();
+      box.isTrigger = true;
+      box.size = {1.5f, 1, 1.5f};
+      go->AddComponent<ContactLog>(&log);
+      h.members.push_back(go);
+    }
+  }
+  EveryPair reference;
+  int contacts = 0;
+  for (int step = 0; step < 800; ++step) {
+    log.clear();
+    for (Herd& h : herds) {
+      if (unit(rng) > 0.9f) h.heading = Vector3{unit(rng), 0, unit(rng)}.Normalized() * 2.5f;
+      for (GameObject* go : h.members) {
+        Vector3 p = go->transform().position() + h.heading + Vector3{unit(rng), 0, unit(rng)} * 0.3f;
+        // Back in from the edge of the field.
+        if (std::abs(p.x) > 160 || std::abs(p.z) > 160) h.heading = Vector3{-p.x, 0, -p.z}.Normalized() * 2.5f;
+        go->transform().SetPosition(p);
+      }
+    }
+    engine.physics.Step();
+    const std::vector<std::string> expected = reference.Step(engine.physics.colliders());
+    contacts += static_cast<int>(expected.size());
+    ASSERT_EQ(log, expected) << "step " << step;
+  }
+  EXPECT_GT(contacts, 1000) << "the herds met";
+}
+
 TEST(ContactStepTest, BoxesThatStayPutAreNotTestedAgain) {
   Engine engine;
   for (int i = 0; i < 1000; ++i) {

@@ -13,6 +13,7 @@
 #include "platform/log/log.h"
 #include "platform/storage/memory_preferences.h"
 #include "platform/storage/sqlite_preferences.h"
+#include "support/recording_vfs.h"
 
 namespace {
 
@@ -171,6 +172,35 @@ TEST(SqlitePreferences, WritesKeptTogetherAreAllKeptOrNoneIs) {
   EXPECT_EQ(p.GetString("saveKey"), "new");
   EXPECT_EQ(p.GetString("saveTime"), "200");
   EXPECT_EQ(p.GetInt("Tutorial"), 1);
+}
+
+// On a disk that refuses writes every write fails and the file keeps what it held; the log says
+// so when the refusals start, not at each of them (single writes and writes kept together alike),
+// and again only after a write went through in between.
+TEST(SqlitePreferences, RefusedWritesKeepTheFileAndAreLoggedOncePerRun) {
+  TempDir dir;
+  test_support::RecordingVfs vfs;
+  vfs.watched = dir.path();
+  platform::SqlitePreferences p(dir.path() / "prefs.sqlite3");
+  ASSERT_TRUE(p.SetString("saveKey", "old"));
+  platform::LogCapture log;
+  vfs.refuse = SQLITE_FULL;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(p.SetString("saveKey", std::string(9000, 'a' + i)));
+    EXPECT_FALSE(p.WriteAtomically([&] { return p.SetString("saveKey", "new") && p.SetInt("Tutorial", 1); }));
+  }
+  EXPECT_EQ(log.Count(platform::LogLevel::Error), 1u);
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "database or disk is full")) << "the reason is given";
+  vfs.refuse = SQLITE_OK;
+  EXPECT_EQ(p.GetString("saveKey"), "old");
+  EXPECT_FALSE(p.HasKey("Tutorial"));
+  EXPECT_TRUE(p.SetString("saveKey", "again"));
+  vfs.refuse = SQLITE_IOERR_WRITE;
+  EXPECT_FALSE(p.SetString("saveKey", "refused"));
+  EXPECT_FALSE(p.SetString("saveKey", "refused"));
+  EXPECT_EQ(log.Count(platform::LogLevel::Error), 2u) << "a new run of refusals is said again";
+  vfs.refuse = SQLITE_OK;
+  EXPECT_EQ(p.GetString("saveKey"), "again");
 }
 
 TEST(SqlitePreferences, AReadOnlyStoreRefusesWritesKeptTogether) {

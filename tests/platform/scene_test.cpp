@@ -87,6 +87,29 @@ TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrameAndExpiresRefs) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"p.Update", "p.OnDisable", "p.OnDestroy"}));
 }
 
+// The scene's running counts: one object made and one gone in a frame leave the live count as it
+// was, but not the counts of objects made and gone; a component started counts in the frame its
+// Start runs.
+TEST_F(SceneTest, TheRunningCountsTellAFrameThatMadeAndLostAnObjectFromOneThatDidNeither) {
+  auto* first = scene.CreateObject("first");
+  first->AddComponent<Probe>("first");
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(scene.ObjectsMade(), 1u);
+  EXPECT_EQ(scene.ComponentsStarted(), 1u);
+  const std::size_t live = scene.ObjectCount();
+  scene.Destroy(first);
+  scene.CreateObject("second")->AddComponent<Probe>("second");
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(scene.ObjectCount(), live) << "as many objects as before";
+  EXPECT_EQ(scene.ObjectsMade(), 2u);
+  EXPECT_EQ(scene.ObjectsGone(), 1u);
+  EXPECT_EQ(scene.ComponentsStarted(), 2u) << "the new one started in this frame";
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(scene.ObjectsMade(), 2u);
+  EXPECT_EQ(scene.ObjectsGone(), 1u);
+  EXPECT_EQ(scene.ComponentsStarted(), 2u) << "nothing new: the counts stand";
+}
+
 TEST_F(SceneTest, FindByClassFollowsHierarchyOrderAndSkipsInactive) {
   auto* r1 = scene.CreateObject("r1");
   auto* r1c = scene.CreateObject("r1c", r1);

@@ -456,18 +456,36 @@ async function main() {
     check(await page.evaluate(() => Module._cloudacre_settings_open()) === 0, 'a mouse click on the X closes it');
 
     // With haptics off, buying a bed (and the rain that follows) calls navigator.vibrate not once.
-    await page.evaluate(() => { window.vibrateCalls = []; });
-    const money = (await game(page)).money;
-    const next = (await beds(page)).filter((b) => b.price >= 0 && b.price <= money)
-      .reduce((best, b) => (!best || dist(b, bed) < dist(best, bed) ? b : best), null);
-    if (check(next !== null, 'another bed is on sale for the money left', `${money} money`)) {
-      const boughtBefore = (await game(page)).beds;
-      await flyTo(page, cdp, next, 0.6);
-      const boughtNext = await page.waitForFunction((n) => Module._cloudacre_beds_bought() > n, boughtBefore,
-                                                    { timeout: 30000 }).then(() => true, () => false);
-      await sleep(1000);
-      check(boughtNext && (await vibrations(page)).length === 0, 'with haptics off a purchase calls navigator.vibrate not once',
-            JSON.stringify(await vibrations(page)));
+    // The money left (the first bed's change, the first hire's price) buys no second bed: a fresh
+    // farm whose haptics are switched off first buys its first one.
+    {
+      const other = await browser.newContext({ viewport: VIEWPORT, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+      await other.addInitScript(() => {
+        window.vibrateCalls = [];
+        Object.defineProperty(navigator, 'vibrate', {
+          configurable: true, value: (pattern) => { window.vibrateCalls.push(pattern); return true; },
+        });
+      });
+      const quiet = await other.newPage();
+      const quietCdp = await other.newCDPSession(quiet);
+      await quiet.goto(`${base}/index.html?skipTutorial=1`);
+      if (await waitReady(quiet, 'a second farm starts, to buy with haptics off')) {
+        for (const which of [0, 2, 3]) await tap(quietCdp, await buttonAt(quiet, which));  // gear, haptics off, close
+        await quiet.evaluate(() => { window.vibrateCalls = []; });
+        const here = await game(quiet);
+        const next = (await beds(quiet)).filter((b) => b.price >= 0 && b.price <= here.money)
+          .reduce((best, b) => (!best || dist(b, here) < dist(best, here) ? b : best), null);
+        if (check(next !== null && (await quiet.evaluate(() => Module._cloudacre_haptics_on())) === 0,
+                  'with haptics switched off a bed is on sale for the money', `${here.money} money`)) {
+          await flyTo(quiet, quietCdp, next, 0.6);
+          const boughtNext = await quiet.waitForFunction(() => Module._cloudacre_beds_bought() >= 1, null,
+                                                         { timeout: 30000 }).then(() => true, () => false);
+          await sleep(1000);
+          check(boughtNext && (await vibrations(quiet)).length === 0, 'with haptics off a purchase calls navigator.vibrate not once',
+                JSON.stringify(await vibrations(quiet)));
+        }
+      }
+      await other.close();
     }
 
     // Left on the screen is left in the world (-x): a mirrored mapping would fly the other way.

@@ -2,7 +2,8 @@
 # The browser test as CTest runs it: builds the web version (incrementally, warnings as errors,
 # into build-web/ or $WEB_BUILD_DIR), installs playwright-core from web/package-lock.json when
 # web/node_modules does not hold it yet (so a second run needs no network), then plays the site in
-# headless Chromium.
+# headless Chromium (browser_test.mjs), and what the page does when its storage fails or its
+# main thread stalls (robustness_test.mjs).
 # Screenshots land in the web build dir.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -26,4 +27,8 @@ if [[ $have != "$want" ]]; then
 fi
 
 echo "== playing the site in headless Chromium"
-exec node "$root/web/tests/browser_test.mjs" "$web_build/site" "$web_build"
+status=0
+node "$root/web/tests/browser_test.mjs" "$web_build/site" "$web_build" || status=1
+echo "== storage that refuses, no storage, a stalled page"
+node "$root/web/tests/robustness_test.mjs" "$web_build/site" "$web_build" || status=1
+exit $status
