@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "feedback/welcome_back_screen.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "garden/garden_bed_component.h"
 #include "platform/input/joystick.h"
@@ -88,6 +89,7 @@ void Autopilot::FindScene() {
   for (auto* zone : scene.FindObjectsOfType<WaterFlaskUpgradeZone>(true)) cloudZoneObjects_.push_back(zone->gameObject());
   scene.FindObjectsOfType(waterZonesToAvoid_, true);
   arrow_ = scene.FindObjectOfType<TutorialArrow>(true);
+  welcome_ = scene.FindObjectOfType<WelcomeBackScreen>(true);
   waterZones_.clear();
   scene.FindObjectsOfType(waterZones_);
 }
@@ -446,6 +448,15 @@ void Autopilot::Steer() {
 }
 
 void Autopilot::Update() {
+  FindScene();
+  // Back from an absence: read what the farm did for a second, then close the panel as a
+  // player taps its X.
+  if (welcome_ && welcome_->IsOpen()) {
+    welcomeTimer_ += platform::Time::deltaTime();
+    if (welcomeTimer_ >= 1.0f && welcome_->closeButton) welcome_->closeButton->Press();
+    return;
+  }
+  welcomeTimer_ = 0;
   if (InputSystem::disabled) {
     // An upgrades panel covers the screen: work its buttons.
     if (goal_ != Goal::Upgrade) {

@@ -22,6 +22,7 @@ class Joystick;
 class GardenBedComponent;
 class MoneyBarn;
 class TutorialArrow;
+class WelcomeBackScreen;
 class Upgrade;
 class WorkerUpgradeSystem;
 class WaterFlaskUpgradeSystem;
@@ -97,6 +98,8 @@ class Autopilot : public platform::Component {
   double blocksSince_ = 0;  // since when money has been waiting at the barn
   double arrivedAt_ = -1;
   TutorialArrow* arrow_ = nullptr;
+  WelcomeBackScreen* welcome_ = nullptr;
+  float welcomeTimer_ = 0;  // how long the welcome-back panel has been read
   platform::Vector3 tutorialPlace_{};  // where the arrow pointed last
   bool haveTutorialPlace_ = false;
   // What the purchase trace has told so far (a level has at most 20 water worker zones).

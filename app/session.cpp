@@ -10,8 +10,10 @@
 
 #include "app/autopilot.h"
 #include "app/input_script.h"
+#include "feedback/welcome_back_screen.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/installers/player_data_installer.h"
+#include "framework/ui/catch_up_progress.h"
 #include "framework/signals/signals.h"
 #include "garden/garden_bed_watering_system.h"
 #include "level/items_demo_builder.h"
@@ -113,6 +115,9 @@ void Session::CatchUpAll() {
 
 void Session::CatchUpEnded(const AwayReport& report) {
   away_ = report;
+  if (farm_.away.progress) farm_.away.progress->Hide();
+  if (farm_.away.welcome)
+    farm_.away.welcome->Welcome({report.seconds, report.played, report.harvested, report.watered, report.coinsAtBarn});
   if (driver_) {
     if (auto* script = dynamic_cast<ScriptedJoystick*>(driver_)) script->origin = engine_->time.time;
     driver_->SetEnabled(true);

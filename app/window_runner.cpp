@@ -8,15 +8,27 @@
 #include <thread>
 
 #include "app/session.h"
+#include "framework/ui/catch_up_progress.h"
 #include "platform/log/log.h"
 #include "platform/loop/frame_pacer.h"
+#include "platform/loop/wall_clock.h"
 #include "platform/render/button.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/window.h"
 
 namespace app {
 
+namespace {
+
+// Seconds of a catch-up before the screen shows its progress, and the slice of it between two
+// looks at the window.
+constexpr double kQuietCatchUp = 0.3;
+constexpr double kCatchUpSlice = 0.05;
+
+}  // namespace
+
 int RunWindow(const Options& o) {
+  if (o.clock) platform::WallClock::StartAt(*o.clock);
   Session session(o);
   platform::gl::Window window;
   platform::gl::WindowOptions wo;
@@ -38,6 +50,31 @@ int RunWindow(const Options& o) {
   }
   platform::UiPointerRouter router;
   platform::Engine& engine = session.engine();
+
+  // The time away is played before the first drawn frame. When it takes a moment the screen
+  // shows a sheet with its progress, and the farm is not drawn until it is played. A window closed
+  // meanwhile writes nothing: the next start plays the same absence again.
+  // CLOUDACRE_CATCHUP_SCREENSHOT=1 with --screenshot takes the picture of that sheet half way.
+  const bool shootProgress = o.screenshot && std::getenv("CLOUDACRE_CATCHUP_SCREENSHOT");
+  if (CatchUp* catchUp = session.catchUp()) {
+    Velbrook::CatchUpProgress* progress = session.farm().away.progress;
+    while (!catchUp->done()) {
+      catchUp->Play(kCatchUpSlice);
+      window.PollEvents(engine.input);
+      if (window.ShouldClose()) return 0;
+      const bool halfWay = shootProgress && catchUp->progress() >= 0.5;
+      if (!progress || catchUp->done() || (catchUp->machineSeconds() < kQuietCatchUp && !halfWay)) continue;
+      progress->Show(catchUp->progress());
+      renderer.SetFramebufferSize(window.framebufferWidth(), window.framebufferHeight());
+      renderer.RenderScreenOnly(engine.scene);
+      if (halfWay) {
+        const bool ok = renderer.Screenshot(*o.screenshot);
+        std::cout << "{\"screenshot\":\"" << *o.screenshot << "\",\"progress\":" << catchUp->progress() << "}" << std::endl;
+        return ok ? 0 : 2;
+      }
+      window.SwapBuffers();
+    }
+  }
 
   const long long screenshotFrames = o.screenshot ? std::llround(*o.seconds * 60.0) : -1;
   long long frames = 0;

@@ -5,6 +5,7 @@ list(APPEND GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/feedback/settings_ui.cpp
   ${CMAKE_SOURCE_DIR}/feedback/open_url_button_component.cpp
   ${CMAKE_SOURCE_DIR}/feedback/settings_screen.cpp
+  ${CMAKE_SOURCE_DIR}/feedback/welcome_back_screen.cpp
   ${CMAKE_SOURCE_DIR}/feedback/sound_bank.cpp
   ${CMAKE_SOURCE_DIR}/feedback/sound_system.cpp
 )

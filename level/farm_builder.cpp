@@ -438,6 +438,7 @@ Farm BuildFarm(platform::Scene& scene, Level& assets, const LevelData& data) {
   if (data.hasEconomy) BuildEconomy(scene, world, farm.spine, assets, data);
   if (data.hasTutorial) BuildTutorial(scene, world, data, &farm.cloud->transform());
   farm.settings = BuildSettings(scene, farm.spine);
+  farm.away = BuildAway(scene, farm.spine);
   // Price tags rise over the cloud.
   std::vector<platform::HoverLift*> lifts;
   scene.FindObjectsOfType(lifts, true);

@@ -3,6 +3,7 @@
 // money counter and the effects.
 #pragma once
 
+#include "level/away_builder.h"
 #include "level/level.h"
 #include "level/level_data.h"
 #include "level/settings_builder.h"
@@ -20,6 +21,7 @@ struct Farm {
   Spine spine;
   PlayerComponent* cloud = nullptr;
   SettingsParts settings;
+  AwayParts away;
   // The longest absence a launch plays out (the level's away.maxSeconds).
   double awayMaxSeconds = 0;
   Velbrook::SaveNotice* saveNotice = nullptr;  // the line shown while the game cannot be saved

@@ -9,6 +9,7 @@ add_library(cloudacre_level STATIC
   ${CMAKE_SOURCE_DIR}/level/water_workers_builder.cpp
   ${CMAKE_SOURCE_DIR}/level/items_demo_builder.cpp
   ${CMAKE_SOURCE_DIR}/level/settings_builder.cpp
+  ${CMAKE_SOURCE_DIR}/level/away_builder.cpp
   ${CMAKE_SOURCE_DIR}/level/tutorial_builder.cpp
 )
 target_link_libraries(cloudacre_level PUBLIC cloudacre_game)

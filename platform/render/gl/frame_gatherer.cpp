@@ -44,7 +44,7 @@ FrameGatherer::FrameGatherer(const SpriteSheet& sprites, const TextRenderer& tex
 }
 
 const FrameLists& FrameGatherer::Gather(const Scene& scene, int width, int height, const Lighting& lighting,
-                                        int shadowMapSize) {
+                                        int shadowMapSize, bool world) {
   worldUi_.clear();
   screenUi_.clear();
   joysticks_.clear();
@@ -61,6 +61,11 @@ const FrameLists& FrameGatherer::Gather(const Scene& scene, int width, int heigh
   if (DrawRegistry* registry = DrawRegistry::Of(scene))
     for (const DrawEntry& e : registry->InDrawOrder()) {
       if (!e.component || !e.object->activeInHierarchy()) continue;
+      if (!world) {
+        const bool screenUi = e.kind != DrawKind::Mesh && e.kind != DrawKind::Particles &&
+                              e.kind != DrawKind::Joystick && e.canvas && e.canvas->screenSpace();
+        if (!screenUi) continue;
+      }
       switch (e.kind) {
         case DrawKind::Mesh: AddMesh(*static_cast<const MeshRenderer*>(e.component)); break;
         case DrawKind::Particles: AddParticles(*static_cast<const ParticleSystem*>(e.component)); break;

@@ -28,7 +28,10 @@ class FrameGatherer {
 
   // What `scene` draws on a target of width x height pixels. `shadowMapSize` (0: no shadows)
   // places the sun's shadow box. The lists stay valid until the next call.
-  const FrameLists& Gather(const Scene& scene, int width, int height, const Lighting& lighting, int shadowMapSize);
+  // With world false only the screen canvases are gathered: a frame that shows a sheet over the
+  // whole screen, with nothing of the world drawn behind it.
+  const FrameLists& Gather(const Scene& scene, int width, int height, const Lighting& lighting, int shadowMapSize,
+                           bool world = true);
   const FrameLists& lists() const { return lists_; }
 
  private:

@@ -42,11 +42,11 @@ struct GlRenderer::Impl {
     return true;
   }
 
-  void Render(Scene& scene) {
+  void Render(Scene& scene, bool world = true) {
     auto t0 = std::chrono::steady_clock::now();
     drawCalls = 0;
     if (!ready || width <= 0 || height <= 0) return;
-    const FrameLists& lists = gatherer.Gather(scene, width, height, *lighting, backend.shadowMapSize());
+    const FrameLists& lists = gatherer.Gather(scene, width, height, *lighting, backend.shadowMapSize(), world);
     backend.Draw(lists, *lighting);
     drawCalls = backend.drawCalls();
     instances = lists.instances;
@@ -76,6 +76,7 @@ void GlRenderer::SetFramebufferSize(int width, int height) {
 }
 
 void GlRenderer::Render(Scene& scene) { impl_->Render(scene); }
+void GlRenderer::RenderScreenOnly(Scene& scene) { impl_->Render(scene, false); }
 bool GlRenderer::Screenshot(const std::string& pngPath) { return impl_->Screenshot(pngPath); }
 bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
   width = impl_->backend.targetWidth();

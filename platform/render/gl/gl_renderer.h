@@ -39,6 +39,9 @@ class GlRenderer : public Renderer {
   void SetFramebufferSize(int width, int height);
 
   void Render(Scene& scene) override;
+  // Draws the screen canvases alone, over the clear colour: a frame of a sheet that covers the
+  // screen while the world behind it is not to be drawn (the time away being played out).
+  void RenderScreenOnly(Scene& scene);
   bool Screenshot(const std::string& pngPath) override;
   // The last frame's pixels, RGBA rows from the bottom up; false before the first frame.
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
