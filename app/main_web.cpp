@@ -7,8 +7,9 @@
 //   ?autopilot=1      let the built-in player play
 // The save lives in localStorage (WebPreferences). A few functions are exported for the page and
 // its browser test: the cloud's position and water, the flask, the money, the garden beds, whether
-// the tutorial is done, the frame count, a save, whether the last save was refused, the settings
-// buttons on the screen, the sound and haptics switches and the state of the page's audio.
+// the tutorial is done, the frame count, a save, whether the last save was refused, the buttons
+// on the screen (where and how large), the sound and haptics switches, the state of the page's
+// audio, and the time away (played out now, what it did, its sheet and its panel).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -18,17 +19,21 @@
 #include <memory>
 #include <string>
 
+#include "app/catch_up.h"
 #include "app/options.h"
 #include "app/session.h"
 #include "feedback/settings_screen.h"
+#include "feedback/welcome_back_screen.h"
 #include "feedback/sound_system.h"
 #include "feedback/vibration_system.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_data.h"
+#include "framework/ui/catch_up_progress.h"
 #include "framework/ui/save_notice.h"
 #include "garden/garden_bed_component.h"
 #include "platform/audio/openal_audio.h"
 #include "platform/loop/frame_pacer.h"
+#include "platform/loop/wall_clock.h"
 #include "platform/render/button.h"
 #include "platform/render/canvas.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -96,18 +101,54 @@ app::Options OptionsFromAddress() {
   return o;
 }
 
+// The time away on the page is played in slices of at most this much of the page's time per
+// animation frame, so that the page stays responsive; the screen shows its progress once it has
+// taken more than kQuietCatchUp.
+constexpr double kCatchUpSlice = 0.05;
+constexpr double kQuietCatchUp = 0.3;
+
 struct WebGame {
   std::unique_ptr<app::Session> session;
   platform::gl::Window window;
   platform::gl::GlRenderer renderer;
   platform::UiPointerRouter router;
   // The browser's animation frames come at the display's rate (90 or 120 Hz on many phones); the
-  // game runs 1/60 s frames, 60 a second. A tab back from the background does not race.
+  // game runs 1/60 s frames, 60 a second. A tab back from the background does not race: the time
+  // it was hidden is played out as the time away instead.
   platform::FramePacer pacer;
   long long frames = 0;
+  bool drawnOnce = false;
+  double hiddenAt = -1;  // wall clock when the page was hidden
+
+  // One slice of the time away; false when there is none to play.
+  bool CatchUpSlice() {
+    app::CatchUp* catchUp = session->catchUp();
+    if (!catchUp || catchUp->done()) return false;
+    catchUp->Play(kCatchUpSlice);
+    if (catchUp->done()) {
+      pacer = platform::FramePacer{};  // the played time is not owed to the clock again
+      return true;
+    }
+    if (Velbrook::CatchUpProgress* progress = session->farm().away.progress;
+        progress && catchUp->machineSeconds() >= kQuietCatchUp) {
+      progress->Show(catchUp->progress());
+      renderer.SetFramebufferSize(window.framebufferWidth(), window.framebufferHeight());
+      renderer.RenderScreenOnly(session->engine().scene);
+      window.SwapBuffers();
+      Drawn();
+    }
+    return true;
+  }
+
+  void Drawn() {
+    if (drawnOnce) return;
+    drawnOnce = true;
+    cloudacre_page_ready();
+  }
 
   void Step() {
     platform::Engine& engine = session->engine();
+    if (CatchUpSlice()) return;
     const int due = pacer.FramesDue(emscripten_get_now() / 1000.0);
     // No game frame due at this animation frame: the canvas keeps showing the last one.
     if (due == 0) return;
@@ -120,7 +161,7 @@ struct WebGame {
     renderer.SetFramebufferSize(window.framebufferWidth(), window.framebufferHeight());
     renderer.Render(engine.scene);
     window.SwapBuffers();
-    if (frames == due) cloudacre_page_ready();
+    Drawn();
   }
 };
 
@@ -128,9 +169,19 @@ WebGame* g_game = nullptr;
 
 void StepGame() { g_game->Step(); }
 
-// A phone may drop a page in the background at any time: save when the page is hidden.
+// A phone may drop a page in the background at any time: save when the page is hidden. The time
+// it stays hidden is played out when it is shown again, as a launch plays the time since the
+// last save.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  if (e->hidden && g_game && Velbrook::Bootstrap::Instance) Velbrook::Bootstrap::SaveGame();
+  if (!g_game || !Velbrook::Bootstrap::Instance) return EM_FALSE;
+  if (e->hidden) {
+    Velbrook::Bootstrap::SaveGame();
+    if (g_game->hiddenAt < 0) g_game->hiddenAt = platform::WallClock::Now();
+  } else if (g_game->hiddenAt >= 0) {
+    const double away = platform::WallClock::Now() - g_game->hiddenAt;
+    g_game->hiddenAt = -1;
+    g_game->session->Return(away);
+  }
   return EM_FALSE;
 }
 
@@ -144,8 +195,9 @@ GardenBedComponent* Bed(int i) {
   return game->GardenBedComponents[static_cast<std::size_t>(i)];
 }
 
-// The settings buttons: 0 the gear, 1 the sound switch, 2 the haptics switch, 3 the close button.
-const platform::Button* SettingsButton(int which) {
+// The screen's buttons the page's test presses: 0 the gear, 1 the sound switch, 2 the haptics
+// switch, 3 the settings' close button, 4 the welcome-back panel's close button.
+const platform::Button* ScreenButton(int which) {
   if (!g_game) return nullptr;
   const level::SettingsParts& s = g_game->session->farm().settings;
   switch (which) {
@@ -153,20 +205,27 @@ const platform::Button* SettingsButton(int which) {
     case 1: return s.soundButton;
     case 2: return s.hapticButton;
     case 3: return s.closeButton;
+    case 4: return g_game->session->farm().away.closeButton;
     default: return nullptr;
   }
 }
 
 // A button's centre in drawing-buffer pixels from the top left of the canvas (divide by the
 // device pixel ratio for CSS pixels); -1 when it is not shown.
+// Axis 2 and 3: its width and height in drawing-buffer pixels.
 float ButtonScreen(int which, int axis) {
-  const platform::Button* b = SettingsButton(which);
+  const platform::Button* b = ScreenButton(which);
   if (!b || !b->isActiveAndEnabled()) return -1;
   const auto* canvas = b->gameObject()->GetComponentInParent<platform::Canvas>();
   const platform::Vector2 screen = g_game->session->engine().input.screenSize();
   const float k = canvas ? canvas->ScaleFactor(screen) : 1.0f;
   const platform::Vector3 c = b->transform().position();
-  return axis == 0 ? c.x * k : screen.y - c.y * k;
+  switch (axis) {
+    case 0: return c.x * k;
+    case 1: return screen.y - c.y * k;
+    case 2: return b->size.x * k;
+    default: return b->size.y * k;
+  }
 }
 
 }  // namespace
@@ -231,6 +290,8 @@ EMSCRIPTEN_KEEPALIVE float cloudacre_flask_z() {
 }
 EMSCRIPTEN_KEEPALIVE float cloudacre_button_x(int which) { return ButtonScreen(which, 0); }
 EMSCRIPTEN_KEEPALIVE float cloudacre_button_y(int which) { return ButtonScreen(which, 1); }
+EMSCRIPTEN_KEEPALIVE float cloudacre_button_width(int which) { return ButtonScreen(which, 2); }
+EMSCRIPTEN_KEEPALIVE float cloudacre_button_height(int which) { return ButtonScreen(which, 3); }
 EMSCRIPTEN_KEEPALIVE int cloudacre_settings_open() {
   return g_game && g_game->session->farm().settings.screen->IsOpen() ? 1 : 0;
 }
@@ -244,6 +305,25 @@ EMSCRIPTEN_KEEPALIVE int cloudacre_haptics_on() {
 EMSCRIPTEN_KEEPALIVE int cloudacre_audio_state() {
   auto* audio = dynamic_cast<platform::OpenAlAudio*>(&platform::Audio::Current());
   return audio ? audio->ContextState() : 0;
+}
+// The time away: 1 while it is being played out; the last one's seconds away, seconds played,
+// crops harvested and coins at the barn; 1 while the welcome-back panel is open.
+EMSCRIPTEN_KEEPALIVE int cloudacre_catching_up() {
+  return g_game && g_game->session->catchUp() && !g_game->session->catchUp()->done() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE double cloudacre_away_seconds() { return g_game ? g_game->session->away().seconds : 0; }
+EMSCRIPTEN_KEEPALIVE double cloudacre_away_played() { return g_game ? g_game->session->away().played : 0; }
+EMSCRIPTEN_KEEPALIVE double cloudacre_away_harvested() {
+  return g_game ? static_cast<double>(g_game->session->away().harvested) : 0;
+}
+EMSCRIPTEN_KEEPALIVE double cloudacre_away_coins() {
+  return g_game ? static_cast<double>(g_game->session->away().coinsAtBarn) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int cloudacre_progress_shown() {
+  return g_game && g_game->session->farm().away.progress && g_game->session->farm().away.progress->shown() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int cloudacre_welcome_open() {
+  return g_game && g_game->session->farm().away.welcome && g_game->session->farm().away.welcome->IsOpen() ? 1 : 0;
 }
 // 1 while the backend is muted (the sound switch is off).
 EMSCRIPTEN_KEEPALIVE int cloudacre_audio_muted() { return platform::Audio::Current().Muted() ? 1 : 0; }

@@ -3,7 +3,8 @@
 # into build-web/ or $WEB_BUILD_DIR), installs playwright-core from web/package-lock.json when
 # web/node_modules does not hold it yet (so a second run needs no network), then plays the site in
 # headless Chromium (browser_test.mjs), and what the page does when its storage fails or its
-# main thread stalls (robustness_test.mjs).
+# main thread stalls (robustness_test.mjs), and the time away played out when a hidden page is
+# shown again or the page is opened hours later (away_test.mjs).
 # Screenshots land in the web build dir.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -31,4 +32,6 @@ status=0
 node "$root/web/tests/browser_test.mjs" "$web_build/site" "$web_build" || status=1
 echo "== storage that refuses, no storage, a stalled page"
 node "$root/web/tests/robustness_test.mjs" "$web_build/site" "$web_build" || status=1
+echo "== the time away: a page hidden for hours, a launch hours later"
+node "$root/web/tests/away_test.mjs" "$web_build/site" "$web_build" || status=1
 exit $status
