@@ -97,14 +97,24 @@ bool CatchUp::Play(double budgetSeconds) {
   constexpr int kFramesPerLook = 64;
   do {
     const long long last = std::min(frames_, played_ + kFramesPerLook);
-    for (; played_ < last; ++played_) {
-      session_.CatchUpFrame();
-      if (uncollectedAtStart_ < 0 && Velbrook::Bootstrap::CurrentPlayerData()) uncollectedAtStart_ = Uncollected();
-    }
+    while (played_ < last) PlayFrame();
   } while (played_ < frames_ && MachineNow() - start < budgetSeconds);
   machineSeconds_ += MachineNow() - start;
   if (played_ >= frames_) Finish();
   return done_;
+}
+
+bool CatchUp::Step() {
+  if (done_) return false;
+  if (played_ < frames_) PlayFrame();
+  if (played_ >= frames_) Finish();
+  return !done_;
+}
+
+void CatchUp::PlayFrame() {
+  session_.CatchUpFrame();
+  ++played_;
+  if (uncollectedAtStart_ < 0 && Velbrook::Bootstrap::CurrentPlayerData()) uncollectedAtStart_ = Uncollected();
 }
 
 void CatchUp::PlayAll() {

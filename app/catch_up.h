@@ -50,6 +50,8 @@ class CatchUp {
   bool Play(double budgetSeconds);
   // Plays all of it at once.
   void PlayAll();
+  // Plays one frame (the catch-up ends after its last); false once it is done.
+  bool Step();
   bool done() const { return done_; }
   // 0..1 of the frames played.
   double progress() const;
@@ -58,6 +60,7 @@ class CatchUp {
   const AwayReport& report() const { return report_; }
 
  private:
+  void PlayFrame();
   void Finish();
 
   Session& session_;

@@ -51,17 +51,20 @@ PhysicsWorld& PhysicsWorld::Current() {
 }
 
 const std::vector<Collider*>& PhysicsWorld::colliders() const {
-  if (orderedHoles_ > 0) {
-    std::size_t w = 0;
-    for (Collider* c : ordered_)
-      if (c) {
-        bodies_[c->body_].orderIndex = static_cast<std::uint32_t>(w);
-        ordered_[w++] = c;
-      }
-    ordered_.resize(w);
-    orderedHoles_ = 0;
-  }
+  SqueezeOrdered();
   return ordered_;
+}
+
+void PhysicsWorld::SqueezeOrdered() const {
+  if (orderedHoles_ == 0) return;
+  std::size_t w = 0;
+  for (Collider* c : ordered_)
+    if (c) {
+      bodies_[c->body_].orderIndex = static_cast<std::uint32_t>(w);
+      ordered_[w++] = c;
+    }
+  ordered_.resize(w);
+  orderedHoles_ = 0;
 }
 
 void PhysicsWorld::Register(Collider* c) {
@@ -81,6 +84,9 @@ void PhysicsWorld::Register(Collider* c) {
   b.object = c->gameObject();
   b.live = true;
   b.mover = c->isMover();
+  // A collider switched on and off again and again (a worker's blade at every swing) leaves a hole
+  // each time: the holes are squeezed out once they are half the list, so it never grows with them.
+  if (orderedHoles_ * 2 >= ordered_.size()) SqueezeOrdered();
   b.orderIndex = static_cast<std::uint32_t>(ordered_.size());
   ordered_.push_back(c);
   c->world_ = this;

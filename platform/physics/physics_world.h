@@ -64,7 +64,7 @@ class PhysicsWorld {
     Collider* collider = nullptr;
     const GameObject* object = nullptr;
     Bounds bounds{};
-    mutable std::uint32_t orderIndex = 0;  // place in ordered_ (squeezed by colliders())
+    mutable std::uint32_t orderIndex = 0;  // place in ordered_ (squeezed by SqueezeOrdered)
     std::uint32_t visit = 0;       // the last ForEachNear call that reported it
     bool live = false;
     bool moved = false;
@@ -93,6 +93,8 @@ class PhysicsWorld {
   std::vector<std::uint32_t> freeBodies_;
   std::vector<std::uint32_t> releasing_;  // freed since the last step; reused after it
   std::vector<std::uint32_t> moved_;
+  // Takes the holes of colliders that left out of ordered_, keeping the order.
+  void SqueezeOrdered() const;
   mutable std::vector<Collider*> ordered_;
   mutable std::size_t orderedHoles_ = 0;
   BroadPhase grid_;

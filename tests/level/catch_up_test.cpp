@@ -20,6 +20,7 @@
 #include "platform/serialization/record_io.h"
 #include "platform/storage/sqlite_preferences.h"
 #include "support/alloc_counter.h"
+#include "support/scene_churn.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -171,5 +172,41 @@ INSTANTIATE_TEST_SUITE_P(Farms, CatchUpExactTest, ::testing::ValuesIn(Absences()
                                   std::to_string(info.param.seed) + "_away" +
                                   std::to_string(static_cast<int>(info.param.away)) + "s";
                          });
+
+// The time away allocates no more than play does: a frame of it that makes or loses no object
+// (a crop's plants and blocks, a hired worker) allocates nothing on the heap, on farms of every
+// age and seed.
+class CatchUpSteadyFrameTest : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(CatchUpSteadyFrameTest, ASteadyFrameOfTheTimeAwayAllocatesNothing) {
+  platform::Log::SetQuiet(true);
+  const std::uint64_t seed = GetParam();
+  DataDir dir;
+  MakeFarm(dir.path, 10.0 + 20.0 * static_cast<double>(seed % 3), seed);
+  platform::WallClock::StartManual(StoredTime(dir.path) + 1800);
+  app::Session s(Options(dir.path, seed, false));
+  app::CatchUp* catchUp = s.catchUp();
+  ASSERT_NE(catchUp, nullptr);
+  for (int i = 0; i < 600; ++i) catchUp->Step();  // every pool and buffer warmed up
+  int plainFrames = 0, allocatingFrames = 0;
+  long firstAllocations = 0;
+  while (!catchUp->done()) {
+    test_support::SceneChurn churn(s.engine().scene);
+    long allocations = 0;
+    {
+      test_support::AllocationCounter counter;
+      catchUp->Step();
+      allocations = counter.count();
+    }
+    if (churn.Changed() || catchUp->done()) continue;
+    ++plainFrames;
+    if (allocations > 0 && allocatingFrames++ == 0) firstAllocations = allocations;
+  }
+  EXPECT_EQ(allocatingFrames, 0) << "frames that allocated (the first one " << firstAllocations << " times)";
+  EXPECT_GT(plainFrames, 60 * 1500) << "most frames are plain play";
+  platform::WallClock::UseSystem();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CatchUpSteadyFrameTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/loop/engine.h"
 #include "platform/physics/character_mover.h"
+#include "support/alloc_counter.h"
 
 using namespace platform;
 
@@ -63,6 +64,35 @@ TEST_F(PhysicsTest, DisablingAColliderEndsItsContactsAndReenablingEntersAgain) {
   blade->GetComponent<BoxCollider>()->SetEnabled(true);
   Step();
   EXPECT_EQ(log, (std::vector<std::string>{"bed enter blade", "blade enter bed"}));
+}
+
+// A blade is switched on at every swing and off at every hit, for hours: the world's lists do not
+// grow with it (they did, by one entry a swing, and allocated as they grew), and the contacts of
+// the last swing are the same as of the first.
+TEST_F(PhysicsTest, AColliderSwitchedOnAndOffForHoursNeitherGrowsNorAllocates) {
+  Box("bed", {0, 0, 0}, {2, 2, 2}, true);
+  auto* blade = Box("blade", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, false);
+  BoxCollider* box = blade->GetComponent<BoxCollider>();
+  auto swing = [&] {
+    box->SetEnabled(true);
+    Step();
+    box->SetEnabled(false);
+    Step();
+  };
+  for (int i = 0; i < 100; ++i) swing();
+  log.clear();
+  log.reserve(20000 * 4);  // the test's own record of the contacts
+  long allocations = 0;
+  {
+    test_support::AllocationCounter counter;
+    for (int i = 0; i < 20000; ++i) swing();
+    allocations = counter.count();
+  }
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(engine.physics.colliders().size(), 1u) << "the bed; the blade is off";
+  ASSERT_EQ(log.size(), 20000u * 4);
+  EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end()),
+            (std::vector<std::string>{"bed enter blade", "blade enter bed", "bed exit blade", "blade exit bed"}));
 }
 
 TEST_F(PhysicsTest, TwoSolidBodiesWithoutAMoverReportNothing) {
