@@ -123,19 +123,21 @@ RoutineHandle RoutineScheduler::Start(Component* owner, const Routine& r) {
 
 void RoutineScheduler::Resume(std::size_t index) {
   Routine::Handle h = entries_[index].routine.handle();
-  std::uint32_t id = entries_[index].id;
   h.promise().wake = WakeKind::Now;
   ++ticking_;
   h.resume();
   --ticking_;
+  // The vector may have grown during the run, but nothing leaves it while it runs: the entry is
+  // still at its index.
+  Entry& e = entries_[index];
   if (h.done()) {
-    // The vector may have grown during the run; look the entry up by id.
-    for (auto& e : entries_)
-      if (e.id == id) {
-        e.stopped = true;
-        dirty_ = true;
-        break;
-      }
+    e.stopped = true;
+    dirty_ = true;
+  } else {
+    const auto& p = h.promise();
+    e.wake = p.wake;
+    e.wakeFrame = p.wakeFrame;
+    e.wakeTime = p.wakeTime;
   }
   if (ticking_ == 0 && dirty_) Compact();
 }
@@ -190,21 +192,22 @@ void RoutineScheduler::Tick(std::uint64_t frame, double time) {
   for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
     Entry& e = entries_[i];
     if (e.stopped) continue;
+    bool due = false;
+    switch (e.wake) {
+      case WakeKind::Now: due = true; break;
+      case WakeKind::NextFrame: due = frame >= e.wakeFrame; break;
+      // A small tolerance keeps waits that are whole multiples of the frame time exact.
+      case WakeKind::Time: due = frame >= e.wakeFrame && time + 1e-6 >= e.wakeTime; break;
+      case WakeKind::FramesOrWatched: due = frame >= e.wakeFrame || watched_; break;
+    }
+    if (!due) continue;
+    // A routine whose owner went (without stopping it) ends instead of running on.
     if (e.owner && e.ownerLife.expired()) {
       e.stopped = true;
       dirty_ = true;
       continue;
     }
-    auto& p = e.routine.handle().promise();
-    bool due = false;
-    switch (p.wake) {
-      case WakeKind::Now: due = true; break;
-      case WakeKind::NextFrame: due = frame >= p.wakeFrame; break;
-      // A small tolerance keeps waits that are whole multiples of the frame time exact.
-      case WakeKind::Time: due = frame >= p.wakeFrame && time + 1e-6 >= p.wakeTime; break;
-      case WakeKind::FramesOrWatched: due = frame >= p.wakeFrame || watched_; break;
-    }
-    if (due) Resume(i);
+    Resume(i);
   }
   --ticking_;
   if (dirty_) Compact();

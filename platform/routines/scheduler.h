@@ -54,6 +54,11 @@ class RoutineScheduler {
     std::weak_ptr<char> ownerLife;
     std::uint32_t id;
     bool stopped;
+    // The routine's wait, as it stood when it last suspended: a pass finds what is due without
+    // reaching into every routine's frame.
+    WakeKind wake = WakeKind::Now;
+    std::uint64_t wakeFrame = 0;
+    double wakeTime = 0;
   };
   void Resume(std::size_t index);
   void Compact();
