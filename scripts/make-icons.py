@@ -31,7 +31,6 @@ def hex_colour(h):
 
 
 SKY = hex_colour('#9bd1f5')          # the page's background and theme colour
-SKY_LOW = hex_colour('#c4e6fb')
 GRASS = hex_colour('#7cc95a')
 GRASS_DARK = hex_colour('#5faa45')
 SOIL = hex_colour('#8b5a35')
@@ -112,13 +111,14 @@ def mix(a, b, t):
 
 
 def coverage(d, px):
-    """How much of a pixel of width px a shape at signed distance d covers."""
-    return min(1.0, max(0.0, 0.5 - d / px))
+    """How much of a pixel of width px a shape at signed distance d covers, in 16 steps (enough for
+    a smooth edge, and few enough for a palette of 256 colours: a third of the bytes)."""
+    return round(min(1.0, max(0.0, 0.5 - d / px)) * 15) / 15
 
 
 def picture(x, y, px):
     """The colour at (x, y) of the picture, without the icon's outline."""
-    c = mix(SKY, SKY_LOW, min(1.0, max(0.0, y)))
+    c = SKY
     g = coverage(ground(x, y), px)
     if g > 0:
         # A darker band low on the field.
@@ -131,8 +131,7 @@ def picture(x, y, px):
     k = cloud(x, y)
     if k < px:
         # Lit from above: the underside of the cloud is a little blue.
-        shade = min(1.0, max(0.0, (y - 0.42) / 0.14))
-        c = mix(c, mix(CLOUD, CLOUD_SHADE, shade), coverage(k, px))
+        c = mix(c, mix(CLOUD, CLOUD_SHADE, coverage(0.5 - y, px)), coverage(k, px))
         c = mix(c, FACE, coverage(min(circle(x, y, 0.44, 0.425, 0.021), circle(x, y, 0.56, 0.425, 0.021)), px))
         c = mix(c, FACE, coverage(smile(x, y), px))
     return c
@@ -154,37 +153,63 @@ def draw(size, maskable):
             else:
                 c = picture(u, v, px)
                 a = coverage(rounded_box(u, v, 0.03, 0.03, 0.97, 0.97, 0.2), px)
-            row += bytes(round(ch) for ch in c) + bytes([round(a * 255)])
+            # Channels in steps of 8 keep the icon to a palette of 256 colours.
+            row += bytes(min(255, round(ch / 8) * 8) for ch in c) + bytes([round(a * 255)])
         rows.append(bytes(row))
     return rows
 
 
 def png(size, rows):
-    """An 8-bit RGBA PNG; each row takes the filter that leaves the smallest differences."""
+    """An indexed PNG (at most 256 colours, as these icons have), else 8-bit RGBA; each row takes
+    the filter that leaves the smallest differences."""
     def chunk(kind, body):
         return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
     def paeth(a, b, c):
         p = a + b - c
         pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
         return a if pa <= pb and pa <= pc else b if pb <= pc else c
+    colours = {}
+    for row in rows:
+        for i in range(0, len(row), 4):
+            colours.setdefault(row[i:i + 4], len(colours))
+    indexed = len(colours) <= 256
+    if indexed:
+        # Opaque colours last, so the transparency chunk can stop before them.
+        order = sorted(colours, key=lambda c: c[3] == 255)
+        colours = {c: i for i, c in enumerate(order)}
+        rows = [bytes(colours[row[i:i + 4]] for i in range(0, len(row), 4)) for row in rows]
+    step = 1 if indexed else 4
     data = bytearray()
     prev = bytes(len(rows[0]))
     for row in rows:
-        left = bytes(4) + row[:-4]
-        up_left = bytes(4) + prev[:-4]
-        candidates = [
-            row,
-            bytes((row[i] - left[i]) & 255 for i in range(len(row))),
-            bytes((row[i] - prev[i]) & 255 for i in range(len(row))),
-            bytes((row[i] - paeth(left[i], prev[i], up_left[i])) & 255 for i in range(len(row))),
-        ]
+        if indexed:
+            candidates = [row, bytes((row[i] - prev[i]) & 255 for i in range(len(row)))]
+            kinds = [0, 2]
+        else:
+            left = bytes(step) + row[:-step]
+            up_left = bytes(step) + prev[:-step]
+            candidates = [
+                row,
+                bytes((row[i] - left[i]) & 255 for i in range(len(row))),
+                bytes((row[i] - prev[i]) & 255 for i in range(len(row))),
+                bytes((row[i] - paeth(left[i], prev[i], up_left[i])) & 255 for i in range(len(row))),
+            ]
+            kinds = [0, 1, 2, 4]
         cost = [sum(b if b < 128 else 256 - b for b in c) for c in candidates]
-        kind = cost.index(min(cost))
-        data += bytes([kind if kind < 3 else 4]) + candidates[kind]
+        best = cost.index(min(cost))
+        data += bytes([kinds[best]]) + candidates[best]
         prev = row
-    header = struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0)
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(bytes(data), 9)) +
-            chunk(b'IEND', b''))
+    if indexed:
+        header = struct.pack('>IIBBBBB', size, size, 8, 3, 0, 0, 0)
+        extra = chunk(b'PLTE', b''.join(c[:3] for c in order))
+        alpha = bytes(c[3] for c in order if c[3] != 255)
+        if alpha:
+            extra += chunk(b'tRNS', alpha)
+    else:
+        header = struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0)
+        extra = b''
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + extra +
+            chunk(b'IDAT', zlib.compress(bytes(data), 9)) + chunk(b'IEND', b''))
 
 
 def main():
