@@ -3,6 +3,7 @@
 # into build-web/ or $WEB_BUILD_DIR), installs playwright-core from web/package-lock.json when
 # web/node_modules does not hold it yet (so a second run needs no network), then plays the site in
 # headless Chromium.
+#   web/tests/run_browser_test.sh [TEST]   TEST: a file in web/tests/ (default browser_test.mjs)
 # Screenshots land in the web build dir.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -26,4 +27,4 @@ if [[ $have != "$want" ]]; then
 fi
 
 echo "== playing the site in headless Chromium"
-exec node "$root/web/tests/browser_test.mjs" "$web_build/site" "$web_build"
+exec node "$root/web/tests/${1:-browser_test.mjs}" "$web_build/site" "$web_build"

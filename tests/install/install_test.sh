@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The desktop install: `cmake --install BUILD --prefix P` into a fresh folder, then
+#  - the files are there: the program, its assets under share/cloudacre/, the desktop entry, the
+#    icons in the hicolor sizes (each PNG the size its folder says), the AppStream metainfo;
+#  - desktop-file-validate and appstreamcli validate accept the desktop entry and the metainfo;
+#  - the installed program, started from another folder, plays headless and saves into the XDG
+#    data dir; it reads the installed level (a broken copy of the prefix fails naming its own
+#    file), and it holds no path into the source tree's assets.
+#   tests/install/install_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+src=$(cd "$2" && pwd)
+id=org.cloudacre.cloudacre
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+ok() { echo "ok   $*"; }
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" > "$work/install.log" || { cat "$work/install.log"; echo "FAIL cmake --install"; exit 1; }
+ok "cmake --install $build --prefix $prefix"
+
+for f in bin/cloudacre share/cloudacre/levels/farm.json share/cloudacre/fonts/DejaVuSans.ttf \
+         share/cloudacre/fonts/DejaVuSans-Bold.ttf share/cloudacre/ItemsDemo/wood.json \
+         share/applications/$id.desktop share/metainfo/$id.metainfo.xml; do
+  [[ -s $prefix/$f ]] || fail "$f is not installed"
+done
+[[ -x $prefix/bin/cloudacre ]] || fail "bin/cloudacre is not executable"
+# A PNG's width and height are the big-endian words at bytes 16 and 20.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'; }
+for size in 48 64 96 128 192 256 512; do
+  icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
+  if [[ ! -f $icon ]]; then fail "no ${size}x${size} icon"; continue; fi
+  got=$(png_size "$icon")
+  [[ $got == "${size}x${size}" ]] || fail "the ${size}x${size} icon is $got"
+done
+ok "installed: $(cd "$prefix" && find . -type f | wc -l) files"
+
+if desktop-file-validate "$prefix/share/applications/$id.desktop"; then ok "desktop-file-validate"
+else fail "desktop-file-validate rejects $id.desktop"; fi
+if appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" > "$work/appstream.log" 2>&1; then
+  ok "appstreamcli validate: $(tr '\n' ' ' < "$work/appstream.log")"
+else cat "$work/appstream.log"; fail "appstreamcli validate rejects $id.metainfo.xml"; fi
+grep -q "^Exec=cloudacre$" "$prefix/share/applications/$id.desktop" || fail "the desktop entry does not start cloudacre"
+grep -q "^Icon=$id$" "$prefix/share/applications/$id.desktop" || fail "the desktop entry does not name the icon $id"
+
+# Played from another folder, with nothing pointing it at its assets.
+run=$work/elsewhere
+mkdir -p "$run"
+unset CLOUDACRE_ASSETS
+out=$(cd "$run" && XDG_DATA_HOME=$work/xdg "$prefix/bin/cloudacre" --headless --seconds 10 --skip-tutorial --autopilot 2> "$work/run.err") \
+  || { cat "$work/run.err"; fail "the installed program does not play headless"; }
+if [[ $out == *'"frames":600'* && $out == *'"bedsBought":'* ]]; then ok "the installed program plays headless from $run: ${out:0:120}..."
+else fail "unexpected headless summary: $out"; fi
+[[ -s $work/xdg/cloudacre/prefs.sqlite3 ]] && ok "it saved into \$XDG_DATA_HOME/cloudacre" || fail "no save in $work/xdg/cloudacre"
+save=$(cd "$run" && XDG_DATA_HOME=$work/xdg "$prefix/bin/cloudacre" --print-save) || fail "--print-save"
+[[ $save == *'"SessionCounter": 1'* ]] && ok "--print-save prints the saved game of that run" || fail "--print-save printed: ${save:0:200}"
+
+# Its level is the installed one: a copy of the prefix with a broken level stops naming that file.
+broken=$work/broken
+cp -a "$prefix" "$broken"
+echo '{ "config": ' > "$broken/share/cloudacre/levels/farm.json"
+set +e
+msg=$(cd "$run" && XDG_DATA_HOME=$work/xdg2 "$broken/bin/cloudacre" --headless --seconds 1 2>&1)
+code=$?
+set -e
+if [[ $code == 2 && $msg == *"$broken/share/cloudacre/levels/farm.json"* ]]; then ok "a broken installed level stops the start, naming it: ${msg:0:160}"
+else fail "with a broken installed level: exit $code, $msg"; fi
+rm "$broken/share/cloudacre/levels/farm.json"
+set +e
+msg=$(cd "$run" && XDG_DATA_HOME=$work/xdg2 "$broken/bin/cloudacre" --headless --seconds 1 2>&1)
+code=$?
+set -e
+if [[ $code == 2 && $msg == *"$broken/share/cloudacre/levels/farm.json"* ]]; then ok "a missing installed level stops the start, naming it: ${msg:0:160}"
+else fail "with no installed level: exit $code, $msg"; fi
+if grep -qF "$src/assets" "$prefix/bin/cloudacre"; then fail "the installed program holds the path $src/assets"
+else ok "the installed program holds no path to $src/assets"; fi
+
+if ((failures > 0)); then echo "$failures failed"; exit 1; fi
+echo "all passed"
