@@ -116,6 +116,15 @@ const state = (page) => page.evaluate(() => ({
   x: Module._cloudacre_cloud_x(), z: Module._cloudacre_cloud_z(), money: Module._cloudacre_money(),
   beds: Module._cloudacre_beds_bought(), frames: Module._cloudacre_frames(),
 }));
+// Waits until cond() holds or the time is up.
+async function waitFor(cond, timeout) {
+  const end = Date.now() + timeout;
+  while (!cond()) {
+    if (Date.now() > end) return false;
+    await sleep(100);
+  }
+  return true;
+}
 // Polls fn(arg) in the page (it may be async) until it returns true or the time is up.
 async function until(page, fn, arg, timeout) {
   const end = Date.now() + timeout;
@@ -259,6 +268,31 @@ async function main() {
     const fromNetwork = site.log.filter((e) => !e.byWorker && /\.(js|wasm|data)$/.test(e.path));
     check(await marker(page) === '2' && fromNetwork.length === 0, 'the next visit plays the new build, from the cache',
           `marker ${await marker(page)}; the page fetched ${list(fromNetwork) || 'none of the game\'s files'}`);
+
+    // A site caught halfway through being replaced: its sw.js lists a cloudacre.js that is not
+    // the one it serves. That build is never kept; the kept one plays on.
+    const site3 = path.join(work, 'site3');
+    fs.cpSync(site2, site3, { recursive: true });
+    fs.writeFileSync(path.join(site3, 'index.html'),
+                     fs.readFileSync(path.join(site3, 'index.html'), 'utf8').replace('content="2"', 'content="3"'));
+    execFileSync(path.join(root, 'scripts', 'stamp-web-site.sh'), [site3]);
+    fs.appendFileSync(path.join(site3, 'cloudacre.js'), '\n// changed after the build was stamped\n');
+    const third = buildOf(site3);
+    site.dir = site3;
+    site.log.length = 0;
+    await page.reload();
+    await waitReady(page, 'a visit while the site is half replaced starts');
+    const tried = await waitFor(() => site.log.some((e) => e.byWorker && e.path === '/cloudacre.js'), 30000);
+    await sleep(1500);  // the worker's checks, and its giving up
+    const names3 = await cacheNames(page);
+    check(tried && JSON.stringify(names3) === JSON.stringify([second.cache]),
+          'a build whose files do not match its list is not kept (the kept build stays)',
+          `the worker fetched ${tried ? 'the half-replaced build' : 'nothing'}; caches ${names3.join(', ')}; ${third.cache} refused`);
+    await page.reload();
+    await waitReady(page, 'the next visit starts');
+    check(await marker(page) === '2', 'and plays the kept build');
+    site.dir = site2;
+
     await server.off(context);
     await page.reload();
     await waitReady(page, 'the new build starts with the network off', 60000);
