@@ -299,7 +299,7 @@ async function main() {
     check(await marker(page) === '2', 'offline it is the new build too');
     await server.on(context);
 
-    // One tab plays. A second tab of the game waits, saying so, without loading the game; once
+    // One tab plays. A second tab of the game waits, saying so, without starting the game; once
     // the first is closed it starts, from the save the first one left.
     // The tab that plays switches haptics off (the saved game keeps the switch).
     await tapButton(page, 0);
