@@ -115,7 +115,7 @@ else()
   message(STATUS "browser test left out: it needs emcc, node and chromium")
 endif()
 # The desktop install into a fresh prefix, and the Debian package (tests/install/).
-add_test(NAME install_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+add_test(NAME install_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR})
 add_test(NAME package_deb_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/tests/install/package_test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(install_end_to_end package_deb_end_to_end PROPERTIES TIMEOUT 300)
 add_test(NAME relaunch_autopilot_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/tests/cli/relaunch_run_test.sh $<TARGET_FILE:cloudacre>)

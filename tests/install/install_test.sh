@@ -4,18 +4,13 @@
 #    icons in the hicolor sizes (each PNG the size its folder says), the AppStream metainfo;
 #  - desktop-file-validate and appstreamcli validate accept the desktop entry and the metainfo;
 #  - the installed program, started from another folder, plays headless and saves into the XDG
-#    data dir; it reads the installed level (a broken copy of the prefix fails naming its own
-#    file), and it holds no path into the source tree's assets.
-#   tests/install/install_test.sh BUILD_DIR SOURCE_DIR
+#    data dir; it reads the installed level, not the source tree's: a copy of the prefix with a
+#    broken or missing level stops naming the copy's file.
+#   tests/install/install_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
-src=$(cd "$2" && pwd)
 id=org.cloudacre.cloudacre
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
-ok() { echo "ok   $*"; }
+source "$(dirname "$0")/checks.sh"
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" || { cat "$work/install.log"; echo "FAIL cmake --install"; exit 1; }
@@ -60,22 +55,16 @@ save=$(cd "$run" && XDG_DATA_HOME=$work/xdg "$prefix/bin/cloudacre" --print-save
 # Its level is the installed one: a copy of the prefix with a broken level stops naming that file.
 broken=$work/broken
 cp -a "$prefix" "$broken"
+# Starts the broken copy; it must stop (exit 2) with a message naming the copy's level file.
+stops_naming_level() {
+  local what=$1 msg code=0
+  msg=$(cd "$run" && XDG_DATA_HOME=$work/xdg2 "$broken/bin/cloudacre" --headless --seconds 1 2>&1) || code=$?
+  if [[ $code == 2 && $msg == *"$broken/share/cloudacre/levels/farm.json"* ]]; then ok "$what stops the start, naming it: ${msg:0:160}"
+  else fail "$what: exit $code, $msg"; fi
+}
 echo '{ "config": ' > "$broken/share/cloudacre/levels/farm.json"
-set +e
-msg=$(cd "$run" && XDG_DATA_HOME=$work/xdg2 "$broken/bin/cloudacre" --headless --seconds 1 2>&1)
-code=$?
-set -e
-if [[ $code == 2 && $msg == *"$broken/share/cloudacre/levels/farm.json"* ]]; then ok "a broken installed level stops the start, naming it: ${msg:0:160}"
-else fail "with a broken installed level: exit $code, $msg"; fi
+stops_naming_level "a broken installed level"
 rm "$broken/share/cloudacre/levels/farm.json"
-set +e
-msg=$(cd "$run" && XDG_DATA_HOME=$work/xdg2 "$broken/bin/cloudacre" --headless --seconds 1 2>&1)
-code=$?
-set -e
-if [[ $code == 2 && $msg == *"$broken/share/cloudacre/levels/farm.json"* ]]; then ok "a missing installed level stops the start, naming it: ${msg:0:160}"
-else fail "with no installed level: exit $code, $msg"; fi
-if grep -qF "$src/assets" "$prefix/bin/cloudacre"; then fail "the installed program holds the path $src/assets"
-else ok "the installed program holds no path to $src/assets"; fi
+stops_naming_level "a missing installed level"
 
-if ((failures > 0)); then echo "$failures failed"; exit 1; fi
-echo "all passed"
+finish

@@ -9,11 +9,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 id=org.cloudacre.cloudacre
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
-ok() { echo "ok   $*"; }
+source "$(dirname "$0")/checks.sh"
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" > "$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; echo "FAIL cpack -G DEB"; exit 1; }
 debs=("$work"/out/*.deb)
@@ -44,5 +40,4 @@ out=$(cd "$work/elsewhere" && XDG_DATA_HOME=$work/xdg "$work/root/usr/bin/clouda
   || fail "the unpacked program does not play: $out"
 [[ $out == *'"frames":300'* ]] && ok "the unpacked program plays headless: ${out:0:100}..." || fail "unexpected summary: $out"
 
-if ((failures > 0)); then echo "$failures failed"; exit 1; fi
-echo "all passed"
+finish
