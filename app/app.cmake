@@ -10,7 +10,6 @@ add_library(cloudacre_app STATIC
   ${CMAKE_SOURCE_DIR}/app/autopilot.cpp
   ${CMAKE_SOURCE_DIR}/app/autopilot_path.cpp
 )
-target_compile_definitions(cloudacre_app PRIVATE CLOUDACRE_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
 target_link_libraries(cloudacre_app PUBLIC cloudacre_level)
 
 if(EMSCRIPTEN)

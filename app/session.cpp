@@ -133,18 +133,24 @@ void Session::Return(double awaySeconds) {
 }
 
 std::string Session::DefaultAssetsDir() {
-  namespace fs = std::filesystem;
   if (const char* dir = std::getenv("CLOUDACRE_ASSETS"); dir && *dir) return dir;
 #ifdef __EMSCRIPTEN__
   return "/assets";  // preloaded into the page's file system
-#endif
+#else
+  namespace fs = std::filesystem;
+  // Found from the program's own place, never from the source tree it was built from: beside it
+  // in a build folder, <prefix>/share/cloudacre for an installed <prefix>/bin/cloudacre, or one
+  // folder up.
   std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    for (fs::path base : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
-      if (fs::exists(base / "levels" / "farm.json")) return base.string();
-  }
-  return CLOUDACRE_SOURCE_ASSETS;
+  fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  if (ec) return "assets";
+  const fs::path installed = bin.parent_path() / "share" / "cloudacre";
+  for (const fs::path& base : {bin / "assets", installed, bin.parent_path() / "assets"})
+    if (fs::exists(base / "levels" / "farm.json")) return base.string();
+  // None holds the level: the message about the missing file names the folder this program
+  // would have.
+  return (bin.filename() == "bin" ? installed : bin / "assets").string();
+#endif
 }
 
 std::string Session::DefaultLevelPath() {

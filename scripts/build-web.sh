@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web version with emscripten into build-web/ (or $WEB_BUILD_DIR) and lays out the site to
-# serve in build-web/site/: index.html (our shell page) with cloudacre.js, .wasm and .data.
+# serve in build-web/site/: index.html (our shell page) with cloudacre.js, .wasm and .data, the web
+# app manifest with its icons, and the service worker (sw.js) that keeps this build for offline play.
 #   scripts/build-web.sh [TARGET...]   default: cloudacre. Other targets (render_demo) get
 #                                      site/<target>.html; the first target is also index.html.
 # Incremental: configures once, then ninja rebuilds only what changed (ccache helps when present).
@@ -42,7 +43,19 @@ for t in "${targets[@]}"; do
   for ext in js wasm data; do
     [[ -f $build/$t.$ext ]] && cp -p "$build/$t.$ext" "$site/$t.$ext"
   done
-  sed "s|{{SCRIPT}}|$t.js|" "$root/web/shell.html" > "$site/$t.html"
+  # The page goes out without its comment lines and indentation (a first visit's every byte counts).
+  sed -e "s|{{SCRIPT}}|$t.js|" -e '/^[[:space:]]*\/\//d' -e '/^[[:space:]]*\/\*.*\*\/[[:space:]]*$/d' \
+      -e 's/^[[:space:]]*//' "$root/web/shell.html" > "$site/$t.html"
   if [[ $first == 1 ]]; then cp "$site/$t.html" "$site/index.html"; first=0; fi
 done
+# What makes the page an app a phone can add to its home screen, and play offline.
+# (The manifest without its spaces; emscripten brings Python.)
+python3 -c 'import json, sys; json.dump(json.load(open(sys.argv[1])), open(sys.argv[2], "w"), separators=(",", ":"))' \
+  "$root/web/manifest.webmanifest" "$site/manifest.webmanifest"
+mkdir -p "$site/icons"
+rm -f "$site"/icons/*.png
+for icon in cloudacre-192 cloudacre-512 cloudacre-maskable-192 cloudacre-maskable-512; do
+  cp "$root/packaging/icons/$icon.png" "$site/icons/"
+done
+"$root/scripts/stamp-web-site.sh" "$site" "${targets[0]}" >/dev/null
 echo "$site/index.html"

@@ -7,5 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 args=()
 [[ ${WERROR:-0} == 1 ]] && args+=(-DCLOUDACRE_WERROR=ON)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "${args[@]}" >/dev/null
+# Ninja for a new build dir; one configured before (say by a plain `cmake -S . -B build`, which
+# picks Unix Makefiles) keeps its generator.
+[[ -f $build/CMakeCache.txt ]] || args+=(-G Ninja)
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "${args[@]}" >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}"

@@ -70,6 +70,7 @@ if(TARGET cloudacre_subset_fonts)
   set(subset_dir ${CLOUDACRE_SUBSET_FONT_DIR})
   set(lacking_dir ${CMAKE_BINARY_DIR}/test_fonts/lacking)
   add_custom_command(OUTPUT ${lacking_dir}/DejaVuSans.ttf
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${lacking_dir}
     COMMAND ${CLOUDACRE_PYFTSUBSET} /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf --unicodes=U+0020-0050
             --output-file=${lacking_dir}/DejaVuSans.ttf
     DEPENDS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf VERBATIM)
@@ -105,12 +106,25 @@ find_program(CLOUDACRE_NODE node)
 find_program(CLOUDACRE_CHROMIUM NAMES chromium chromium-browser)
 if(CLOUDACRE_EMCC AND CLOUDACRE_NODE AND CLOUDACRE_CHROMIUM)
   add_test(NAME browser_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/web/tests/run_browser_test.sh)
-  set_tests_properties(browser_end_to_end PROPERTIES TIMEOUT 1800 ENVIRONMENT "CHROMIUM=${CLOUDACRE_CHROMIUM}")
+  # The page as an app: installable, offline, a new build, one tab that plays (install_test.mjs).
+  add_test(NAME browser_install_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/web/tests/run_browser_test.sh install_test.mjs)
+  # Storage that refuses, no storage, a stalled page (robustness_test.mjs).
+  add_test(NAME browser_robustness_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/web/tests/run_browser_test.sh robustness_test.mjs)
+  # The time away: a page hidden for hours and shown again, a launch hours later (away_test.mjs).
+  add_test(NAME browser_away_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/web/tests/run_browser_test.sh away_test.mjs)
+  # One at a time: they build into the same web build dir, and the first one times the page.
+  set_tests_properties(browser_end_to_end browser_install_end_to_end browser_robustness_end_to_end
+                       browser_away_end_to_end PROPERTIES TIMEOUT 1800
+                       ENVIRONMENT "CHROMIUM=${CLOUDACRE_CHROMIUM}" RESOURCE_LOCK web_build)
 else()
   message(STATUS "browser test left out: it needs emcc, node and chromium")
 endif()
 add_test(NAME away_kill_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/tests/cli/away_kill_test.sh $<TARGET_FILE:cloudacre>)
 set_tests_properties(away_kill_end_to_end PROPERTIES TIMEOUT 600)
+# The desktop install into a fresh prefix, and the Debian package (tests/install/).
+add_test(NAME install_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR})
+add_test(NAME package_deb_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/tests/install/package_test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(install_end_to_end package_deb_end_to_end PROPERTIES TIMEOUT 300)
 add_test(NAME relaunch_autopilot_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/tests/cli/relaunch_run_test.sh $<TARGET_FILE:cloudacre>)
 set_tests_properties(relaunch_autopilot_end_to_end PROPERTIES TIMEOUT 600)
 add_test(NAME economy_autopilot_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/tests/cli/economy_run_test.sh $<TARGET_FILE:cloudacre>)

@@ -123,7 +123,8 @@ async function waitReady(page, what) {
 // from the start of navigation, once the game has drawn its first frame), the drawing buffer,
 // and any message of the text renderer (a missing font or glyph).
 async function firstVisit(browser, base) {
-  const context = await browser.newContext(PHONE);
+  // (Without the service worker, whose downloads after the first frame install_test.mjs counts.)
+  const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
   const page = await context.newPage();
   const textMessages = [];
   page.on('console', (m) => { if (/^text: /.test(m.text())) textMessages.push(m.text()); });

@@ -69,7 +69,8 @@ function findChromium() {
 // first one after which the game said it runs had finished.
 function timeFrames() {
   const raf = window.requestAnimationFrame.bind(window);
-  const count = () => (window.Module && Module._cloudacre_frames ? Module._cloudacre_frames() : 0);
+  // (Before the wasm is ready its exports exist but cannot be called yet.)
+  const count = () => { try { return Module._cloudacre_frames(); } catch { return 0; } };
   window.__frames = [];
   window.requestAnimationFrame = (cb) => raf((t) => {
     const before = count();
@@ -82,7 +83,9 @@ function timeFrames() {
 }
 
 async function measure(browser, base, dpr) {
-  const context = await browser.newContext({ viewport: VIEWPORT, deviceScaleFactor: dpr, isMobile: true, hasTouch: true });
+  // (Without the service worker: its downloads after the first frame are measured by install_test.mjs.)
+  const context = await browser.newContext({ viewport: VIEWPORT, deviceScaleFactor: dpr, isMobile: true, hasTouch: true,
+                                             serviceWorkers: 'block' });
   const page = await context.newPage();
   const servedBefore = served;
   await page.addInitScript(timeFrames);

@@ -2,9 +2,10 @@
 # The browser test as CTest runs it: builds the web version (incrementally, warnings as errors,
 # into build-web/ or $WEB_BUILD_DIR), installs playwright-core from web/package-lock.json when
 # web/node_modules does not hold it yet (so a second run needs no network), then plays the site in
-# headless Chromium (browser_test.mjs), and what the page does when its storage fails or its
-# main thread stalls (robustness_test.mjs), and the time away played out when a hidden page is
-# shown again or the page is opened hours later (away_test.mjs).
+# headless Chromium.
+#   web/tests/run_browser_test.sh [TEST]   TEST: a file in web/tests/ (default browser_test.mjs):
+#   browser_test.mjs (playing the page), install_test.mjs (the page as an app), robustness_test.mjs
+#   (storage that fails, a stalled page), away_test.mjs (the time away)
 # Screenshots land in the web build dir.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -28,10 +29,4 @@ if [[ $have != "$want" ]]; then
 fi
 
 echo "== playing the site in headless Chromium"
-status=0
-node "$root/web/tests/browser_test.mjs" "$web_build/site" "$web_build" || status=1
-echo "== storage that refuses, no storage, a stalled page"
-node "$root/web/tests/robustness_test.mjs" "$web_build/site" "$web_build" || status=1
-echo "== the time away: a page hidden for hours, a launch hours later"
-node "$root/web/tests/away_test.mjs" "$web_build/site" "$web_build" || status=1
-exit $status
+exec node "$root/web/tests/${1:-browser_test.mjs}" "$web_build/site" "$web_build"

@@ -79,7 +79,9 @@ set(CLOUDACRE_SUBSET_FONT_DIR ${CMAKE_BINARY_DIR}/subset_fonts)
 if(CLOUDACRE_PYFTSUBSET)
   set(subset_fonts "")
   foreach(font ${CLOUDACRE_FONTS})
+    # (Ninja makes an output's folder itself; Make does not.)
     add_custom_command(OUTPUT ${CLOUDACRE_SUBSET_FONT_DIR}/${font}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CLOUDACRE_SUBSET_FONT_DIR}
       COMMAND ${CLOUDACRE_PYFTSUBSET} /usr/share/fonts/truetype/dejavu/${font}
               --unicodes=${CLOUDACRE_GLYPH_UNICODES} --no-ignore-missing-unicodes
               --no-hinting --layout-features= --name-IDs=0,1,2,3,4,5,6,13,14
