@@ -23,5 +23,7 @@ void PlantBlock::MoveToBackpack() {
     backpack->pickedBlocks -= 1;
     backpack->AddBlock(gameObject());
     moving = false;
+    // Landed for good: its frame step would have nothing more to do.
+    SetEnabled(false);
   }
 }

@@ -15,6 +15,8 @@ class PlayerDataInstaller;
 
 class SaveNotice : public platform::Component {
  public:
+  // Only the line on the screen: it catches up in the first frame somebody watches.
+  static constexpr bool kCosmetic = true;
   static constexpr const char* kText = "Progress cannot be saved on this device";
 
   // Set by the scene: whose saves it follows, and the line it shows (hidden at the start).

@@ -658,6 +658,9 @@ void TweenManager::Update(float dt) {
         Release(r);
       continue;
     }
+    // A paused cosmetic tween waits, unlooked at, while nobody watches (its target's end is noticed
+    // when watching starts again, or when it is played).
+    if (!r.playing && r.cosmetic && !watched_) continue;
     if (!TargetAlive(r)) {  // paused ones too: nothing can ever play them again
       Release(r);
       continue;
