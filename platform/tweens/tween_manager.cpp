@@ -72,8 +72,10 @@ struct TweenManager::Record {
   // and is worked out from the passes since sleepPass when it is woken before.
   bool asleep = false;
   bool wakes = false;
+  bool clockStopped = false;  // asleep paused: its clock does not run while it sleeps
   std::uint32_t sleepPass = 0;
   std::uint32_t wakePass = 0;
+  std::uint32_t slot = 0;  // its place in active_
   Kind kind = Kind::Float;
   Ease ease = kDefaultEase;
   LoopType loopType = LoopType::Restart;
@@ -309,7 +311,10 @@ Tween Tween::Pause() const {
 }
 
 Tween Tween::Play() const {
-  if (auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr) r->playing = true;
+  if (auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr) {
+    if (r->clockStopped) manager_->Wake(*r);
+    r->playing = true;
+  }
   return *this;
 }
 
@@ -393,6 +398,10 @@ void TweenManager::Release(Record& r) {
     r.asleep = false;
     --sleeping_;
   }
+  if (r.slot < active_.size() && &At(active_[r.slot].index) == &r) {
+    active_[r.slot].wake = kAwake;
+    active_[r.slot].key = nullptr;
+  }
   if (++r.generation == 0) r.generation = 1;
   r.object.Reset();
   r.graphic.Reset();
@@ -408,11 +417,14 @@ void TweenManager::Compact(bool force) {
   if (iterating_ > 0 || dead_ == 0) return;
   if (!force && static_cast<std::size_t>(dead_) * 4 < active_.size()) return;
   std::size_t w = 0;
-  for (std::uint32_t index : active_) {
-    if (At(index).alive)
-      active_[w++] = index;
-    else
-      free_.push_back(index);
+  for (const Slot& slot : active_) {
+    Record& r = At(slot.index);
+    if (r.alive) {
+      r.slot = static_cast<std::uint32_t>(w);
+      active_[w++] = slot;
+    } else {
+      free_.push_back(slot.index);
+    }
   }
   active_.resize(w);
   dead_ = 0;
@@ -423,10 +435,11 @@ Tween TweenManager::Start(Kind kind, GameObject* object, Graphic* graphic, float
   if (free_.empty()) Grow(kBlock);
   std::uint32_t index = free_.back();
   free_.pop_back();
-  active_.push_back(index);
+  Record& r = At(index);
+  r.slot = static_cast<std::uint32_t>(active_.size());
+  active_.push_back({index, kAwake, graphic ? static_cast<const void*>(graphic) : static_cast<const void*>(object)});
   ++activeCount_;
 
-  Record& r = At(index);
   r.pass = pass_;
   r.alive = true;
   r.playing = true;
@@ -553,7 +566,18 @@ void TweenManager::Sleep(Record& r, float dt, std::uint32_t pass) {
   r.wakePass = pass + passes;
   r.sleepPass = pass;
   r.asleep = true;
+  r.clockStopped = false;
+  active_[r.slot].wake = r.wakes ? r.wakePass : kIdle;
   sleepDt_ = dt;
+  ++sleeping_;
+}
+
+void TweenManager::SleepPaused(Record& r) {
+  r.wakes = false;
+  r.sleepPass = pass_;
+  r.asleep = true;
+  r.clockStopped = true;
+  active_[r.slot].wake = kIdle;
   ++sleeping_;
 }
 
@@ -561,6 +585,8 @@ void TweenManager::Wake(Record& r) {
   if (!r.asleep) return;
   r.asleep = false;
   --sleeping_;
+  active_[r.slot].wake = kAwake;
+  if (r.clockStopped) return;  // paused: nothing moved
   Clock c = ClockOf(r);
   RunClock(c, sleepDt_, pass_ - r.sleepPass);
   r.delayLeft = c.delayLeft;
@@ -575,8 +601,8 @@ void TweenManager::Wake(Record& r) {
 
 void TweenManager::WakeAll() {
   if (sleeping_ == 0) return;
-  for (std::uint32_t index : active_) {
-    Record& r = At(index);
+  for (const Slot& slot : active_) {
+    Record& r = At(slot.index);
     if (r.alive) Wake(r);
   }
 }
@@ -598,8 +624,8 @@ void TweenManager::SetWatched(bool on) {
   // What nobody saw: every cosmetic tween under way wakes and shows where its clock stands.
   WakeAll();
   ++iterating_;
-  for (std::uint32_t index : active_) {
-    Record& r = At(index);
+  for (const Slot& slot : active_) {
+    Record& r = At(slot.index);
     if (r.alive && r.cosmetic && r.started && TargetAlive(r)) ApplyCurrent(r);
   }
   --iterating_;
@@ -642,16 +668,19 @@ void TweenManager::Update(float dt) {
   if (sleeping_ > 0 && dt != sleepDt_) WakeAll();
   updating_ = true;
   ++iterating_;
-  const std::uint32_t pass = ++pass_;
+  // Pass numbers never take the two values the slots keep for awake and idle (after years).
+  if (++pass_ >= kIdle) pass_ = 1;
+  const std::uint32_t pass = pass_;
   // active_ may grow while we walk it (callbacks start tweens); those wait for the next pass.
   for (std::size_t i = 0; i < active_.size(); ++i) {
-    Record& r = At(active_[i]);
+    // A sleeper is passed over by its slot alone, without a look at its record.
+    const std::uint32_t wake = active_[i].wake;
+    if (wake != kAwake && wake != pass) continue;
+    Record& r = At(active_[i].index);
     if (!r.alive || r.pass == pass) continue;
     if (r.asleep) {
-      // Its clock ends in this pass, in its place among the others, as advancing would have it.
-      if (!r.wakes || r.wakePass != pass) continue;
-      r.asleep = false;
-      --sleeping_;
+      // Its clock ends in this pass, in its place among the others, as advancing would have it
+      // (ending it releases it, and with it its sleep).
       if (TargetAlive(r))
         Complete(r);
       else
@@ -660,7 +689,10 @@ void TweenManager::Update(float dt) {
     }
     // A paused cosmetic tween waits, unlooked at, while nobody watches (its target's end is noticed
     // when watching starts again, or when it is played).
-    if (!r.playing && r.cosmetic && !watched_) continue;
+    if (!r.playing && r.cosmetic && !watched_) {
+      SleepPaused(r);
+      continue;
+    }
     if (!TargetAlive(r)) {  // paused ones too: nothing can ever play them again
       Release(r);
       continue;
@@ -686,9 +718,11 @@ void TweenManager::ForTarget(const void* key, TargetOp op) {
   // Tweens started by completion callbacks during this walk are left alone.
   const std::size_t n = active_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Record& r = At(active_[i]);
+    if (active_[i].key != key) continue;
+    Record& r = At(active_[i].index);
     if (!r.alive || r.key != key) continue;
-    if (op == TargetOp::Rewind) Wake(r);
+    // A rewind resets the clock (worked out first), a play of a paused sleeper starts it again.
+    if (op == TargetOp::Rewind || (op == TargetOp::Play && r.clockStopped)) Wake(r);
     switch (op) {
       case TargetOp::Kill: Release(r); break;
       case TargetOp::Complete: Complete(r); break;
@@ -712,7 +746,7 @@ void TweenManager::Play(Graphic& g) { ForTarget(&g, TargetOp::Play); }
 
 void TweenManager::KillAll() {
   ++iterating_;
-  for (std::uint32_t index : active_) Release(At(index));
+  for (const Slot& slot : active_) Release(At(slot.index));
   --iterating_;
   Compact();
 }

@@ -183,11 +183,25 @@ class TweenManager {
   // a change of its timing, a rewind, passes of another length) works out its clock for the
   // passes slept.
   void Sleep(Record& r, float dt, std::uint32_t pass);
+  // A paused cosmetic tween sleeps too while nobody watches, its clock standing, until it is played
+  // or watching starts again.
+  void SleepPaused(Record& r);
   void Wake(Record& r);
   void WakeAll();
 
   std::vector<std::unique_ptr<Record[]>> blocks_;
-  std::vector<std::uint32_t> active_;  // live slots in start order (dead ones until compacted)
+  // The live tweens in start order (dead ones until compacted): each record's index, the pass a
+  // sleeper's clock ends in (kAwake for one advanced pass by pass, kIdle for one that sleeps until
+  // woken), and its target; so a pass over the list, or a search by target, touches only the
+  // records it concerns.
+  struct Slot {
+    std::uint32_t index;
+    std::uint32_t wake;
+    const void* key;
+  };
+  static constexpr std::uint32_t kAwake = 0xFFFFFFFFu;
+  static constexpr std::uint32_t kIdle = 0xFFFFFFFEu;
+  std::vector<Slot> active_;
   std::vector<std::uint32_t> free_;
   int activeCount_ = 0;
   int dead_ = 0;       // released slots still listed in active_
