@@ -568,6 +568,7 @@ void TweenManager::Sleep(Record& r, float dt, std::uint32_t pass) {
   r.asleep = true;
   r.clockStopped = false;
   active_[r.slot].wake = r.wakes ? r.wakePass : kIdle;
+  if (r.wakes && r.wakePass < nextWake_) nextWake_ = r.wakePass;
   sleepDt_ = dt;
   ++sleeping_;
 }
@@ -671,11 +672,22 @@ void TweenManager::Update(float dt) {
   // Pass numbers never take the two values the slots keep for awake and idle (after years).
   if (++pass_ >= kIdle) pass_ = 1;
   const std::uint32_t pass = pass_;
+  // Every live tween asleep, and none of their clocks ending in this pass: a pass with nothing to
+  // do (most of them while nobody watches).
+  if (activeCount_ == sleeping_ && pass < nextWake_) {
+    --iterating_;
+    updating_ = false;
+    return;
+  }
+  nextWake_ = kIdle;
   // active_ may grow while we walk it (callbacks start tweens); those wait for the next pass.
   for (std::size_t i = 0; i < active_.size(); ++i) {
     // A sleeper is passed over by its slot alone, without a look at its record.
     const std::uint32_t wake = active_[i].wake;
-    if (wake != kAwake && wake != pass) continue;
+    if (wake != kAwake && wake != pass) {
+      if (wake < nextWake_ && wake > pass) nextWake_ = wake;
+      continue;
+    }
     Record& r = At(active_[i].index);
     if (!r.alive || r.pass == pass) continue;
     if (r.asleep) {

@@ -211,6 +211,7 @@ class TweenManager {
   bool watched_ = true;
   int sleeping_ = 0;
   float sleepDt_ = 0;
+  std::uint32_t nextWake_ = kIdle;  // the first pass a sleeper's clock ends in (or later)
   TweenManager* previous_ = nullptr;
 };
 
