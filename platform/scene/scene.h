@@ -93,7 +93,7 @@ class Scene {
   friend class GameObject;
   friend class Component;
   // The components of one per-frame hook, in creation order. A component that goes leaves a hole
-  // (constant time); holes are squeezed out between passes once they make up half the list.
+  // (constant time); holes are squeezed out between passes once they make up a quarter of the list.
   struct HookList {
     std::vector<Component*> items;
     std::size_t holes = 0;
