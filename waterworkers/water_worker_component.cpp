@@ -106,6 +106,10 @@ void WaterWorkerComponent::SetClosestGardenBed() {
 }
 
 void WaterWorkerComponent::Update() {
+  if (facingBehind_ && platform::Engine::Watched()) {
+    facingBehind_ = false;
+    transform().SetForward(facing_);
+  }
   if (!watering && !reloading) {
     if (targetGardenBed && wateredGardensCount < maxGardensToWaterUpgraded) {
       if (targetGardenBed->GardenBedData->Watered) {
@@ -147,7 +151,11 @@ void WaterWorkerComponent::Move(platform::Vector3 target) {
   platform::Transform& t = transform();
   const platform::Vector3 p0 = t.position();
   t.SetPosition(platform::Vector3::MoveTowards(p0, target, moveSpeed * platform::Time::deltaTime()));
-  t.SetForward((target - p0) + offset);
+  // Nothing but the look reads how a water worker faces (it carries no collider): while nobody
+  // watches, it turns only in the first step somebody watches.
+  facing_ = (target - p0) + offset;
+  facingBehind_ = !platform::Engine::Watched();
+  if (!facingBehind_) t.SetForward(facing_);
 }
 
 platform::Routine WaterWorkerComponent::WateringGarden() {

@@ -87,6 +87,10 @@ class WaterWorkerComponent : public platform::Component {
   void Update() override;
 
  private:
+  // The way the last step faced, and whether the worker was left facing as before (nobody
+  // watched the step).
+  platform::Vector3 facing_{};
+  bool facingBehind_ = false;
   void RandomReloadPosition();
   void Move(platform::Vector3 target);
   void GoHome();

@@ -81,8 +81,9 @@ bool Animator::GetTrigger(int id) const { return GetBool(id); }
 
 void Animator::BindSpeed(std::string_view boolParam, std::string_view floatParam) {
   int f = StringToHash(floatParam);
-  Get(f, Kind::Float);
-  Get(StringToHash(boolParam), Kind::Bool).speedParam = f;
+  const Param& speed = Get(f, Kind::Float);
+  // Parameters keep their places in the list: the clip finds its speed by place.
+  Get(StringToHash(boolParam), Kind::Bool).speedParam = static_cast<int>(&speed - params_.data());
   resting_ = false;
 }
 
@@ -105,8 +106,7 @@ void Animator::Update() {
     Param& p = params_[i];
     if (p.kind == Kind::Float) continue;
     float rate = 1.0f;
-    if (p.speedParam >= 0)
-      if (const Param* s = Find(p.speedParam)) rate = s->value;
+    if (p.speedParam >= 0) rate = params_[static_cast<std::size_t>(p.speedParam)].value;
     // Triggers play their clip once they are set, whether or not they were consumed since.
     if (p.on || p.kind == Kind::Trigger) p.clock += dt * rate;
     float target = p.on ? 1.0f : 0.0f;

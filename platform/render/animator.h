@@ -86,7 +86,7 @@ class Animator : public Component {
     float value = 0;
     float clock = 0;
     float weight = 0;
-    int speedParam = -1;
+    int speedParam = -1;  // the place in params_ of the float parameter its clock runs at
   };
   Param* Find(int id);
   const Param* Find(int id) const;
