@@ -3,7 +3,9 @@
 # X screen (Xvfb, Mesa's software GL) with the built-in player, writes a screenshot, and saves.
 #   tests/window/window_test.sh PATH/TO/cloudacre [OUT.png]
 # Checks the exit code, the figures line, the PNG (window size, a drawn scene rather than one flat
-# colour) and the save; then opens the item demonstration (--items-demo) and checks its picture.
+# colour) and the save; plays the saved farm again eight hours later (the progress sheet half way,
+# then the welcome-back panel); then opens the item demonstration (--items-demo) and checks its
+# picture.
 # Keeps the PNG at OUT.png (default: a temporary folder) to look at.
 # Exits 77 (skipped) when xvfb-run is missing.
 set -uo pipefail
@@ -166,6 +168,62 @@ src=$?
 grep -q '"Money": *[0-9]' "$tmp/save.json"
 found=$?
 check $(( src != 0 || found != 0 )) "the window run saved the game (--print-save reads it back)" "print-save exit $src"
+
+# The time away in the window: the farm the run above saved (its time of leaving on the machine's
+# clock), played again eight hours later. Half way through the catch-up the window shows the
+# progress sheet (one light blue colour over most of it: the farm is not drawn behind it); after it,
+# the welcome-back panel over the dimmed farm.
+left=$(python3 - "$tmp/data/prefs.sqlite3" <<'EOF3'
+import sqlite3, sys
+print(sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True).execute("SELECT svalue FROM prefs WHERE key = 'saveTime'").fetchone()[0])
+EOF3
+)
+cp -r "$tmp/data" "$tmp/away1"
+cp -r "$tmp/data" "$tmp/away2"
+CLOUDACRE_CATCHUP_SCREENSHOT=1 xvfb-run -a -s "-screen 0 1080x1920x24" "$bin" --screenshot "$tmp/progress.png" --seconds 1 \
+  --clock $((left + 8 * 3600)) --data-dir "$tmp/away1" >"$tmp/away1.out" 2>"$tmp/away1.err"
+rc=$?
+read -r width height colours topshare _ <<<"$(png_stats "$tmp/progress.png")"
+check $(( ! (rc == 0 && topshare >= 80) )) "eight hours away: the window shows the progress sheet half way, not the farm" \
+  "exit $rc, $(grep -m1 '^{' "$tmp/away1.out"), the most common colour covers ${topshare}%"
+xvfb-run -a -s "-screen 0 1080x1920x24" "$bin" --screenshot "$tmp/welcome.png" --seconds 0.5 \
+  --clock $((left + 8 * 3600)) --data-dir "$tmp/away2" >"$tmp/away2.out" 2>"$tmp/away2.err"
+rc=$?
+welcome=$(python3 - "$tmp/welcome.png" <<'EOF4'
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+pos, idat = 8, b''
+while pos < len(data):
+    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + n]
+    if kind == b'IHDR':
+        w, h, depth, ctype = struct.unpack('>IIBB', body[:10])
+    elif kind == b'IDAT':
+        idat += body
+    pos += 12 + n
+bpp = 4 if ctype == 6 else 3
+raw, stride, prev, hits, total = zlib.decompress(idat), w * bpp, bytearray(w * bpp), 0, 0
+for y in range(h):
+    f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for i in range(stride):
+        a = line[i - bpp] if i >= bpp else 0
+        b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+        if f == 1: line[i] = (line[i] + a) & 255
+        elif f == 2: line[i] = (line[i] + b) & 255
+        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+        elif f == 4:
+            p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    prev = line
+    if 0.35 * h <= y < 0.6 * h:
+        for x in range(int(0.2 * w), int(0.8 * w)):
+            r, g, b = line[x * bpp:x * bpp + 3]
+            total += 1
+            hits += 1 if (abs(r - 237) < 12 and abs(g - 245) < 12 and b > 240) else 0
+print(hits * 100 // max(1, total))
+EOF4
+)
+check $(( ! (rc == 0 && welcome >= 40) )) "then the welcome-back panel is drawn over the farm" "exit $rc, ${welcome}% of its middle is the panel's sheet"
 
 # The item demonstration in the window: its own scene, drawn with the same UI components.
 demo_png=$tmp/items-demo.png
