@@ -58,6 +58,7 @@ set(PLATFORM_TESTS
   ${CMAKE_SOURCE_DIR}/tests/platform/frame_loop_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/frame_pacer_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/whole_numbers_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/math_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/base64_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/record_io_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/serialization_alloc_test.cpp

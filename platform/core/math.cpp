@@ -41,6 +41,28 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
   return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
+Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
+  // Angle's steps, keeping its arc cosine.
+  const float dot = Dot(from, to);
+  const float d = std::fabs(dot);
+  if (d > 1.0f - 1e-6f) return to;
+  const float theta = std::acos(std::min(d, 1.0f));
+  const float angle = theta * 2.0f * kRad2Deg;
+  if (angle <= 0.0f) return to;
+  // Slerp's steps: its dot, made positive, is d (a NaN stays one and takes neither branch), and
+  // past its straight-line branch d is below 1, so its arc cosine is theta.
+  const float t = Clamp01(std::min(1.0f, maxDegrees / angle));
+  if (dot < 0.0f) to = {-to.x, -to.y, -to.z, -to.w};
+  if (d > 0.9995f) {
+    Quaternion r{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t,
+                 from.w + (to.w - from.w) * t};
+    return r.Normalized();
+  }
+  const float s = std::sin(theta);
+  const float wa = std::sin((1.0f - t) * theta) / s, wb = std::sin(t * theta) / s;
+  return {from.x * wa + to.x * wb, from.y * wa + to.y * wb, from.z * wa + to.z * wb, from.w * wa + to.w * wb};
+}
+
 Quaternion Quaternion::LookRotation(Vector3 dir, Vector3 up) {
   Vector3 f = dir.Normalized();
   if (f.SqrLength() < 1e-12f) return Identity();

@@ -130,11 +130,9 @@ struct Quaternion {
     return std::acos(std::min(d, 1.0f)) * 2.0f * kRad2Deg;
   }
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);
-  static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
-    float angle = Angle(from, to);
-    if (angle <= 0.0f) return to;
-    return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
-  }
+  // Slerp(from, to, min(1, maxDegrees / Angle(from, to))), or `to` when the angle is 0: bit for bit
+  // that, taking the arc cosine both take of the same dot once.
+  static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
   // Rotation whose forward (+Z) looks along dir, with +Y up.
   static Quaternion LookRotation(Vector3 dir, Vector3 up = {0, 1, 0});
 };

@@ -18,9 +18,14 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
 }
 
+void Component::RefreshRunnable() {
+  runnable_ = started_ && enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  RefreshRunnable();
   if (gameObject_) Scene::StateChanged(gameObject_);
   if (!gameObject_ || destroyed_ || !awoken_ || !gameObject_->activeInHierarchy()) return;
   if (on) {

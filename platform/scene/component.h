@@ -123,6 +123,10 @@ class Component {
   bool pendingAwake_ = false;
   bool destroyed_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  // Started, enabled, not destroyed and on an active object: what a frame-step pass asks of each
+  // component in its list, kept up to date as any of the four changes (one look per entry).
+  bool runnable_ = false;
+  void RefreshRunnable();
 };
 
 }  // namespace platform

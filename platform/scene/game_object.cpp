@@ -46,6 +46,8 @@ void GameObject::RefreshHierarchyActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  // Every component's runnable flag first: a hook below may look at any of them.
+  for (auto& c : components_) c->RefreshRunnable();
   // Index loops: a hook may add components or children.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();

@@ -126,6 +126,7 @@ void Scene::QueueStart(Component* c) {
 
 void Scene::EndLife(Component* c) {
   c->destroyed_ = true;
+  c->runnable_ = false;
   c->life_.Expire();
   c->subscriptions_.EndAll();
 }
@@ -203,6 +204,7 @@ void Scene::RunPendingStarts() {
       c->startSlot_ = Component::kNoSlot;
       if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
+      c->RefreshRunnable();
       ++componentsStarted_;
       c->Start();
     }
@@ -218,7 +220,7 @@ void Scene::EachWithHook(int hook, F&& f) {
   const std::size_t n = items.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = items[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_) f(c);
+    if (c && c->runnable_) f(c);
   }
   --iterating_;
 }
