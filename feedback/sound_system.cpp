@@ -25,8 +25,9 @@ constexpr float kCoin = 0.4f, kBed = 0.8f, kCrop = 0.5f, kHit = 0.4f, kSale = 0.
 void SoundSystem::OnInit() {
   platform::Audio& audio = platform::Audio::Current();
   audio.Reset();
-  bank_.Build(audio);
   ready_ = true;
+  // The time away played at a launch is heard of by nobody: the sounds are made when watching starts.
+  if (platform::Engine::Watched()) MakeSounds();
 
   // The stored switch applies from the first frame: the panel may not have started yet.
   OnSoundStateChanged(settings ? Snippets::Settings::SettingsData().SoundState() : true);
@@ -50,7 +51,13 @@ void SoundSystem::OnInit() {
       [this](int) { PlaySpaced(SoundCue::MoneyCollected, kMoney, 0.06, 0.04f, 8); }, this);
   platform::Signals::Get<VibrationSignal>().Subscribe([this] { Play(SoundCue::Upgrade, kUpgrade); }, this);
   platform::Button::onAnyClick.Subscribe([this](platform::Button&) { Play(SoundCue::ButtonPress, kButton); }, this);
+}
 
+void SoundSystem::MakeSounds() {
+  if (made_) return;
+  made_ = true;
+  platform::Audio& audio = platform::Audio::Current();
+  bank_.Build(audio);
   audio.SetLoop(kAmbientChannel, bank_.Id(SoundCue::Ambient), ambientVolume);
 }
 
@@ -65,6 +72,10 @@ void SoundSystem::OnSoundStateChanged(bool on) {
 }
 
 void SoundSystem::OnUpdate() {
+  if (!made_) {
+    if (!platform::Engine::Watched()) return;
+    MakeSounds();
+  }
   const PlayerComponent* cloud = game ? game->PlayerComponent : nullptr;
   const bool raining = cloud && cloud->raining;
   const float dt = platform::Time::deltaTime();
@@ -84,6 +95,7 @@ void SoundSystem::OnUpdate() {
 void SoundSystem::Play(SoundCue cue, float gain, float pitch) {
   // Nothing is heard of the time away played out at once.
   if (!soundOn_ || gain <= 0 || !platform::Engine::Watched()) return;
+  MakeSounds();
   platform::Audio::Current().Play(bank_.Id(cue), gain, pitch);
 }
 

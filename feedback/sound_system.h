@@ -34,7 +34,8 @@ class SoundSystem : public Velbrook::GameSystem {
   float rainFadeIn = 0.2f;
   float rainFadeOut = 0.45f;
 
-  // Makes the sounds, applies the stored sound state, listens to the signals, starts the ambient.
+  // Makes the sounds and starts the ambient (once somebody watches: see MakeSounds), applies the
+  // stored sound state, listens to the signals.
   void OnInit() override;
   // The rain loop follows the cloud's rain.
   void OnUpdate() override;
@@ -60,9 +61,13 @@ class SoundSystem : public Velbrook::GameSystem {
   // 1 near the cloud, falling to 0.2 for a bed across the farm.
   float Nearness(platform::Vector3 where) const;
 
+  // The sounds and the ambient loop, the first time they are wanted while somebody watches.
+  void MakeSounds();
+
   SoundBank bank_;
   std::array<Spacing, SoundBank::kCues> spacing_{};
   float rainLevel_ = 0;
   bool soundOn_ = true;
   bool ready_ = false;
+  bool made_ = false;
 };

@@ -12,7 +12,10 @@
 #include "app/options.h"
 #include "app/session.h"
 #include "framework/bootstrap/bootstrap.h"
+#include "feedback/sound_bank.h"
+#include "feedback/sound_system.h"
 #include "framework/installers/player_data_installer.h"
+#include "platform/audio/audio.h"
 #include "platform/log/log.h"
 #include "platform/loop/wall_clock.h"
 #include "platform/serialization/base64.h"
@@ -208,5 +211,28 @@ TEST_P(CatchUpSteadyFrameTest, ASteadyFrameOfTheTimeAwayAllocatesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CatchUpSteadyFrameTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+
+// Nobody hears the time away: its sounds are made, and the ambient started, with the first frame
+// somebody watches, not by the launch that plays it (a headless run that only catches up makes none).
+TEST(CatchUpSound, TheSoundsAreMadeWhenWatchingStarts) {
+  platform::Log::SetQuiet(true);
+  DataDir dir;
+  MakeFarm(dir.path, 3, 1);
+  platform::WallClock::StartManual(StoredTime(dir.path) + 600);
+  app::Session s(Options(dir.path, 1, false));
+  auto* audio = dynamic_cast<platform::NullAudio*>(&platform::Audio::Current());
+  ASSERT_NE(audio, nullptr);
+  s.CatchUpAll();
+  EXPECT_GT(s.away().played, 590);
+  EXPECT_EQ(audio->SoundCount(), 0) << "sounds made for the time away";
+  EXPECT_EQ(audio->LoopOn(SoundSystem::kAmbientChannel).sound, platform::kNoSound);
+  s.Frame(1.0f / 60);
+  EXPECT_EQ(audio->SoundCount(), SoundBank::kCues);
+  const SoundSystem& sound = *s.farm().settings.sound;
+  EXPECT_NE(audio->LoopOn(SoundSystem::kAmbientChannel).sound, platform::kNoSound);
+  EXPECT_EQ(audio->LoopOn(SoundSystem::kAmbientChannel).sound, sound.Bank().Id(SoundCue::Ambient));
+  EXPECT_GT(audio->SoundSeconds(sound.Bank().Id(SoundCue::Rain)), 0.0f);
+  platform::WallClock::UseSystem();
+}
 
 }  // namespace
