@@ -32,7 +32,7 @@ platform::Routine TutorialArrow::AppearCo(std::string text) {
   co_await platform::WaitSeconds{kAppearDelay};
   ShowAtNextPlace();
   if (tutorialText && currentPosition >= 0 && currentPosition < static_cast<int>(arrowPositions.size())) {
-    if (tutorialText->text) tutorialText->text->SetText(text);
+    tutorialText->Show(text);
     if (static_cast<std::size_t>(currentPosition) < textPositions.size())
       tutorialText->transform().SetPosition(textPositions[static_cast<std::size_t>(currentPosition)]->transform().position());
     captionShrink_.Kill();
