@@ -182,18 +182,21 @@ GameObject* BuildBed(platform::Scene& scene, GameObject* field, Vector3 local, c
   component.dryMaterial = dry;
   component.disabledMaterial = locked;
 
-  // Four planting mounds first: they are the planting spots and the first renderer of the bed.
+  // The visible bed under one object (it pops when the bed is bought). Four planting mounds first:
+  // they are the planting spots and the first renderer of the bed.
+  GameObject* view = scene.CreateObject("Look", bed);
+  component.look = view;
   const float s = 0.42f;
   const Vector3 spots[4] = {{-s, 0.32f, -s}, {s, 0.32f, -s}, {-s, 0.32f, s}, {s, 0.32f, s}};
   for (const Vector3& p : spots) {
-    auto& mound = Part(bed, "Spot", "sphere", dry, p, {0.55f, 0.16f, 0.55f});
+    auto& mound = Part(view, "Spot", "sphere", dry, p, {0.55f, 0.16f, 0.55f});
     mound.castShadow = false;
     component.GardenBedMeshRenderers.push_back(&mound);
   }
-  auto& soil = Part(bed, "Soil", "rounded_box", dry, {0, 0.14f, 0}, {1.7f, 0.28f, 1.7f});
+  auto& soil = Part(view, "Soil", "rounded_box", dry, {0, 0.14f, 0}, {1.7f, 0.28f, 1.7f});
   component.GardenBedMeshRenderers.push_back(&soil);
   auto frameWood = Mat("BedFrame", "lit", {0.64f, 0.45f, 0.28f});
-  Part(bed, "Frame", "rounded_box", frameWood, {0, 0.08f, 0}, {1.84f, 0.16f, 1.84f});
+  Part(view, "Frame", "rounded_box", frameWood, {0, 0.08f, 0}, {1.84f, 0.16f, 1.84f});
 
   // Locked look: a price tag, the crop's icon and a coin over the price. Two lines keep it
   // narrower than the beds are apart (a four-digit price on one line with both icons was wider,
@@ -301,8 +304,8 @@ void BuildFields(platform::Scene& scene, GameObject* parent, Level& assets, cons
     garden.growthTime = def.growthTime;
     garden.cultureHitsToCollect = def.cultureHitsToCollect;
     garden.plantData = plant;
-    garden.hitParticles = props::EffectTemplate("HitEffect", {0.85f, 0.95f, 0.45f, 1}, 10);
-    garden.growParticles = props::EffectTemplate("GrownEffect", {1.0f, 0.95f, 0.55f, 1}, 18);
+    garden.hitParticles = props::EffectTemplate("HitEffect", {0.85f, 0.95f, 0.45f, 1}, 16);
+    garden.growParticles = props::EffectTemplate("GrownEffect", {1.0f, 0.95f, 0.55f, 1}, 30);
     garden.buyGardensToOpen = def.buyGardensToOpen;
     garden.closeCover = coverObject;
     garden.cultureIcon = props::CropIcon(*crop);

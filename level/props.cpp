@@ -187,14 +187,15 @@ platform::Template EffectTemplate(const char* name, Color color, int count) {
                               s.loop = false;
                               s.duration = 0.5f;
                               s.lifetime = 0.8f;
-                              s.speed = 2.8f;
+                              s.speed = 3.4f;
                               s.direction = {0, 1, 0};
                               s.spread = 70;
                               s.gravity = 4;
                               s.startColor = color;
                               s.endColor = {color.r, color.g, color.b, 0};
-                              s.startSize = 0.2f;
-                              s.endSize = 0.04f;
+                              // Large enough to read on a phone from the camera far above.
+                              s.startSize = 0.36f;
+                              s.endSize = 0.08f;
                               s.maxParticles = count * 3;
                             }};
 }

@@ -1,6 +1,8 @@
 // TutorialArrow: the tutorial's pointer and caption (see the header).
 #include "tutorial/tutorial_arrow.h"
 
+#include <vector>
+
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_data.h"
 #include "platform/render/text_label.h"
@@ -8,6 +10,7 @@
 #include "platform/tweens/tweens.h"
 #include "tutorial/engine/tutorial_system.h"
 #include "tutorial/tutorial_completion.h"
+#include "tutorial/tutorial_finger.h"
 #include "tutorial/tutorial_text.h"
 
 void TutorialArrow::Awake() {
@@ -93,4 +96,8 @@ void TutorialArrow::Complete() {
   if (arrowPath)
     for (platform::GameObject* place : arrowPath->children()) place->SetActive(false);
   bob_.Kill();
+  // The pointing hands on the upgrades go with it, in this frame.
+  std::vector<TutorialFinger*> fingers;
+  scene().FindObjectsOfType(fingers, true);
+  for (TutorialFinger* finger : fingers) finger->gameObject()->SetActive(false);
 }

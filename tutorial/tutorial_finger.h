@@ -1,7 +1,7 @@
 // TutorialFinger: the pointing hand on an upgrade's controls during the tutorial. When it starts it
 // pulses: its scale goes to 0.55 in 0.4 s and back, forever. It shows only while the button it
-// points at can be pressed: a finger on a button the player cannot afford yet would ask for a
-// press that does nothing.
+// points at can be pressed (a finger on a button the player cannot afford yet would ask for a
+// press that does nothing); the arrow's Complete hides it with the arrow.
 #pragma once
 
 #include "platform/scene/component.h"
