@@ -77,7 +77,7 @@ AwayParts BuildAway(platform::Scene& scene, const Spine& spine) {
   GameObject* backdropObject = scene.CreateObject("Backdrop", panel);
   auto& backdrop = backdropObject->AddComponent<Button>();
   backdrop.size = {4000, 6000};
-  backdrop.color = {0.05f, 0.1f, 0.2f, 0.78f};
+  backdrop.color = {0.05f, 0.1f, 0.2f, 0.88f};
   GameObject* sheet = scene.CreateObject("Sheet", panel);
   sheet->AddComponent<Image>("rounded_rect", Vector2{920, 960}).SetColor({0.93f, 0.96f, 1.0f, 1});
   props::TapCatcher(sheet, {920, 960});

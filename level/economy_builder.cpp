@@ -222,7 +222,7 @@ void BuildEconomy(platform::Scene& scene, GameObject* world, const Spine& spine,
   GameObject* backdropObject = scene.CreateObject("Backdrop", panel);
   auto& backdrop = backdropObject->AddComponent<platform::Button>();
   backdrop.size = {4000, 6000};
-  backdrop.color = {0.05f, 0.1f, 0.2f, 0.78f};
+  backdrop.color = {0.05f, 0.1f, 0.2f, 0.88f};
   // The sheet takes the taps that miss its buttons, so that only a tap beside it closes it.
   GameObject* sheetObject = scene.CreateObject("Sheet", panel);
   auto& sheet = sheetObject->AddComponent<platform::Image>("rounded_rect", Vector2{940, 1400});

@@ -98,7 +98,7 @@ SettingsParts BuildSettings(platform::Scene& scene, const Spine& spine) {
   GameObject* backdropObject = scene.CreateObject("Backdrop", panel);
   auto& backdrop = backdropObject->AddComponent<Button>();
   backdrop.size = {4000, 6000};
-  backdrop.color = {0.05f, 0.1f, 0.2f, 0.78f};
+  backdrop.color = {0.05f, 0.1f, 0.2f, 0.88f};
   GameObject* sheet = scene.CreateObject("Sheet", panel);
   auto& sheetImage = sheet->AddComponent<Image>("rounded_rect", Vector2{820, 820});
   sheetImage.SetColor({0.93f, 0.96f, 1.0f, 1});

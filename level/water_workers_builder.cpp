@@ -87,7 +87,7 @@ void BuildZone(platform::Scene& scene, GameObject* world, const WaterWorkerZoneD
   auto& left = props::WorldLabel(closed, "BedsToGo", {-0.05f, 0, 0}, kNumberSize, {1, 1, 1, 1});
   left.align = platform::TextLabel::Align::Left;
   zone.gardensBeforeUnlock = &left;
-  Caption(closed, "Caption", "more beds", {0, -0.95f, 0});
+  zone.gardensBeforeUnlockCaption = &Caption(closed, "Caption", "more beds", {0, -0.95f, 0});
   props::KeepOnScreen(closed, Vector2{4.6f, 2.1f} * viewScale);
   zone.closedView = closed;
 

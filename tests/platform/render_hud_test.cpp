@@ -177,7 +177,7 @@ TEST(HudLayoutTest, EveryPanelThatStopsTheGameDimsTheWholeWorldBehindItsSheet) {
       if (b->gameObject()->name == "Backdrop") backdrop = b->gameObject();
     ASSERT_NE(backdrop, nullptr);
     const Button& dim = *backdrop->GetComponent<Button>();
-    EXPECT_GE(dim.color.a, 0.75f) << "a world label shows through a backdrop of less";
+    EXPECT_GE(dim.color.a, 0.85f) << "a world label shows through a backdrop of less";
     EXPECT_GE(dim.size.x, canvas.x * 2);
     EXPECT_GE(dim.size.y, canvas.y * 2);
     // The sheet is drawn after the backdrop (a later sibling) and is opaque.
