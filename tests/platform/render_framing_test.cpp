@@ -315,6 +315,21 @@ TEST(FramingTest, TheWholeFenceIsOnTheScreenWithAtMostEightPercentOfItsHeightEmp
     }
     std::printf("[ %s ] the whole fence in view; empty at most %.1f %% below it and %.1f %% above it\n", s.name,
                 worstBelow * 100, worstAbove * 100);
+    // A full cloud pulls the view back (by 1.2): the whole fence stays in view, the empty bands
+    // grow while the cloud is full.
+    farm.farm.cloud->AddWaterAmount(1);
+    farm.CloudAt(d.cloud.position.x, d.cloud.position.z);
+    for (int i = 0; i < 60; ++i) farm.engine->Frame(1.0f / 60);  // the scale tweens and the camera settle
+    farm.CloudAt(d.cloud.position.x, d.cloud.position.z);
+    const gl::FrameView full = farm.View();
+    float low = 1e9f, high = -1e9f;
+    for (Vector3 p : fence) {
+      EXPECT_TRUE(OnScreen(full, p)) << "a full cloud: the fence at (" << p.x << ", " << p.y << ", " << p.z << ")";
+      low = std::min(low, Project(full, p).y);
+      high = std::max(high, Project(full, p).y);
+    }
+    std::printf("[ %s ] with a full cloud: empty %.1f %% below the fence and %.1f %% above it\n", s.name,
+                low / static_cast<float>(s.height) * 100, (1 - high / static_cast<float>(s.height)) * 100);
   }
 }
 
@@ -434,6 +449,19 @@ TEST(FramingTest, EveryPriceSignAndCaptionShowsItsDigitsAtLeastTenCssPixelsOfInk
     EXPECT_GT(measured, 100);
     std::printf("[ %s ] digits of world labels %.1f to %.1f CSS px of ink (the smallest: \"%s\")\n", s.name, smallest,
                 largest, smallestText.c_str());
+    // While the cloud is full the view is pulled back and the labels show smaller: measured, not held.
+    {
+      Farm farm(s);
+      farm.farm.cloud->AddWaterAmount(1);
+      for (int i = 0; i < 60; ++i) farm.engine->Frame(1.0f / 60);
+      farm.CloudAt(farm.data.cloud.position.x, farm.data.cloud.position.z);
+      const gl::FrameView v = farm.View();
+      float least = 1e9f;
+      for (TextLabel* l : ClampedLabels(farm))
+        if (l->gameObject()->activeInHierarchy())
+          least = std::min(least, Shown(v, *l, fonts.text).pixelsPerFont * ink / s.pixelsPerCss);
+      std::printf("[ %s ] with a full cloud the smallest digits show %.1f CSS px of ink\n", s.name, least);
+    }
   }
 }
 

@@ -122,7 +122,9 @@ TEST(HudLayoutTest, TheMoneyCounterIsClearOfTheGearTheSaveLineAndEveryMoneyLabel
     EXPECT_FALSE(e.box.Overlaps(counter)) << e.what << " " << Describe(e.box) << " over the counter " << Describe(counter);
     EXPECT_TRUE(e.box.Inside(screen)) << e.what << " " << Describe(e.box);
     for (const Element& o : others)
-      if (&o != &e) EXPECT_FALSE(e.box.Overlaps(o.box)) << e.what << " over " << o.what;
+      if (&o != &e) {
+        EXPECT_FALSE(e.box.Overlaps(o.box)) << e.what << " over " << o.what;
+      }
   }
   std::printf("[ phone ] counter %s, money labels %s (reference units of a %.0fx%.0f canvas)\n",
               Describe(counter).c_str(), Describe(popUps).c_str(), canvas.x, canvas.y);
