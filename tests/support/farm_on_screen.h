@@ -5,22 +5,16 @@
 #pragma once
 
 #include <algorithm>
-#include <memory>
-#include <string>
 
-#include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_data.h"
 #include "level/farm_builder.h"
-#include "platform/feedback/analytics.h"
-#include "platform/feedback/haptics.h"
-#include "platform/loop/engine.h"
-#include "platform/random/random.h"
+#include "level/level_data.h"
 #include "platform/render/camera.h"
 #include "platform/render/follow_camera.h"
 #include "platform/render/gl/frame_view.h"
 #include "platform/scene/game_object.h"
-#include "platform/storage/memory_preferences.h"
 #include "player/player_component.h"
+#include "support/farm_session.h"
 
 namespace farm_on_screen {
 
@@ -35,41 +29,26 @@ inline constexpr Screen kPhone{"phone", 780, 1688, 2.0f};
 inline constexpr Screen kWindow{"window", 540, 960, 1.0f};
 inline constexpr Screen kScreens[] = {kPhone, kWindow};
 
-inline const std::string& LevelPath() {
-  static const std::string path = std::string(CLOUDACRE_SOURCE_DIR) + "/assets/levels/farm.json";
-  return path;
+// The shipped level, read once.
+inline const level::LevelData& ShippedLevel() {
+  static const level::LevelData data = level::LoadLevelFile(test_support::ShippedLevelPath());
+  return data;
 }
 
-struct Farm {
-  platform::MemoryPreferences prefs;
-  platform::MemoryAnalytics analytics;
-  platform::RecordingHaptics haptics;
-  std::unique_ptr<platform::Engine> engine;
-  level::Level assets;
-  level::LevelData data;
-  level::Farm farm;
+// The shipped farm (seed 1, no autopilot) on a screen of `s`, three frames in.
+struct Farm : test_support::FarmSession {
+  level::LevelData data = ShippedLevel();
   Screen screen;
 
   // `tutorialDone`: false starts a new player in the tutorial.
-  explicit Farm(Screen s, bool tutorialDone = true) : screen(s) {
-    platform::Preferences::SetCurrent(&prefs);
-    platform::Analytics::SetCurrent(&analytics);
-    platform::Haptics::SetCurrent(&haptics);
-    if (tutorialDone) prefs.SetInt("Tutorial", 1);
-    platform::Random::Seed(1);
-    engine = std::make_unique<platform::Engine>();
+  explicit Farm(Screen s, bool tutorialDone = true)
+      : FarmSession(
+            ShippedLevel(), [tutorialDone](platform::MemoryPreferences& p) { if (!tutorialDone) p.DeleteKey("Tutorial"); },
+            /*autopilot=*/false, /*seed=*/1),
+        screen(s) {
     engine->input.SetScreenSize({static_cast<float>(s.width), static_cast<float>(s.height)});
-    data = level::LoadLevelFile(LevelPath());
-    farm = level::BuildFarm(engine->scene, assets, data);
-    for (int i = 0; i < 3; ++i) engine->Frame(1.0f / 60);
+    Frames(3);
   }
-  ~Farm() {
-    engine.reset();
-    platform::Haptics::SetCurrent(nullptr);
-    platform::Analytics::SetCurrent(nullptr);
-    platform::Preferences::SetCurrent(nullptr);
-  }
-  Velbrook::GameData& game() { return *Velbrook::Bootstrap::Instance->GameData(); }
   platform::gl::FrameView View() {
     platform::gl::Lighting lighting;
     return platform::gl::MakeFrameView(platform::Camera::main(), screen.width, screen.height, lighting, 0);
