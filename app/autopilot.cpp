@@ -106,6 +106,32 @@ void Autopilot::SetGoal(Goal next, GardenBedComponent* bed, WaterWorkerZone* zon
   if (goal_ == Goal::Collect) collectUntil_ = lastProgress_ + 2.5;
 }
 
+platform::Vector3 Autopilot::PointedAt(Velbrook::GameData& game) const {
+  // The arrow lies beside what it points at, in the plane that faces the camera, pointing along
+  // its -x: the thing pointed at is the nearest one ahead of its tip in that plane (as a player
+  // reads it on the screen), else the tip itself.
+  const platform::Transform& t = arrow_->transform();
+  const platform::Vector3 tip = t.position();
+  const platform::Vector3 pointing = (t.rotation() * platform::Vector3{-1, 0, 0}).Normalized();
+  const platform::Vector3 normal = (t.rotation() * platform::Vector3{0, 0, 1}).Normalized();
+  platform::Vector3 best = tip;
+  float nearest = 3.5f;
+  auto consider = [&](platform::Vector3 at) {
+    platform::Vector3 d = at - tip;
+    d = d - normal * platform::Vector3::Dot(d, normal);
+    const float length = d.Length();
+    if (length < 1e-3f || length >= nearest || platform::Vector3::Dot(d, pointing) < 0.75f * length) return;
+    nearest = length;
+    best = at;
+  };
+  for (GardenBedComponent* b : game.GardenBedComponents)
+    if (b->gameObject()->activeInHierarchy()) consider(b->transform().position());
+  if (game.WaterFlaskComponent) consider(game.WaterFlaskComponent->transform().position());
+  if (workerUpgrades_) consider(workersZone_);
+  if (barn_) consider(barnPosition_);
+  return best;
+}
+
 bool Autopilot::FollowTutorial() {
   auto* boot = Velbrook::Bootstrap::Instance;
   Velbrook::GameData& game = *boot->GameData();
@@ -115,7 +141,7 @@ bool Autopilot::FollowTutorial() {
   // The arrow as the player sees it: shown at a place, or away for a moment between two steps
   // (then the last place it showed still holds).
   if (arrow_->gameObject()->activeInHierarchy() && arrow_->transform().localScale().y > 0.5f) {
-    tutorialPlace_ = arrow_->transform().position();
+    tutorialPlace_ = PointedAt(game);
     haveTutorialPlace_ = true;
   }
   if (!haveTutorialPlace_) {

@@ -19,6 +19,9 @@ class GameObject;
 class Joystick;
 }
 
+namespace Velbrook {
+class GameData;
+}
 class GardenBedComponent;
 class MoneyBarn;
 class TutorialArrow;
@@ -48,6 +51,8 @@ class Autopilot : public platform::Component {
   void Think();
   // The tutorial's part of Think: the goal at the arrow's place. False once the tutorial is done.
   bool FollowTutorial();
+  // What the tutorial's arrow points at: the bed, flask, zone or barn ahead of its tip.
+  platform::Vector3 PointedAt(Velbrook::GameData& game) const;
   // Switches to a goal (and a bed); a new one starts the progress watch afresh.
   void SetGoal(Goal next, GardenBedComponent* bed, WaterWorkerZone* zone = nullptr);
   void Steer();

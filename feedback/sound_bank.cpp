@@ -44,15 +44,16 @@ Track BedBought() {
 }
 
 Track Rain() {
-  // Steady hiss with droplets ticking in it; two seconds that loop.
+  // A soft, steady patter with droplets ticking in it; two seconds that loop. The hiss is kept
+  // low and dark (most of it under 3 kHz) so that the effects stay in front of it.
   const float crossfade = 0.25f;
   Track t(kRate, 2.0f + crossfade);
-  t.Noise(0, t.seconds(), 700, 6500, 0.7f, {0, 0, 1, 0}, 11);
-  t.Noise(0, t.seconds(), 150, 900, 0.35f, {0, 0, 1, 0}, 12);
+  t.Noise(0, t.seconds(), 400, 2600, 0.6f, {0, 0, 1, 0}, 11);
+  t.Noise(0, t.seconds(), 150, 900, 0.45f, {0, 0, 1, 0}, 12);
   NoiseSource place(13);
   for (int i = 0; i < 70; ++i) {
     const float at = place.Range(0, t.seconds() - 0.03f);
-    const float f = place.Range(2200, 4800);
+    const float f = place.Range(1400, 3000);
     t.Tone(at, 0.025f, f, f * 0.6f, Wave::Sine, place.Range(0.08f, 0.22f), {0.001f, 0.01f, 0.2f, 0.012f});
   }
   t.MakeLoop(crossfade);

@@ -29,7 +29,7 @@ class SoundSystem : public Velbrook::GameSystem {
   // Editor-set: the settings panel whose sound switch this system follows (none: sound stays on).
   Snippets::Settings::SettingsUI* settings = nullptr;
   float ambientVolume = 0.16f;
-  float rainVolume = 0.55f;
+  float rainVolume = 0.3f;
   // Seconds the rain takes to come in and to die away.
   float rainFadeIn = 0.2f;
   float rainFadeOut = 0.45f;

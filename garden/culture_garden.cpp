@@ -41,7 +41,9 @@ void CultureGarden::UpdateBoughtGardens(bool init) {
     platform::Show(closeCover, true);
     if (leftToBuyText) {
       char text[48];
-      int n = std::snprintf(text, sizeof text, "Buy %d garden beds", buyGardensToOpen - boughtGardens);
+      // One bed left reads "Buy 1 garden bed".
+      const int left = buyGardensToOpen - boughtGardens;
+      int n = std::snprintf(text, sizeof text, left == 1 ? "Buy %d garden bed" : "Buy %d garden beds", left);
       leftToBuyText->SetText(std::string_view(text, static_cast<std::size_t>(n)));
     }
     for (GardenBedComponent* bed : gardenBeds) platform::Show(bed->gameObject(), false);

@@ -136,6 +136,7 @@ void GardenBedBuySystem::CompletePurchase(GardenBedComponent& b) {
   GardenBedComponent* indexed = game->GardenBedComponents.at(static_cast<std::size_t>(r.Index));
   if (indexed->PriceText) indexed->PriceText->gameObject()->SetActive(false);
   indexed->SetMaterial(true);
+  indexed->PopBought();
   b.UpdateSavedEntry();
   player->totalBoughtGardens += 1;
   if (b.FillImage) b.FillImage->SetFillAmount(0);

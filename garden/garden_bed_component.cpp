@@ -95,6 +95,13 @@ void GardenBedComponent::CompleteWatering() {
   Velbrook::Bootstrap::SaveGame();
 }
 
+void GardenBedComponent::PopBought() {
+  if (!look) return;
+  pop_.Kill();
+  look->transform().SetLocalScale({1, 1, 1});
+  pop_ = platform::Tweens::PunchScale(look->transform(), {0.22f, 0.35f, 0.22f}, 0.35f, 6, 0.5f).Cosmetic();
+}
+
 void GardenBedComponent::ResetCultureHits() { cultureHitsToCollect = defaultCultureHitsToCollect; }
 
 void GardenBedComponent::UpdatePriceText() {

@@ -16,6 +16,7 @@
 #include "platform/routines/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/scene.h"
+#include "platform/tweens/tween_manager.h"
 
 namespace platform {
 class BoxCollider;
@@ -83,6 +84,9 @@ class GardenBedComponent : public platform::Component {
   platform::GameObject* fillWaterBar = nullptr;
   // A watering worker is on its way to or at this bed.
   bool waterWorkerRunning = false;
+  // The bed's visible parts (soil, mounds, frame) under one object, which pops when the bed is
+  // bought: a short punch of its size, the look only (the trigger box is the bed's own).
+  platform::GameObject* look = nullptr;
 
   // Set-up: own material instance with the dry look, locked look, contact routing.
   void Awake() override;
@@ -94,6 +98,8 @@ class GardenBedComponent : public platform::Component {
   void SetMaterial(bool isBought);
   // Tint and watering fill for a watering share t (clamped to 0..1).
   void UpdateView(float t);
+  // The pop of a purchase (nothing without a look).
+  void PopBought();
   // Ends a watering: the record (and its saved entry) is watered, the crop starts growing.
   void CompleteWatering();
   void ResetCultureHits();
@@ -134,4 +140,5 @@ class GardenBedComponent : public platform::Component {
   std::vector<platform::GameObject*> harvestedCultures_;
   // The bed's place in the list the holder's search was built for.
   int searchPlace_ = -1;
+  platform::Tween pop_;
 };

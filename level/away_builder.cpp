@@ -6,6 +6,7 @@
 #include "feedback/welcome_back_screen.h"
 #include "framework/ui/catch_up_progress.h"
 #include "framework/ui/game_ui_screen.h"
+#include "level/props.h"
 #include "platform/render/button.h"
 #include "platform/render/canvas.h"
 #include "platform/render/image.h"
@@ -76,9 +77,10 @@ AwayParts BuildAway(platform::Scene& scene, const Spine& spine) {
   GameObject* backdropObject = scene.CreateObject("Backdrop", panel);
   auto& backdrop = backdropObject->AddComponent<Button>();
   backdrop.size = {4000, 6000};
-  backdrop.color = {0.05f, 0.1f, 0.2f, 0.55f};
+  backdrop.color = {0.05f, 0.1f, 0.2f, 0.88f};
   GameObject* sheet = scene.CreateObject("Sheet", panel);
-  sheet->AddComponent<Image>("rounded_rect", Vector2{920, 960}).SetColor({0.93f, 0.96f, 1.0f, 0.98f});
+  sheet->AddComponent<Image>("rounded_rect", Vector2{920, 960}).SetColor({0.93f, 0.96f, 1.0f, 1});
+  props::TapCatcher(sheet, {920, 960});
   Line(sheet, "Title", "Welcome back!", 350, 74, true);
   auto& away = Line(sheet, "Away", "", 240, 54, false);
   auto& harvested = Line(sheet, "Harvested", "", 110, 54, true);

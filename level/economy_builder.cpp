@@ -40,6 +40,9 @@ using props::Part;
 
 namespace {
 
+// At the foot of the upgrades panel: how to leave it (the joystick rests while it is open).
+constexpr const char* kUpgradesPanelHint = "Tap outside the panel to close it";
+
 void CopyRecord(const UpgradeStart& from, UpgradeData& to) {
   to.upgradeCost = from.upgradeCost;
   to.level = from.level;
@@ -69,7 +72,7 @@ UpgradeUiRefs* UpgradeRow(GameObject* panel, float y, const char* title, const c
   GameObject* row = scene.CreateObject(std::string("Row ") + title, panel);
   row->transform().SetLocalPosition({0, y, 0});
   auto& refs = row->AddComponent<UpgradeUiRefs>();
-  auto& back = row->AddComponent<platform::Image>("rounded_rect", Vector2{860, 150});
+  auto& back = row->AddComponent<platform::Image>("rounded_rect", Vector2{860, 160});
   back.SetColor({1, 1, 1, 1});
   // The icon sits on a coloured badge: white icons (the cloud, the drop) need the contrast.
   GameObject* badge = scene.CreateObject("Badge", row);
@@ -94,7 +97,7 @@ UpgradeUiRefs* UpgradeRow(GameObject* panel, float y, const char* title, const c
   GameObject* buttonObject = scene.CreateObject("Buy", row);
   buttonObject->transform().SetLocalPosition({250, 0, 0});
   auto& button = buttonObject->AddComponent<platform::Button>();
-  button.size = {320, 120};
+  button.size = {320, 146};
   button.color = {0.3f, 0.78f, 0.35f, 1};
   GameObject* coin = scene.CreateObject("Coin", buttonObject);
   coin->transform().SetLocalPosition({-95, 0, 0});
@@ -112,8 +115,10 @@ UpgradeUiRefs* UpgradeRow(GameObject* panel, float y, const char* title, const c
   if (finger) {
     GameObject* hand = scene.CreateObject("TutorialFinger", buttonObject);
     hand->transform().SetLocalPosition({120, -60, 0});
-    hand->AddComponent<platform::Image>("hand", Vector2{110, 110});
+    auto& handImage = hand->AddComponent<platform::Image>("hand", Vector2{110, 110});
     refs.tutorialFinger = &hand->AddComponent<TutorialFinger>();
+    refs.tutorialFinger->button = &button;
+    refs.tutorialFinger->image = &handImage;
   }
   return &refs;
 }
@@ -196,10 +201,12 @@ void BuildEconomy(platform::Scene& scene, GameObject* world, const Spine& spine,
   flaskZone.fillImage = &upgradeRing;
   GameObject* price = scene.CreateObject("Price", upgradeZone);
   price->transform().SetLocalPosition({0, 1.5f, 0});
+  const float priceScale = props::DepthScale(data, price->transform().position());
+  price->transform().SetLocalScale({priceScale, priceScale, priceScale});
   props::WorldImage(price, "Coin", "coin", {-0.55f, 0, 0}, {0.56f, 0.56f}, {1, 1, 1, 1}, true);
   auto& priceText = props::WorldLabel(price, "Cost", {-0.17f, 0, 0}, props::kPriceSize, {1, 1, 1, 1});
   priceText.align = platform::TextLabel::Align::Left;
-  props::KeepOnScreen(price, {2.6f, 0.8f});
+  props::KeepOnScreen(price, Vector2{3.6f, 1.0f} * priceScale);
   props::LiftOverCloud(price, 1.4f);
   flaskZone.costText = &priceText;
   flaskZone.upgradePs = &props::Burst(upgradeZone, "UpgradeBurst", {0.6f, 0.85f, 1.0f, 1}, 30);
@@ -208,8 +215,24 @@ void BuildEconomy(platform::Scene& scene, GameObject* world, const Spine& spine,
   GameObject* panel = scene.CreateObject("UpgradesPanel", spine.screenPanel);
   auto& anchor = panel->AddComponent<platform::UIAnchor>();
   anchor.anchor = {0.5f, 0.5f};
-  auto& sheet = panel->AddComponent<platform::Image>("rounded_rect", Vector2{940, 1320});
+  // A dim backdrop over the whole screen behind it: no world label shows through beside the panel,
+  // and a tap beside the panel closes it, as the X does (the panel says so at its foot). A finger
+  // still down from steering when the panel opens steers nothing until it is lifted: the joystick
+  // is off while the panel is open.
+  GameObject* backdropObject = scene.CreateObject("Backdrop", panel);
+  auto& backdrop = backdropObject->AddComponent<platform::Button>();
+  backdrop.size = {4000, 6000};
+  backdrop.color = {0.05f, 0.1f, 0.2f, 0.88f};
+  // The sheet takes the taps that miss its buttons, so that only a tap beside it closes it.
+  GameObject* sheetObject = scene.CreateObject("Sheet", panel);
+  auto& sheet = sheetObject->AddComponent<platform::Image>("rounded_rect", Vector2{940, 1400});
   sheet.SetColor({0.93f, 0.96f, 1.0f, 1});  // opaque: nothing of the farm shows through
+  props::TapCatcher(sheetObject, sheet.size);
+  GameObject* hint = scene.CreateObject("Hint", panel);
+  hint->transform().SetLocalPosition({0, -630, 0});
+  auto& hintText = hint->AddComponent<platform::TextLabel>(kUpgradesPanelHint);
+  hintText.fontSize = 44;
+  hintText.SetColor({0.2f, 0.3f, 0.45f, 1});
   GameObject* title = scene.CreateObject("Title", panel);
   title->transform().SetLocalPosition({0, 580, 0});
   auto& titleText = title->AddComponent<platform::TextLabel>("Upgrades");
@@ -217,25 +240,27 @@ void BuildEconomy(platform::Scene& scene, GameObject* world, const Spine& spine,
   titleText.bold = true;
   titleText.SetColor({0.2f, 0.3f, 0.45f, 1});
   GameObject* closeObject = scene.CreateObject("Close", panel);
-  closeObject->transform().SetLocalPosition({390, 580, 0});
+  closeObject->transform().SetLocalPosition({385, 585, 0});
   auto& close = closeObject->AddComponent<platform::Button>();
-  close.size = {110, 110};
+  close.size = {150, 150};
   close.color = {0.95f, 0.4f, 0.35f, 1};
   GameObject* closeLabel = scene.CreateObject("X", closeObject);
   auto& x = closeLabel->AddComponent<platform::TextLabel>("X");
-  x.fontSize = 64;
+  x.fontSize = 80;
   x.bold = true;
-  close.onClick.Subscribe([] {
+  auto closePanel = [] {
     if (auto* boot = Velbrook::Bootstrap::Instance)
       if (boot->GameData() && boot->GameData()->inputSystem) boot->GameData()->inputSystem->DisableWorkersUpgradePanel();
-  });
+  };
+  close.onClick.Subscribe(closePanel);
+  backdrop.onClick.Subscribe(closePanel);
   const Color crewBadge{0.95f, 0.68f, 0.25f, 1}, waterBadge{0.3f, 0.55f, 0.9f, 1};
-  UpgradeUiRefs* countRow = UpgradeRow(panel, 420, "Workers", "worker", crewBadge, true);
-  UpgradeUiRefs* speedRow = UpgradeRow(panel, 250, "Speed", "star", crewBadge, false);
-  UpgradeUiRefs* capacityRow = UpgradeRow(panel, 80, "Capacity", "crop_wheat", crewBadge, false);
-  UpgradeUiRefs* cloudRow = UpgradeRow(panel, -130, "Cloud", "cloud", waterBadge, true);
-  UpgradeUiRefs* flaskRow = UpgradeRow(panel, -300, "Flask", "drop", waterBadge, false);
-  UpgradeUiRefs* refillRow = UpgradeRow(panel, -470, "Refill", "heart", waterBadge, false);
+  UpgradeUiRefs* countRow = UpgradeRow(panel, 415, "Workers", "worker", crewBadge, true);
+  UpgradeUiRefs* speedRow = UpgradeRow(panel, 245, "Speed", "star", crewBadge, false);
+  UpgradeUiRefs* capacityRow = UpgradeRow(panel, 75, "Capacity", "crop_wheat", crewBadge, false);
+  UpgradeUiRefs* cloudRow = UpgradeRow(panel, -115, "Cloud", "cloud", waterBadge, true);
+  UpgradeUiRefs* flaskRow = UpgradeRow(panel, -285, "Flask", "drop", waterBadge, false);
+  UpgradeUiRefs* refillRow = UpgradeRow(panel, -455, "Refill", "heart", waterBadge, false);
   panel->SetActive(false);
 
   // Systems: the water upgrades set the cloud's and the flask's values, so they start right after

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/bootstrap/bootstrap.h"
+#include "framework/installers/camera_installer.h"
 #include "framework/installers/player_data_installer.h"
 #include "framework/states/game_state_component.h"
 #include "framework/ui/game_ui_screen.h"
@@ -59,8 +60,15 @@ namespace {
 
 // A bed's price tag: the icons' line above the price, and the tag's width for the screen's edge
 // (a five-digit price).
-constexpr float kTagIconsY = 0.62f;
+constexpr float kTagIconsY = 0.8f;
 constexpr float kTagWidth = 2.3f;
+
+// The money counter's pill in the top bar (reference units from the top middle of the screen),
+// right of the gear, and the place the "+N" labels start from, right of the pill: a label starts
+// up to 30 units left of it (its coin 58 more) and rises at most 120 units from up to 25 below or
+// above it (tests/level/hud_layout_test.cpp lays them out).
+constexpr float kCounterX = -175, kCounterWidth = 360;
+constexpr float kPopUpX = 98, kPopUpY = -60;
 
 PlayerComponent* BuildCloud(platform::Scene& scene, GameObject* parent, const LevelData& data, platform::Camera* camera) {
   GameObject* root = scene.CreateObject("Cloud", parent);
@@ -120,6 +128,11 @@ PlayerComponent* BuildCloud(platform::Scene& scene, GameObject* parent, const Le
   follow.followMax = data.cloud.cameraAreaMax;
   cloud.followCamera = &follow;
   camera->gameObject()->AddComponent<platform::CameraRig>();
+  camera->fieldOfView = props::kCameraFieldOfView;
+  if (auto* fit = scene.FindObjectOfType<Velbrook::CameraInstaller>(true)) {
+    fit->targetResolution = props::kCameraTarget;
+    fit->fitInside = true;
+  }
   return &cloud;
 }
 
@@ -158,7 +171,7 @@ void BuildFlask(platform::Scene& scene, GameObject* parent, const LevelData& dat
 // `look`: the way the follow camera looks, which the price tag faces.
 GameObject* BuildBed(platform::Scene& scene, GameObject* field, Vector3 local, const CropDef& crop,
                      const std::shared_ptr<platform::Material>& dry, const std::shared_ptr<platform::Material>& locked,
-                     Vector3 look) {
+                     Vector3 look, float tagScale) {
   GameObject* bed = scene.CreateObject("GardenBed", field);
   bed->transform().SetLocalPosition(local);
   auto& box = bed->AddComponent<platform::BoxCollider>();
@@ -169,18 +182,21 @@ GameObject* BuildBed(platform::Scene& scene, GameObject* field, Vector3 local, c
   component.dryMaterial = dry;
   component.disabledMaterial = locked;
 
-  // Four planting mounds first: they are the planting spots and the first renderer of the bed.
+  // The visible bed under one object (it pops when the bed is bought). Four planting mounds first:
+  // they are the planting spots and the first renderer of the bed.
+  GameObject* view = scene.CreateObject("Look", bed);
+  component.look = view;
   const float s = 0.42f;
   const Vector3 spots[4] = {{-s, 0.32f, -s}, {s, 0.32f, -s}, {-s, 0.32f, s}, {s, 0.32f, s}};
   for (const Vector3& p : spots) {
-    auto& mound = Part(bed, "Spot", "sphere", dry, p, {0.55f, 0.16f, 0.55f});
+    auto& mound = Part(view, "Spot", "sphere", dry, p, {0.55f, 0.16f, 0.55f});
     mound.castShadow = false;
     component.GardenBedMeshRenderers.push_back(&mound);
   }
-  auto& soil = Part(bed, "Soil", "rounded_box", dry, {0, 0.14f, 0}, {1.7f, 0.28f, 1.7f});
+  auto& soil = Part(view, "Soil", "rounded_box", dry, {0, 0.14f, 0}, {1.7f, 0.28f, 1.7f});
   component.GardenBedMeshRenderers.push_back(&soil);
   auto frameWood = Mat("BedFrame", "lit", {0.64f, 0.45f, 0.28f});
-  Part(bed, "Frame", "rounded_box", frameWood, {0, 0.08f, 0}, {1.84f, 0.16f, 1.84f});
+  Part(view, "Frame", "rounded_box", frameWood, {0, 0.08f, 0}, {1.84f, 0.16f, 1.84f});
 
   // Locked look: a price tag, the crop's icon and a coin over the price. Two lines keep it
   // narrower than the beds are apart (a four-digit price on one line with both icons was wider,
@@ -190,6 +206,7 @@ GameObject* BuildBed(platform::Scene& scene, GameObject* field, Vector3 local, c
   component.lockedUi = lockedUi;
   GameObject* tag = scene.CreateObject("Tag", lockedUi);
   tag->transform().SetLocalPosition({0, 0.9f, 0});
+  tag->transform().SetLocalScale({tagScale, tagScale, tagScale});
   props::FaceTheCamera(tag, look);
   auto& icon = props::WorldImage(tag, "CropIcon", "crop_wheat", {-0.33f, kTagIconsY, 0}, {0.66f, 0.66f}, {1, 1, 1, 1}, true);
   icon.sprite = props::CropIcon(crop);
@@ -197,7 +214,7 @@ GameObject* BuildBed(platform::Scene& scene, GameObject* field, Vector3 local, c
   props::WorldImage(tag, "Coin", "coin", {0.33f, kTagIconsY, 0}, {0.56f, 0.56f}, {1, 1, 1, 1}, true);
   auto& price = props::WorldLabel(tag, "Price", {0, 0, 0}, props::kPriceSize, {1, 1, 1, 1});
   component.PriceText = &price;
-  props::KeepOnScreen(tag, {kTagWidth, 1.6f});
+  props::KeepOnScreen(tag, Vector2{kTagWidth, 1.6f} * tagScale);
   props::LiftOverCloud(tag, 1.0f);
 
   // The purchase ring on the ground.
@@ -246,7 +263,9 @@ void BuildFields(platform::Scene& scene, GameObject* parent, Level& assets, cons
 
     GameObject* field = scene.CreateObject("Field " + def.name, holder);
     field->transform().SetPosition(def.position);
-    for (const Vector2& b : def.beds) BuildBed(scene, field, {b.x, 0, b.y}, *crop, dry, locked, look);
+    for (const Vector2& b : def.beds)
+      BuildBed(scene, field, {b.x, 0, b.y}, *crop, dry, locked, look,
+               props::DepthScale(data, def.position + Vector3{b.x, 0.9f, b.y}));
 
     // The cover over a locked field, with how many beds are still to buy.
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
@@ -264,13 +283,18 @@ void BuildFields(platform::Scene& scene, GameObject* parent, Level& assets, cons
     Part(coverObject, "Post", "fence_post", sign, {0, 0.6f, 0}, {0.15f, 1.2f, 0.15f});
     // The sign: a wooden plank fitted to its text, the crop's icon above it; it stays on the screen.
     GameObject* board = scene.CreateObject("Sign", coverObject);
-    board->transform().SetLocalPosition({0, 1.35f, 0});
+    // Side by side, the signs of a left and a right field would run into each other in the middle
+    // of a narrow screen: the left one stands a little farther back, the right one nearer.
+    const float stagger = def.position.x < -0.5f ? 0.5f : def.position.x > 0.5f ? -1.4f : 0.0f;
+    board->transform().SetLocalPosition({0, 1.35f, stagger});
+    const float signScale = props::DepthScale(data, board->transform().position());
+    board->transform().SetLocalScale({signScale, signScale, signScale});
     auto& label = props::WorldLabel(board, "LeftToBuy", {0, 0, 0}, props::kSignSize, {1, 1, 1, 1});
     label.plateColor = {0.72f, 0.5f, 0.3f, 1};
     label.platePadding = 0.35f;
-    auto& icon = props::WorldImage(board, "CropIcon", "crop_wheat", {0, 1.0f, 0}, {0.9f, 0.9f}, {1, 1, 1, 1}, true);
+    auto& icon = props::WorldImage(board, "CropIcon", "crop_wheat", {0, 1.3f, 0}, {0.9f, 0.9f}, {1, 1, 1, 1}, true);
     icon.sprite = props::CropIcon(*crop);
-    props::KeepOnScreen(board, {props::kSignSize * 12.5f, 2.6f});
+    props::KeepOnScreen(board, Vector2{props::kSignSize * 12.5f, 2.6f} * signScale);
 
     auto& garden = field->AddComponent<CultureGarden>();
     garden.timeToWater = def.timeToWater;
@@ -280,8 +304,8 @@ void BuildFields(platform::Scene& scene, GameObject* parent, Level& assets, cons
     garden.growthTime = def.growthTime;
     garden.cultureHitsToCollect = def.cultureHitsToCollect;
     garden.plantData = plant;
-    garden.hitParticles = props::EffectTemplate("HitEffect", {0.85f, 0.95f, 0.45f, 1}, 10);
-    garden.growParticles = props::EffectTemplate("GrownEffect", {1.0f, 0.95f, 0.55f, 1}, 18);
+    garden.hitParticles = props::EffectTemplate("HitEffect", {0.85f, 0.95f, 0.45f, 1}, 16);
+    garden.growParticles = props::EffectTemplate("GrownEffect", {1.0f, 0.95f, 0.55f, 1}, 30);
     garden.buyGardensToOpen = def.buyGardensToOpen;
     garden.closeCover = coverObject;
     garden.cultureIcon = props::CropIcon(*crop);
@@ -373,7 +397,8 @@ Farm BuildFarm(platform::Scene& scene, Level& assets, const LevelData& data) {
   BuildFields(scene, world, assets, data);
   BuildWaterWorkers(scene, world, data);
 
-  // The HUD: the money counter at the top of the screen.
+  // The HUD: the money counter at the top of the screen, beside the gear; the "+N" of money coming
+  // in rises on its right, so that it never crosses the counter's digits.
   GameObject* ui = farm.spine.screenPanel->parent()->parent();
   if (!ui->GetComponent<platform::Canvas>()) ui->AddComponent<platform::Canvas>();
   GameObject* top = scene.CreateObject("TopBar", farm.spine.screenPanel);
@@ -381,13 +406,20 @@ Farm BuildFarm(platform::Scene& scene, Level& assets, const LevelData& data) {
   anchor.anchor = {0.5f, 1};
   anchor.offset = {0, -120};
   GameObject* pill = scene.CreateObject("Pill", top);
-  auto& pillImage = pill->AddComponent<platform::Image>("rounded_rect", Vector2{340, 110});
-  pillImage.SetColor({0.1f, 0.18f, 0.3f, 0.55f});
+  pill->transform().SetLocalPosition({kCounterX, 0, 0});
+  auto& pillImage = pill->AddComponent<platform::Image>("rounded_rect", Vector2{kCounterWidth, 110});
+  pillImage.SetColor({0.1f, 0.18f, 0.3f, 0.85f});
   GameObject* coinIcon = scene.CreateObject("MoneyIcon", top);
-  coinIcon->transform().SetLocalPosition({-105, 0, 0});
-  auto& moneyIcon = coinIcon->AddComponent<platform::Image>("coin", Vector2{84, 84});
+  coinIcon->transform().SetLocalPosition({kCounterX - kCounterWidth / 2 + 52, 0, 0});
+  coinIcon->AddComponent<platform::Image>("coin", Vector2{84, 84});
+  // Where the "+N" labels start (each a little left or right of it and above or below, by the
+  // money system's draws) before they rise and fade.
+  GameObject* popUps = scene.CreateObject("MoneyPopUps", top);
+  popUps->transform().SetLocalPosition({kPopUpX, kPopUpY, 0});
+  auto& popUpAnchor = popUps->AddComponent<platform::Image>("coin", Vector2{1, 1});
+  popUpAnchor.SetColor({1, 1, 1, 0});
   GameObject* moneyTextObject = scene.CreateObject("MoneyText", top);
-  moneyTextObject->transform().SetLocalPosition({-45, 0, 0});
+  moneyTextObject->transform().SetLocalPosition({kCounterX - kCounterWidth / 2 + 100, 0, 0});
   auto& moneyText = moneyTextObject->AddComponent<platform::TextLabel>();
   moneyText.fontSize = 72;
   moneyText.bold = true;
@@ -397,7 +429,7 @@ Farm BuildFarm(platform::Scene& scene, Level& assets, const LevelData& data) {
   GameObject* noticeObject = scene.CreateObject("SaveNotice", farm.spine.screenPanel);
   auto& noticeAnchor = noticeObject->AddComponent<platform::UIAnchor>();
   noticeAnchor.anchor = {0.5f, 1};
-  noticeAnchor.offset = {0, -222};
+  noticeAnchor.offset = {0, -290};
   farm.saveNotice = &noticeObject->AddComponent<Velbrook::SaveNotice>();
   farm.saveNotice->installer = farm.spine.playerData;
   GameObject* noticeLine = scene.CreateObject("Line", noticeObject);
@@ -419,7 +451,7 @@ Farm BuildFarm(platform::Scene& scene, Level& assets, const LevelData& data) {
   AddSystem<InputSystem>(state, "InputSystem");
   AddSystem<PlayerMovementSystem>(state, "PlayerMovementSystem");
   auto& money = AddSystem<MoneySystem>(state, "MoneySystem");
-  money.moneyScreenPos = &moneyIcon;
+  money.moneyScreenPos = &popUpAnchor;
   money.uiMoneyPrefab = MoneyLabelTemplate();
   money.timeToSave = data.money.timeToSave;
   auto& coins = AddSystem<CoinTransitionSystem>(state, "CoinTransitionSystem");

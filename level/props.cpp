@@ -5,6 +5,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/render/animator.h"
+#include "platform/render/button.h"
 #include "platform/render/hover_lift.h"
 #include "platform/render/image.h"
 #include "platform/render/mesh_renderer.h"
@@ -56,6 +57,19 @@ void KeepOnScreen(GameObject* group, Vector2 size) {
   for (platform::Graphic* g : parts) g->screenClamp = &clamp;
 }
 
+float DepthScale(const LevelData& level, Vector3 at) {
+  Vector3 follow = level.cloud.position;
+  if (level.cloud.hasCameraArea) {
+    follow.x = platform::Clamp(follow.x, level.cloud.cameraAreaMin.x, level.cloud.cameraAreaMax.x);
+    follow.z = platform::Clamp(follow.z, level.cloud.cameraAreaMin.y, level.cloud.cameraAreaMax.y);
+  }
+  const Vector3 eye = follow + level.cloud.cameraOffset;
+  const Vector3 look = follow + kCameraLookAhead;
+  const Vector3 forward = (look - eye).Normalized();
+  const float middle = Vector3::Dot(look - eye, forward), there = Vector3::Dot(at - eye, forward);
+  return middle > 0.1f && there > 0.1f ? there / middle : 1.0f;
+}
+
 void FaceTheCamera(GameObject* group, Vector3 look) {
   if (look.SqrLength() > 1e-8f) group->transform().SetRotation(platform::Quaternion::LookRotation(look));
 }
@@ -73,6 +87,13 @@ platform::Image& WorldImage(GameObject* parent, const std::string& name, const c
   img.SetColor(color);
   img.faceCamera = faceCamera;
   return img;
+}
+
+void TapCatcher(GameObject* object, Vector2 size) {
+  auto& taps = object->AddComponent<platform::Button>();
+  taps.size = size;
+  taps.interactable = false;
+  taps.color = taps.disabledColor = {0, 0, 0, 0};
 }
 
 platform::ParticleSystem& Rain(GameObject* parent) {
@@ -166,14 +187,15 @@ platform::Template EffectTemplate(const char* name, Color color, int count) {
                               s.loop = false;
                               s.duration = 0.5f;
                               s.lifetime = 0.8f;
-                              s.speed = 2.8f;
+                              s.speed = 3.4f;
                               s.direction = {0, 1, 0};
                               s.spread = 70;
                               s.gravity = 4;
                               s.startColor = color;
                               s.endColor = {color.r, color.g, color.b, 0};
-                              s.startSize = 0.2f;
-                              s.endSize = 0.04f;
+                              // Large enough to read on a phone from the camera far above.
+                              s.startSize = 0.36f;
+                              s.endSize = 0.08f;
                               s.maxParticles = count * 3;
                             }};
 }

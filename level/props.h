@@ -37,15 +37,26 @@ platform::Image& WorldImage(platform::GameObject* parent, const std::string& nam
 // The height kept free at the top of the screen for the money counter and the gear, in
 // reference units of the 1080-wide screen canvas: world labels never slide under it.
 inline constexpr float kHudTop = 200;
-// World label sizes (font size in world units): at least 12 CSS pixels tall on an upright phone
-// from every place the camera frames them (tests/platform/render_label_size_test.cpp measures).
-inline constexpr float kPriceSize = 0.62f;  // prices on beds and zones
-inline constexpr float kSignSize = 0.72f;   // the signs of closed fields
+// World label sizes (font size in world units) at the depth of the point the camera looks at;
+// a label elsewhere takes DepthScale times its size, so that every label shows the same size on
+// the screen: its digits at least 10 CSS pixels of ink on an upright phone
+// (tests/platform/render_framing_test.cpp measures).
+inline constexpr float kPriceSize = 0.77f;  // prices on beds and zones (five digits fit between two beds)
+inline constexpr float kSignSize = 0.86f;   // the signs of closed fields
+// How much farther from the camera than the point it looks at `at` lies, along its view (1 there;
+// the camera of `level` standing where it follows the cloud from at the start).
+float DepthScale(const LevelData& level, platform::Vector3 at);
 // Keeps the images and labels under `group` on the screen as one rectangle of `size` world units.
 void KeepOnScreen(platform::GameObject* group, platform::Vector2 size);
-// Where the follow camera looks, from the cloud: a little ahead of it, so that the cloud flies in
-// the lower half of the screen with the farm in front of it.
-inline constexpr platform::Vector3 kCameraLookAhead{0, -2.6f, 7.0f};
+// Where the follow camera looks, from the cloud's place in the camera area: the middle of the
+// shipped farm's fence, which the camera frames whole.
+inline constexpr platform::Vector3 kCameraLookAhead{0, -2.6f, 12.5f};
+// The camera's lens: a long one from far above (the level's camera offset), so that the far end of
+// the farm is hardly smaller than the near one. The view holds at least what a screen of
+// kCameraTarget shows with this vertical angle: its width on taller screens (an upright phone), its
+// height on wider ones (the 9:16 window); tests/platform/render_framing_test.cpp measures both.
+inline constexpr float kCameraFieldOfView = 36.0f;
+inline constexpr platform::Vector2 kCameraTarget{1080, 2330};
 // The way the follow camera looks, from a level's camera offset (where it stands from the cloud).
 inline platform::Vector3 FollowCameraLook(platform::Vector3 cameraOffset) { return kCameraLookAhead - cameraOffset; }
 // Turns `group`, a few camera-facing parts in lines (an icon over a price, a caption under a
@@ -56,6 +67,11 @@ void FaceTheCamera(platform::GameObject* group, platform::Vector3 look);
 // Lets `group` rise over the cloud when the cloud hovers above it (the cloud is bound by the farm
 // builder once it exists).
 void LiftOverCloud(platform::GameObject* group, float radius);
+
+// A button that shows nothing and does nothing, `size` reference units on `object` of a screen
+// panel: it takes the taps on a panel's sheet that miss the sheet's own buttons, so that they do
+// not reach a backdrop behind (which closes the panel) or the joystick.
+void TapCatcher(platform::GameObject* object, platform::Vector2 size);
 
 // Particle effects of the farm.
 platform::ParticleSystem& Rain(platform::GameObject* parent);

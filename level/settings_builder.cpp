@@ -11,6 +11,7 @@
 #include "feedback/settings_ui.h"
 #include "feedback/sound_system.h"
 #include "feedback/vibration_system.h"
+#include "level/props.h"
 #include "framework/states/game_state_component.h"
 #include "framework/ui/game_ui_screen.h"
 #include "framework/ui/ui_manager.h"
@@ -53,7 +54,7 @@ Button& SwitchRow(GameObject* sheet, const char* name, float y, const char* spri
   GameObject* switchObject = scene.CreateObject(std::string(name) + "Switch", row);
   switchObject->transform().SetLocalPosition({200, 0, 0});
   auto& button = switchObject->AddComponent<Button>();
-  button.size = {230, 150};
+  button.size = {260, 160};
   button.color = {0.86f, 0.93f, 1.0f, 1};
   // The picture that tells the state; it sits on the button's own object.
   switchObject->AddComponent<Image>(sprite, Vector2{120, 120});
@@ -71,11 +72,11 @@ SettingsParts BuildSettings(platform::Scene& scene, const Spine& spine) {
   GameObject* gearObject = scene.CreateObject("SettingsButton", spine.screenPanel);
   auto& gearAnchor = gearObject->AddComponent<platform::UIAnchor>();
   gearAnchor.anchor = {0, 1};
-  gearAnchor.offset = {95, -120};
+  gearAnchor.offset = {105, -120};
   parts.gear = &gearObject->AddComponent<Button>();
-  parts.gear->size = {120, 120};
+  parts.gear->size = {150, 150};
   parts.gear->color = {0.1f, 0.18f, 0.3f, 0.55f};
-  gearObject->AddComponent<Image>("gear", Vector2{92, 92});
+  gearObject->AddComponent<Image>("gear", Vector2{108, 108});
 
   // The panel: its own screen, drawn over the game screen.
   GameObject* screenObject = scene.CreateObject("SettingsScreen", ui);
@@ -97,20 +98,21 @@ SettingsParts BuildSettings(platform::Scene& scene, const Spine& spine) {
   GameObject* backdropObject = scene.CreateObject("Backdrop", panel);
   auto& backdrop = backdropObject->AddComponent<Button>();
   backdrop.size = {4000, 6000};
-  backdrop.color = {0.05f, 0.1f, 0.2f, 0.3f};
+  backdrop.color = {0.05f, 0.1f, 0.2f, 0.88f};
   GameObject* sheet = scene.CreateObject("Sheet", panel);
   auto& sheetImage = sheet->AddComponent<Image>("rounded_rect", Vector2{820, 820});
-  sheetImage.SetColor({0.93f, 0.96f, 1.0f, 0.98f});
+  sheetImage.SetColor({0.93f, 0.96f, 1.0f, 1});
+  props::TapCatcher(sheet, sheetImage.size);
   Label(sheet, "Title", "Settings", {0, 300, 0}, 78, true);
   parts.soundButton = &SwitchRow(sheet, "Sound", 90, "sound_on");
   parts.hapticButton = &SwitchRow(sheet, "Haptics", -140, "vibration_on");
 
   GameObject* closeObject = scene.CreateObject("Close", sheet);
-  closeObject->transform().SetLocalPosition({330, 330, 0});
+  closeObject->transform().SetLocalPosition({320, 320, 0});
   parts.closeButton = &closeObject->AddComponent<Button>();
-  parts.closeButton->size = {110, 110};
+  parts.closeButton->size = {150, 150};
   parts.closeButton->color = {0.95f, 0.4f, 0.35f, 1};
-  auto& x = Label(closeObject, "X", "X", {0, 0, 0}, 64, true);
+  auto& x = Label(closeObject, "X", "X", {0, 0, 0}, 80, true);
   x.SetColor({1, 1, 1, 1});
 
   // The panel's sound switch is the settings module's. Its haptics switch is the haptics system's

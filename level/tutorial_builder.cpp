@@ -26,6 +26,7 @@ namespace level {
 
 using platform::GameObject;
 using platform::Vector3;
+using platform::Vector2;
 using props::Mat;
 using props::Part;
 using Snippets::Tutorial::TutorialStep;
@@ -105,12 +106,23 @@ void BuildTutorial(platform::Scene& scene, GameObject* world, const LevelData& d
   for (const std::string& name : def.steps) steps.push_back(MakeNamed(name));
   runner.nodes.push_back(std::make_shared<Snippets::Tutorial::TutorialNode>(def.key, std::move(steps)));
 
-  // The places: each turned so that its x axis points up, so the arrow on it points down.
+  // The places: each turned in the plane that faces the follow camera so that the arrow on it
+  // (pointing along its -x) points from the place's caption to the place: seen from the camera
+  // the arrow lies beside what it points at, caption, arrow and target in a line. A place without
+  // a caption of its own points down.
+  const Vector3 look = props::FollowCameraLook(data.cloud.cameraOffset).Normalized();
   GameObject* path = scene.CreateObject("ArrowPath", root);
   for (std::size_t i = 0; i < def.arrowPath.size(); ++i) {
     GameObject* place = scene.CreateObject("Place " + std::to_string(i), path);
     place->transform().SetPosition(def.arrowPath[i]);
-    place->transform().SetRotation(platform::Quaternion::Euler(0, 0, 90));
+    Vector3 toTarget = i < def.textPositions.size() ? def.arrowPath[i] - def.textPositions[i] : Vector3{0, -1, 0};
+    toTarget = toTarget - look * Vector3::Dot(toTarget, look);
+    if (toTarget.SqrLength() < 1e-6f || look.SqrLength() < 1e-6f) {
+      place->transform().SetRotation(platform::Quaternion::Euler(0, 0, 90));
+      continue;
+    }
+    const Vector3 x = toTarget.Normalized() * -1.0f;
+    place->transform().SetRotation(platform::Quaternion::LookRotation(look, Vector3::Cross(look, x)));
   }
   GameObject* captions = scene.CreateObject("TextPositions", root);
   std::vector<GameObject*> textPositions;
@@ -120,22 +132,24 @@ void BuildTutorial(platform::Scene& scene, GameObject* world, const LevelData& d
     textPositions.push_back(at);
   }
 
-  // The caption: a world label, big enough to read on a phone at full scale from the camera that
-  // frames the whole farm (0.007 x 100 = 0.7 world units high, at least 12 CSS pixels on an
-  // upright phone), white with a dark outline.
+  // The caption: a world label the size of the prices at full scale (0.007 x 120 = 0.84 world
+  // units), cream on an opaque dark plate, so that it reads the same over grass, soil, a zone or a
+  // price tag; a caption of more than 14 characters takes two lines.
   GameObject* captionObject = scene.CreateObject("Caption", root);
   captionObject->transform().SetLocalScale({0, 0, 0});
   auto& caption = captionObject->AddComponent<TutorialText>();
+  caption.maxLineLength = 14;
   GameObject* labelObject = scene.CreateObject("Label", captionObject);
   auto& label = labelObject->AddComponent<platform::TextLabel>();
-  label.fontSize = 100;
+  label.fontSize = props::kPriceSize / TutorialArrow::kCaptionScale;
   label.bold = true;
-  label.outlineWidth = 4;
-  label.outlineColor = {0.25f, 0.12f, 0.02f, 1};
   label.SetColor({1.0f, 0.97f, 0.85f, 1});
+  label.plateColor = {0.22f, 0.13f, 0.05f, 1};
+  label.platePadding = 0.3f;
   caption.text = &label;
-  // It stays on the screen (its size in the caption's own units: the longest caption, 100 high).
-  props::KeepOnScreen(captionObject, {1250, 150});
+  // It stays on the screen (its size in the caption's own units: the longest line with its plate,
+  // two lines high).
+  props::KeepOnScreen(captionObject, {820, 320});
 
   // The arrow starts flat and small; its first Appear() grows it at the first place.
   GameObject* arrowObject = scene.CreateObject("TutorialArrow", root);
@@ -146,8 +160,9 @@ void BuildTutorial(platform::Scene& scene, GameObject* world, const LevelData& d
   GameObject* cameraObject = scene.CreateObject("TutorialCamera", arrowObject);
   auto& camera = cameraObject->AddComponent<platform::FollowCamera>();
   camera.followOffset = def.cameraOffset;
-  // Like the cloud's camera it looks a little ahead of what it follows, over the same area.
-  camera.lookOffset = {0, 0, 7};
+  // Like the cloud's camera it looks ahead of what it follows, over the same area: on the shipped
+  // farm, whose camera area is one point, it holds the cloud camera's view of the whole farm.
+  camera.lookOffset = {0, 0, props::kCameraLookAhead.z};
   camera.clampFollow = data.cloud.hasCameraArea;
   camera.followMin = data.cloud.cameraAreaMin;
   camera.followMax = data.cloud.cameraAreaMax;
@@ -168,8 +183,8 @@ void BuildTutorial(platform::Scene& scene, GameObject* world, const LevelData& d
   auto& guideLabel = guideLabelObject->AddComponent<platform::TextLabel>();
   guideLabel.fontSize = label.fontSize * TutorialArrow::kCaptionScale;
   guideLabel.bold = true;
-  guideLabel.outlineWidth = label.outlineWidth;
-  guideLabel.outlineColor = label.outlineColor;
+  guideLabel.plateColor = label.plateColor;
+  guideLabel.platePadding = label.platePadding;
   guideLabel.SetColor(label.color());
   model->SetActive(false);
   guideLabelObject->SetActive(false);

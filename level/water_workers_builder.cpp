@@ -34,7 +34,7 @@ constexpr Color kWaterColour{0.4f, 0.75f, 1.0f, 1};
 // head, and a little behind it), and their text sizes (world units): large enough to read on a
 // phone held upright at the follow camera's distance.
 constexpr Vector3 kViewPlace{0, 2.55f, 0.5f};
-constexpr float kNumberSize = 0.72f;
+constexpr float kNumberSize = props::kSignSize;
 constexpr float kCaptionSize = props::kPriceSize;
 
 platform::TextLabel& Caption(GameObject* parent, const char* name, const char* text, Vector3 at) {
@@ -53,7 +53,7 @@ platform::TextLabel& Price(GameObject* parent) {
 
 // `look`: the way the follow camera looks, which the zone's views face.
 void BuildZone(platform::Scene& scene, GameObject* world, const WaterWorkerZoneDef& def, const platform::Template& worker,
-               Vector3 look) {
+               Vector3 look, float viewScale) {
   GameObject* root = scene.CreateObject("WaterWorkerZone " + std::to_string(def.index), world);
   root->transform().SetPosition(def.position);
   auto& trigger = root->AddComponent<platform::BoxCollider>();
@@ -81,32 +81,35 @@ void BuildZone(platform::Scene& scene, GameObject* world, const WaterWorkerZoneD
   // Closed: a lock and the beds still to buy.
   GameObject* closed = scene.CreateObject("Closed", view);
   closed->transform().SetLocalPosition(kViewPlace);
+  closed->transform().SetLocalScale({viewScale, viewScale, viewScale});
   props::FaceTheCamera(closed, look);
-  props::WorldImage(closed, "Lock", "lock", {-0.45f, 0, 0}, {0.65f, 0.65f}, {1, 1, 1, 1}, true);
+  props::WorldImage(closed, "Lock", "lock", {-0.5f, 0, 0}, {0.75f, 0.75f}, {1, 1, 1, 1}, true);
   auto& left = props::WorldLabel(closed, "BedsToGo", {-0.05f, 0, 0}, kNumberSize, {1, 1, 1, 1});
   left.align = platform::TextLabel::Align::Left;
   zone.gardensBeforeUnlock = &left;
-  Caption(closed, "Caption", "more beds", {0, -0.72f, 0});
-  props::KeepOnScreen(closed, {3.4f, 1.6f});
+  zone.gardensBeforeUnlockCaption = &Caption(closed, "Caption", "more beds", {0, -0.95f, 0});
+  props::KeepOnScreen(closed, Vector2{4.6f, 2.1f} * viewScale);
   zone.closedView = closed;
 
   // For sale: the worker and its price.
   GameObject* buy = scene.CreateObject("Buy", view);
   buy->transform().SetLocalPosition(kViewPlace);
+  buy->transform().SetLocalScale({viewScale, viewScale, viewScale});
   props::FaceTheCamera(buy, look);
-  Caption(buy, "Caption", "Water worker", {0, 0.8f, 0});
+  Caption(buy, "Caption", "Water worker", {0, 1.0f, 0});
   zone.costText = &Price(buy);
-  props::KeepOnScreen(buy, {4.6f, 2.0f});
+  props::KeepOnScreen(buy, Vector2{6.2f, 2.4f} * viewScale);
   props::LiftOverCloud(buy, 1.4f);
   zone.buyView = buy;
 
   // Upgrade for sale: the level it brings and its price.
   GameObject* upgrade = scene.CreateObject("Upgrade", view);
   upgrade->transform().SetLocalPosition(kViewPlace);
+  upgrade->transform().SetLocalScale({viewScale, viewScale, viewScale});
   props::FaceTheCamera(upgrade, look);
-  zone.upgradeLevelText = &Caption(upgrade, "Caption", "Level 2", {0, 0.8f, 0});
+  zone.upgradeLevelText = &Caption(upgrade, "Caption", "Level 2", {0, 1.0f, 0});
   zone.upgradeCostText = &Price(upgrade);
-  props::KeepOnScreen(upgrade, {3.4f, 2.0f});
+  props::KeepOnScreen(upgrade, Vector2{4.4f, 2.4f} * viewScale);
   props::LiftOverCloud(upgrade, 1.4f);
   zone.upgradeView = upgrade;
 
@@ -124,7 +127,8 @@ void BuildWaterWorkers(platform::Scene& scene, GameObject* world, const LevelDat
   const platform::Template worker = WaterWorkerTemplate(data);
   // In index order: the garden start-up finds the zones in hierarchy order.
   const Vector3 look = props::FollowCameraLook(data.cloud.cameraOffset);
-  for (const WaterWorkerZoneDef& def : data.waterWorkers.zones) BuildZone(scene, world, def, worker, look);
+  for (const WaterWorkerZoneDef& def : data.waterWorkers.zones)
+    BuildZone(scene, world, def, worker, look, props::DepthScale(data, def.position + kViewPlace));
 }
 
 platform::Template WaterWorkerTemplate(const LevelData& data) {

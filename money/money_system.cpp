@@ -19,10 +19,6 @@ namespace {
 constexpr float kCountSpeed = 2.0f;
 constexpr float kCountRefresh = 0.05f;
 
-// The label's place beside the icon: x in -30..199, y in -25..24 (screen units).
-constexpr int kLabelMinX = -30, kLabelMaxX = 200;
-constexpr int kLabelMinY = -25, kLabelMaxY = 25;
-
 }  // namespace
 
 void MoneySystem::OnInit() {
@@ -48,8 +44,8 @@ void MoneySystem::AddMoney(int amount) {
   player->Money = platform::AddSaturated(player->Money, amount);
 
   UIMoney* label = moneyPool->GetPooledObject();
-  const int dx = platform::Random::Range(kLabelMinX, kLabelMaxX);
-  const int dy = platform::Random::Range(kLabelMinY, kLabelMaxY);
+  const int dx = platform::Random::Range(kLabelMinX, kLabelMaxX + 1);
+  const int dy = platform::Random::Range(kLabelMinY, kLabelMaxY + 1);
   label->transform().SetPosition(moneyScreenPos->transform().position() +
                                  platform::Vector3(static_cast<float>(dx), static_cast<float>(dy), 0.0f));
   char buffer[16] = {'+'};

@@ -31,6 +31,9 @@ class MoneySystem : public Velbrook::GameSystem {
   float time = 0;
 
   static constexpr int kLabelPoolSize = 60;
+  // A label's place from the anchor: x in -30..199, y in -25..24 (screen units, both inclusive).
+  static constexpr int kLabelMinX = -30, kLabelMaxX = 199;
+  static constexpr int kLabelMinY = -25, kLabelMaxY = 24;
 
   void OnInit() override;
   // The periodic save.

@@ -15,7 +15,7 @@ void UIMoney::OnEnable() {
 
 void UIMoney::Fade() {
   const float d = platform::Random::Range(0.2f, 0.4f);
-  const float r = platform::Random::Range(30.0f, 120.0f);
+  const float r = platform::Random::Range(kMinRise, kMaxRise);
   platform::Tweens::MoveY(*rectTransform, rectTransform->position().y + r, d).Cosmetic();
   platform::Tweens::Fade(*text, 0.0f, d).Cosmetic();
   platform::Tweens::Fade(*coinImage, 0.0f, d).Cosmetic().OnComplete([this] { gameObject()->SetActive(false); });

@@ -11,6 +11,8 @@ class Transform;
 
 class UIMoney : public platform::Component {
  public:
+  // How far a label rises while it fades (screen units).
+  static constexpr float kMinRise = 30, kMaxRise = 120;
   // Set by the label template: the "+N" text and the coin picture beside it.
   platform::TextLabel* text = nullptr;
   platform::Image* coinImage = nullptr;

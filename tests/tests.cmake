@@ -90,7 +90,8 @@ gtest_discover_tests(render_gl_tests DISCOVERY_TIMEOUT 120)
 # The front end (gathering, UI quads) needs no window; it is also tested on the shipped farm.
 add_executable(render_frame_tests ${PLATFORM_GL_FRAME_TESTS}
   ${CMAKE_SOURCE_DIR}/tests/platform/render_farm_frame_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/platform/render_framing_test.cpp ${CLOUDACRE_ALLOC_COUNTER})
+  ${CMAKE_SOURCE_DIR}/tests/platform/render_framing_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/render_hud_test.cpp ${CLOUDACRE_ALLOC_COUNTER})
 target_include_directories(render_frame_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(render_frame_tests PRIVATE cloudacre_gl cloudacre_app GTest::gtest_main)
 target_compile_definitions(render_frame_tests PRIVATE CLOUDACRE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

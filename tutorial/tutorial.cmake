@@ -14,6 +14,7 @@ list(APPEND GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/tutorial/tutorial_completion.cpp
   ${CMAKE_SOURCE_DIR}/tutorial/tutorial_finger.cpp
   ${CMAKE_SOURCE_DIR}/tutorial/tutorial_guide.cpp
+  ${CMAKE_SOURCE_DIR}/tutorial/tutorial_text.cpp
   ${CMAKE_SOURCE_DIR}/tutorial/update_cloud_step.cpp
   ${CMAKE_SOURCE_DIR}/tutorial/water_gardeb_bed_step.cpp
   ${CMAKE_SOURCE_DIR}/tutorial/worker_sell_step.cpp

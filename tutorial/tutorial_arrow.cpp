@@ -1,6 +1,8 @@
 // TutorialArrow: the tutorial's pointer and caption (see the header).
 #include "tutorial/tutorial_arrow.h"
 
+#include <vector>
+
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_data.h"
 #include "platform/render/text_label.h"
@@ -8,6 +10,7 @@
 #include "platform/tweens/tweens.h"
 #include "tutorial/engine/tutorial_system.h"
 #include "tutorial/tutorial_completion.h"
+#include "tutorial/tutorial_finger.h"
 #include "tutorial/tutorial_text.h"
 
 void TutorialArrow::Awake() {
@@ -32,7 +35,7 @@ platform::Routine TutorialArrow::AppearCo(std::string text) {
   co_await platform::WaitSeconds{kAppearDelay};
   ShowAtNextPlace();
   if (tutorialText && currentPosition >= 0 && currentPosition < static_cast<int>(arrowPositions.size())) {
-    if (tutorialText->text) tutorialText->text->SetText(text);
+    tutorialText->Show(text);
     if (static_cast<std::size_t>(currentPosition) < textPositions.size())
       tutorialText->transform().SetPosition(textPositions[static_cast<std::size_t>(currentPosition)]->transform().position());
     captionShrink_.Kill();
@@ -93,4 +96,8 @@ void TutorialArrow::Complete() {
   if (arrowPath)
     for (platform::GameObject* place : arrowPath->children()) place->SetActive(false);
   bob_.Kill();
+  // The pointing hands on the upgrades go with it, in this frame.
+  std::vector<TutorialFinger*> fingers;
+  scene().FindObjectsOfType(fingers, true);
+  for (TutorialFinger* finger : fingers) finger->gameObject()->SetActive(false);
 }

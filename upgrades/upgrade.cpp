@@ -9,6 +9,7 @@
 #include "platform/render/button.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
+#include "platform/tweens/tweens.h"
 #include "tutorial/tutorial_finger.h"
 #include "upgrades/upgrade_ui_refs.h"
 
@@ -74,8 +75,16 @@ void Upgrade::UpdateTextField() {
   }
 }
 
+void Upgrade::PopButton() {
+  if (!button) return;
+  pop_.Kill();
+  button->transform().SetLocalScale({1, 1, 1});
+  pop_ = platform::Tweens::PunchScale(button->transform(), {0.16f, 0.16f, 0}, 0.3f, 6, 0.5f).Cosmetic();
+}
+
 void Upgrade::LevelUp(Velbrook::GameSystem* /*upgradeSystem*/) {
   HideTutorialFinger();
+  PopButton();
   platform::Signals::Get<VibrationSignal>().Dispatch();
   platform::Signals::Get<SpendMoneySignal>().Dispatch(upgradeData->upgradeCost);
   upgradeData->upgradeCost = RaisedCost(upgradeData->upgradeCost, upgradeData->upgradeIncreaseRate);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "framework/data/upgrade_data.h"
+#include "platform/tweens/tween_manager.h"
 
 namespace platform {
 class Button;
@@ -53,6 +54,8 @@ class Upgrade {
   void HideTutorialFinger() const;
   // Shows "MAX" as the level and the current price.
   void ShowMax() const;
+  // The buy button pops (a short punch of its size): the purchase has landed.
+  void PopButton();
 
   // The price after `cost` with the factor `rate`: multiplied in single precision, truncated.
   static int RaisedCost(int cost, float rate);
@@ -60,4 +63,7 @@ class Upgrade {
   static std::string_view LevelLabel(int level, char (&buffer)[24]);
   // Writes `prefix` followed directly by `level` into a caller's buffer; returns the text.
   static std::string_view AnalyticsId(std::string_view prefix, int level, char (&buffer)[96]);
+
+ private:
+  platform::Tween pop_;
 };

@@ -152,7 +152,15 @@ void WaterWorkerZone::Init() {
   platform::Show(buyView, false);
   Enable(closedView);
   Enable(globalView);
-  if (gardensBeforeUnlock) gardensBeforeUnlock->SetNumber(gardensToOpen - player->totalBoughtGardens);
+  ShowBedsToGo();
+}
+
+void WaterWorkerZone::ShowBedsToGo() {
+  Velbrook::PlayerData* player = Player();
+  if (!player) return;
+  const int left = gardensToOpen - player->totalBoughtGardens;
+  if (gardensBeforeUnlock) gardensBeforeUnlock->SetNumber(left);
+  if (gardensBeforeUnlockCaption) gardensBeforeUnlockCaption->SetText(left == 1 ? "more bed" : "more beds");
 }
 
 void WaterWorkerZone::Enable(platform::GameObject* view) {
@@ -193,7 +201,7 @@ void WaterWorkerZone::BoughtGarden() {
   }
   // 3. Closed: count down the beds; enough of them offer the worker.
   if (Shown(closedView)) {
-    if (gardensBeforeUnlock) gardensBeforeUnlock->SetNumber(gardensToOpen - player->totalBoughtGardens);
+    ShowBedsToGo();
     if (player->totalBoughtGardens >= gardensToOpen) UnlockBuying();
     return;
   }

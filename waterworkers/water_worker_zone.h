@@ -41,6 +41,8 @@ class WaterWorkerZone : public platform::Component {
   // (closed view), what is still to pay for the next level (upgrade view).
   platform::TextLabel* costText = nullptr;
   platform::TextLabel* gardensBeforeUnlock = nullptr;
+  // The words under that number: "more beds", or "more bed" when one is left.
+  platform::TextLabel* gardensBeforeUnlockCaption = nullptr;
   platform::TextLabel* upgradeCostText = nullptr;
   // The zone's place in the chain, 0-based; also its element in PlayerData.waterWorkerZoneData.
   int index = 0;
@@ -80,6 +82,8 @@ class WaterWorkerZone : public platform::Component {
   void Start() override;
 
  private:
+  // The closed view's count of beds still to buy, and its words.
+  void ShowBedsToGo();
   void StartWork();
   void Enable(platform::GameObject* view);
   void EnableZone();

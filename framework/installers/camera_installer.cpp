@@ -1,5 +1,6 @@
 #include "framework/installers/camera_installer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -47,6 +48,7 @@ void CameraInstaller::Resize() {
   platform::Log::Info(line);
   for (auto& [camera, base] : fovDictionary) {
     float v = FitValue(base, targetAspect, screenAspect);
+    if (fitInside) v = std::max(v, base);
     if (camera->orthographic)
       camera->orthographicSize = v;
     else

@@ -22,6 +22,10 @@ class CameraInstaller : public Installer {
   std::vector<platform::Camera*> cameras;
   platform::Vector2 targetResolution{1080, 1920};
   platform::Vector2 screenRatioClamp{0, 1};
+  // Off: every screen keeps the target's horizontal view. On: a screen wider than the target
+  // keeps the target's vertical view instead, so that every screen shows at least the target's
+  // view both ways (a level framed for the target is never cut on a wide screen).
+  bool fitInside = false;
 
   int Order() const override { return 1000; }
   void Process() override;

@@ -167,4 +167,25 @@ TEST(CameraInstallerTest, FitKeepsTheTargetHorizontalViewAndIsIdempotent) {
   EXPECT_EQ(capture.Lines().back().text, "Camera was already added");
 }
 
+TEST(CameraInstallerTest, FitInsideKeepsTheTargetHeightOnWiderScreensAndItsWidthOnTallerOnes) {
+  FrameworkScene s;
+  auto& cam = s.engine.scene.CreateObject("Camera", s.root)->AddComponent<platform::Camera>();
+  cam.fieldOfView = 32;
+  auto& fit = s.engine.scene.CreateObject("Cams", s.root)->AddComponent<CameraInstaller>();
+  fit.targetResolution = {1080, 2070};
+  fit.fitInside = true;
+  s.engine.input.SetScreenSize({780, 1688});
+  s.State(GameStateID::Game);
+  s.Start();
+  const float target = 1080.0f / 2070;
+  EXPECT_NEAR(cam.fieldOfView, CameraInstaller::FitValue(32, target, 780.0f / 1688), 1e-4f) << "taller: the width";
+  EXPECT_GT(cam.fieldOfView, 32.0f);
+  // Wider screens (the 9:16 window, a landscape one) keep the height the target shows.
+  for (platform::Vector2 screen : {platform::Vector2{540, 960}, platform::Vector2{1920, 1080}}) {
+    s.engine.input.SetScreenSize(screen);
+    s.engine.Frame(1.0f / 60);
+    EXPECT_NEAR(cam.fieldOfView, 32.0f, 1e-4f) << screen.x << "x" << screen.y;
+  }
+}
+
 }  // namespace

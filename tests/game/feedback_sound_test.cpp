@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "game/feedback_fixture.h"
@@ -88,6 +89,48 @@ TEST(SoundSystemTest, TheSoundsAreLoudWhereTheyPlayAndLoopsJoinWithoutAJump) {
     const float ratio = rms(v.size() - n, n) / rms(0, n);
     EXPECT_GT(ratio, 0.7f);
     EXPECT_LT(ratio, 1.4f);
+  }
+}
+
+// The share of a sound's energy above `hz`: what two one-pole high-pass stages at `hz` let through.
+float ShareAbove(const std::vector<float>& v, float hz, int rate) {
+  const float a = std::exp(-2.0f * 3.14159265f * hz / static_cast<float>(rate));
+  float x1 = 0, y1 = 0, z1 = 0, high = 0, all = 0;
+  for (float x : v) {
+    const float y = a * (y1 + x - x1);  // first stage
+    x1 = x;
+    const float z = a * (z1 + y - y1);  // second stage
+    y1 = y, z1 = z;
+    high += z * z;
+    all += x * x;
+  }
+  return all > 0 ? high / all : 0;
+}
+
+TEST(SoundSystemTest, TheRainIsASoftHissBehindTheEffects) {
+  SoundGame s;
+  const platform::synth::Track rain = SoundBank::Make(SoundCue::Rain);
+  const int rate = rain.sampleRate();
+  float rainSquares = 0;
+  for (float x : rain.samples()) rainSquares += x * x;
+  const float rainLevel = s.game.sound->rainVolume * std::sqrt(rainSquares / static_cast<float>(rain.samples().size()));
+  const float rainBright = ShareAbove(rain.samples(), 4000, rate);
+  std::printf("rain: level %.3f at its volume, %.1f %% of its energy above 4 kHz\n", rainLevel, rainBright * 100);
+  EXPECT_LT(rainBright, 0.02f) << "a soft hiss, not a harsh one (it was 2.8 %)";
+  for (SoundCue cue : {SoundCue::BedBought, SoundCue::CropReady, SoundCue::ScytheHit, SoundCue::Sale,
+                       SoundCue::MoneyCollected, SoundCue::Upgrade, SoundCue::CoinPaid}) {
+    SCOPED_TRACE(SoundBank::Name(cue));
+    const std::vector<float> v = SoundBank::Make(cue).samples();
+    // The effect's loudest twentieth of a second.
+    const std::size_t n = static_cast<std::size_t>(rate / 20);
+    float loudest = 0;
+    for (std::size_t from = 0; from + n <= v.size(); from += n / 4) {
+      float sum = 0;
+      for (std::size_t k = from; k < from + n; ++k) sum += v[k] * v[k];
+      loudest = std::max(loudest, std::sqrt(sum / static_cast<float>(n)));
+    }
+    EXPECT_GT(loudest, 2.0f * rainLevel) << "the effect stands out of the rain";
+    std::printf("%-16s loudest %.3f: %.1f times the rain\n", SoundBank::Name(cue), loudest, loudest / rainLevel);
   }
 }
 

@@ -190,7 +190,7 @@ TEST(GardenFieldTest, AClosedFieldHidesItsBedsAndOpensWhenEnoughBedsAreBought) {
   };
   buyBed(level.fields[0].beds[0]);
   EXPECT_FALSE(closed.garden->opened);
-  EXPECT_EQ(closed.leftToBuy->text(), "Buy 1 garden beds");
+  EXPECT_EQ(closed.leftToBuy->text(), "Buy 1 garden bed") << "one bed left: the singular";
   EXPECT_EQ(closed.garden->boughtGardens, 1);
 
   device.prefs.DeleteKey("saveKey");

@@ -7,6 +7,8 @@
 #include "framework/framework_fixture.h"
 #include "framework/signals/signals.h"
 #include "game/economy_fixture.h"
+#include "platform/render/image.h"
+#include "tutorial/tutorial_finger.h"
 #include "upgrades/upgrade.h"
 
 using economy_testing::MakeRow;
@@ -180,6 +182,21 @@ TEST_F(UpgradeModelTest, TheTutorialFingerPulsesToHalfSizeAndBackForever) {
   EXPECT_NEAR(scaleAt(624), 1.0f, 1e-3f);
   EXPECT_EQ(t.localScale().x, t.localScale().y);
   EXPECT_EQ(t.localScale().x, t.localScale().z);
+}
+
+// During the tutorial the hand shows only on a button that can be pressed: on the hire panel the
+// hire's finger points while the player can pay for it, and none points at the cloud upgrade the
+// player cannot afford yet.
+TEST_F(UpgradeModelTest, TheTutorialFingerShowsOnlyWhileItsButtonCanBePressed) {
+  auto& hand = row.finger->gameObject()->AddComponent<platform::Image>("hand", platform::Vector2{110, 110});
+  row.finger->button = row.button;
+  row.finger->image = &hand;
+  for (bool pressable : {false, true, false}) {
+    row.button->interactable = pressable;
+    s.engine.Frame(kFrame);
+    EXPECT_EQ(hand.enabled(), pressable) << (pressable ? "pressable: the hand points" : "not pressable: no hand");
+    EXPECT_TRUE(row.FingerShown()) << "the finger itself stays, for when the button can be pressed";
+  }
 }
 
 }  // namespace

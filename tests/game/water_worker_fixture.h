@@ -72,6 +72,7 @@ struct Zone {
   platform::Image* ring = nullptr;
   platform::TextLabel* cost = nullptr;
   platform::TextLabel* bedsToGo = nullptr;
+  platform::TextLabel* bedsToGoWords = nullptr;
   platform::TextLabel* upgradeCost = nullptr;
   platform::GameObject* global = nullptr;
   platform::GameObject* closed = nullptr;
@@ -205,6 +206,7 @@ class WaterFarm {
     z.ring->SetFillAmount(0);
     z.closed = sc.CreateObject("Closed", z.global);
     z.bedsToGo = &sc.CreateObject("BedsToGo", z.closed)->AddComponent<platform::TextLabel>();
+    z.bedsToGoWords = &sc.CreateObject("Caption", z.closed)->AddComponent<platform::TextLabel>("more beds");
     z.buy = sc.CreateObject("Buy", z.global);
     z.cost = &sc.CreateObject("Cost", z.buy)->AddComponent<platform::TextLabel>();
     z.upgrade = sc.CreateObject("Upgrade", z.global);
@@ -212,6 +214,7 @@ class WaterFarm {
     z.zone->fillImage = z.ring;
     z.zone->costText = z.cost;
     z.zone->gardensBeforeUnlock = z.bedsToGo;
+    z.zone->gardensBeforeUnlockCaption = z.bedsToGoWords;
     z.zone->upgradeCostText = z.upgradeCost;
     z.zone->globalView = z.global;
     z.zone->closedView = z.closed;

@@ -87,6 +87,7 @@ TEST(WaterWorkerZoneTest, AClosedZoneCountsTheBedsToGoAndOffersItsWorkerAtItsBed
   EXPECT_TRUE(z.ClosedShown());
   EXPECT_FALSE(z.BuyShown());
   EXPECT_EQ(z.bedsToGo->text(), "2");
+  EXPECT_EQ(z.bedsToGoWords->text(), "more beds");
   // Closed: the zone does not listen to the cloud.
   farm.CloudInto(z);
   farm.Seconds(1.5f);
@@ -94,6 +95,7 @@ TEST(WaterWorkerZoneTest, AClosedZoneCountsTheBedsToGoAndOffersItsWorkerAtItsBed
   farm.CloudAway();
   farm.BuyBed(3);
   EXPECT_EQ(z.bedsToGo->text(), "1");
+  EXPECT_EQ(z.bedsToGoWords->text(), "more bed") << "one bed left: the singular";
   EXPECT_TRUE(z.ClosedShown());
   farm.BuyBed(4);
   EXPECT_FALSE(z.ClosedShown());

@@ -18,9 +18,11 @@
 #include "platform/render/button.h"
 #include "platform/render/canvas.h"
 #include "platform/render/image.h"
+#include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
 #include "platform/storage/memory_preferences.h"
 #include "player/input_system.h"
+#include "player/player_component.h"
 
 namespace {
 
@@ -122,11 +124,44 @@ TEST(FarmFeedbackTest, TheGearSitsTopLeftAndAFingerOpensTheSettingsPanelAndWorks
   EXPECT_FALSE(s.screen->IsOpen());
   EXPECT_TRUE(s.gear->gameObject()->activeInHierarchy());
   EXPECT_FALSE(InputSystem::disabled);
-  // A tap beside the panel closes it too.
+  // A tap beside the panel closes it too; a tap on the panel's sheet beside its buttons does not.
   run.Tap(gear);
   ASSERT_TRUE(s.screen->IsOpen());
+  run.Tap({screen.x * 0.5f, screen.y * 0.5f - 0.2f * screen.x});
+  EXPECT_TRUE(s.screen->IsOpen()) << "a tap on the sheet below the switches";
   run.Tap({screen.x * 0.5f, screen.y * 0.1f});
   EXPECT_FALSE(s.screen->IsOpen());
+}
+
+// The upgrades panel opens under the cloud's steering finger: the joystick rests while it is open,
+// so the finger still down steers nothing and lifting it does nothing; the panel says how to leave
+// it, a tap on its sheet beside its buttons keeps it, a tap beside it closes it.
+TEST(FarmFeedbackTest, TheUpgradesPanelSaysHowToCloseItAndATapBesideItDoes) {
+  FeedbackFarm run(false);
+  run.Seconds(0.2);
+  platform::GameObject* panel = run.engine->scene.FindObject("UpgradesPanel");
+  ASSERT_NE(panel, nullptr);
+  platform::GameObject* hint = panel->Find("Hint");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->GetComponent<platform::TextLabel>()->text(), "Tap outside the panel to close it");
+  const platform::Vector2 screen = run.engine->input.screenSize();
+  // A finger steering, the cloud in the workers zone: a second later the panel opens.
+  run.engine->input.PointerDown({screen.x * 0.5f, screen.y * 0.3f});
+  run.Frame();
+  const platform::Vector3 zone = run.engine->scene.FindObject("WorkersZone")->transform().position();
+  platform::Transform& cloud = run.farm.cloud->transform();
+  cloud.SetPosition({zone.x, cloud.position().y, zone.z});
+  run.Seconds(1.5);
+  ASSERT_TRUE(panel->activeInHierarchy());
+  EXPECT_TRUE(InputSystem::disabled);
+  run.engine->input.PointerUp({screen.x * 0.5f, screen.y * 0.3f});
+  run.Frame();
+  EXPECT_TRUE(panel->activeInHierarchy()) << "the finger lifted from steering closes nothing";
+  run.Tap({screen.x * 0.5f, screen.y * 0.5f - 0.56f * screen.x});
+  EXPECT_TRUE(panel->activeInHierarchy()) << "a tap on the sheet by its hint";
+  run.Tap({screen.x * 0.5f, screen.y * 0.03f});
+  EXPECT_FALSE(panel->activeInHierarchy()) << "a tap beside the panel";
+  EXPECT_FALSE(InputSystem::disabled);
 }
 
 TEST(FarmFeedbackTest, AnAutopilotFarmSoundsItsMomentsAndFeelsItsPurchases) {

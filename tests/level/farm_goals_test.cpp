@@ -41,7 +41,8 @@ TEST(FarmGoalsTest, ClosedFieldsAndZonesCountTheBedsToGoUntilEverythingIsOpen) {
       const bool closed = Shown(f->closeCover);
       EXPECT_EQ(closed, beds < f->buyGardensToOpen) << f->gameObject()->name << " at " << beds << " beds";
       if (!closed) continue;
-      EXPECT_EQ(f->leftToBuyText->text(), "Buy " + std::to_string(f->buyGardensToOpen - beds) + " garden beds");
+      const int left = f->buyGardensToOpen - beds;
+      EXPECT_EQ(f->leftToBuyText->text(), "Buy " + std::to_string(left) + (left == 1 ? " garden bed" : " garden beds"));
       ++inView;
     }
     bool allWorkers = true;

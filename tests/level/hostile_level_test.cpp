@@ -68,9 +68,9 @@ TEST(HostileLevelTest, BadValuesNameTheFileThePathAndWhatWasExpected) {
   const Case cases[] = {
       {"\"capacity\": 5", "\"capacity\": -1e400", "farm.json: line 11: expected a number from -1e308 to 1e308, found -1e400"},
       {"\"capacity\": 5", "\"capacity\": 0", "farm.json: cloud.capacity: expected a number from 1 to 100000, found 0"},
-      {"\"bounds\": { \"min\": [-10, -13], \"max\": [10, 20] }",
+      {"\"bounds\": { \"min\": [-8.5, -13], \"max\": [8.5, 25] }",
        "\"bounds\": { \"min\": [-1e8, -1e8], \"max\": [1e8, 1e8] }", "farm.json: bounds.min: expected an array of two numbers [x, z] from -10000 to 10000"},
-      {"\"bounds\": { \"min\": [-10, -13], \"max\": [10, 20] }", "\"bounds\": { \"min\": [-5000, -13], \"max\": [5000, 14] }",
+      {"\"bounds\": { \"min\": [-8.5, -13], \"max\": [8.5, 25] }", "\"bounds\": { \"min\": [-5000, -13], \"max\": [5000, 14] }",
        "farm.json: bounds.max: expected a fenced area at most 400 long on each side"},
       {"\"flask\": { \"position\": [-5.6, 0, -8.8]", "\"flask\": { \"position\": [-5.6, 0, -9000]",
        "farm.json: flask.position: expected a place inside the fenced area (bounds)"},
@@ -86,9 +86,9 @@ TEST(HostileLevelTest, BadValuesNameTheFileThePathAndWhatWasExpected) {
       {"\"zoneSize\": [3.4, 8, 3.2]", "\"zoneSize\": [3.4, -8, 3.2]", "farm.json: barn.zoneSize: expected a size"},
       {"\"durationMeshSize\": 0.25,", "\"durationMeshSize\": 0.25, \"contactBox\": [0, 1, 0.5],",
        "farm.json: cloud.contactBox: expected a size [x, y, z] with each part from 0.05 to 10"},
-      {"\"max\": [2.5, -6] }", "\"max\": [-3, -6] }", "farm.json: cloud.cameraArea.max: expected a corner at or beyond min in x and z"},
-      {"\"min\": [-2.5, -9]", "\"min\": [-2.5]", "farm.json: cloud.cameraArea.min: expected an array of two numbers [x, z]"},
-      {"\"cameraOffset\": [0, 28, -11]", "\"cameraOffset\": [0, 28, -1e6]", "farm.json: cloud.cameraOffset: expected an array of three numbers [x, y, z] from -100 to 100"},
+      {"\"max\": [0, -8] }", "\"max\": [-3, -8] }", "farm.json: cloud.cameraArea.max: expected a corner at or beyond min in x and z"},
+      {"\"min\": [0, -8]", "\"min\": [0]", "farm.json: cloud.cameraArea.min: expected an array of two numbers [x, z]"},
+      {"\"cameraOffset\": [0, 58.3, -7.3]", "\"cameraOffset\": [0, 58.3, -1e6]", "farm.json: cloud.cameraOffset: expected an array of three numbers [x, y, z] from -100 to 100"},
       {"\"count\":      { \"upgradeCost\": 13, \"level\": 0, \"maxLevel\": 8,",
        "\"count\":      { \"upgradeCost\": 13, \"level\": 0, \"maxLevel\": 65535,", "farm.json: workers.count.maxLevel: expected a whole number from 0 to 100"},
       {"\"count\":      { \"upgradeCost\": 13, \"level\": 0,", "\"count\":      { \"upgradeCost\": 13, \"level\": 9,",
@@ -117,7 +117,7 @@ TEST(HostileLevelTest, AFarmWithMoreBedsThanTheLimitIsRefused) {
               "], \"grid\": { \"rows\": 20, \"columns\": 20, \"spacing\": 2.4 }, \"cost\": 10, \"timeToWater\": 2, "
               "\"waterToGrow\": 1, \"growthTime\": 5, \"cultureHitsToCollect\": 3, \"buyGardensToOpen\": 0 }";
   }
-  std::string text = Replace(Farm(), "\"bounds\": { \"min\": [-10, -13], \"max\": [10, 20] }",
+  std::string text = Replace(Farm(), "\"bounds\": { \"min\": [-8.5, -13], \"max\": [8.5, 25] }",
                              "\"bounds\": { \"min\": [-200, -200], \"max\": [200, 200] }");
   const std::size_t start = text.find("\"fields\": [");
   const std::size_t end = text.find("],\n  \"tutorial\"");
@@ -129,7 +129,7 @@ TEST(HostileLevelTest, AFarmWithMoreBedsThanTheLimitIsRefused) {
 TEST(HostileLevelTest, TheLargestAllowedFenceBuildsAndPlaysWithTheAutopilot) {
   // The flask and the zones at far corners of a fence at the size limit: the farm is built and
   // the autopilot plans its way across it without running out of memory or time.
-  std::string text = Replace(Farm(), "\"bounds\": { \"min\": [-10, -13], \"max\": [10, 20] }",
+  std::string text = Replace(Farm(), "\"bounds\": { \"min\": [-8.5, -13], \"max\": [8.5, 25] }",
                              "\"bounds\": { \"min\": [-200, -200], \"max\": [200, 200] }");
   text = Replace(text, "\"flask\": { \"position\": [-5.6, 0, -8.8]", "\"flask\": { \"position\": [-195, 0, -195]");
   level::LevelData data = ParseLevel(text, "farm.json");

@@ -113,15 +113,15 @@ TEST(LevelLoaderTest, TutorialMistakesAreNamedWithTheirPlaceInTheFile) {
       {steps, "\"steps\": 5", "farm.json: tutorial.steps: expected an array of at most 32 texts, found 5"},
       {steps, "\"steps\": []", "farm.json: tutorial.steps: expected at least one step"},
       {"\"key\": \"FirstSteps\"", "\"key\": \"\"", "farm.json: tutorial.key: expected a node key of 1 to 64 characters"},
-      {"\"arrowPath\":     [[0, 1.2, -4.2], ", "\"arrowPath\":     [",
+      {"\"arrowPath\":     [[0.8, 0.5, -5.5], ", "\"arrowPath\":     [",
        "farm.json: tutorial.arrowPath: expected a place for each of the 6 steps"},
-      {"\"textPositions\": [[0, 3.9, -4.2], ", "\"textPositions\": [",
+      {"\"textPositions\": [[4.6, 4.6, -8.9], ", "\"textPositions\": [",
        "farm.json: tutorial.textPositions: expected a caption position for each of the 6 places"},
-      {"[-5.6, 3.75, -8.8]", "[-70, 3.75, -8.8]",
-       "farm.json: tutorial.arrowPath[1]: expected a place inside the fenced area (bounds), found [-70,3.75,-8.8]"},
-      {"[-5.6, 3.75, -8.8]", "[-5.6, 3.75]", "farm.json: tutorial.arrowPath[1]: expected a point [x, y, z]"},
-      {"[-5.0, 6.2, -8.8]", "[-5.0, 6.2, 90.5]", "farm.json: tutorial.textPositions[1]: expected a place inside the fenced area"},
-      {"\"cameraOffset\": [0, 30, -11]", "\"cameraOffset\": [0, 30, -850]",
+      {"[-3.9, 1.5, -8.6]", "[-70, 1.5, -8.6]",
+       "farm.json: tutorial.arrowPath[1]: expected a place inside the fenced area (bounds), found [-70,1.5,-8.6]"},
+      {"[-3.9, 1.5, -8.6]", "[-3.9, 1.5]", "farm.json: tutorial.arrowPath[1]: expected a point [x, y, z]"},
+      {"[0.6, 4.6, -10.6]", "[0.6, 4.6, 90.5]", "farm.json: tutorial.textPositions[1]: expected a place inside the fenced area"},
+      {"\"cameraOffset\": [0, 60.9, -7.3]", "\"cameraOffset\": [0, 60.9, -850]",
        "farm.json: tutorial.cameraOffset: expected an array of three numbers [x, y, z] from -100 to 100"},
       // The farm's starting values the tutorial needs.
       {"\"upgradeCost\": 13, \"level\": 0,", "\"upgradeCost\": 13, \"level\": 1,",
@@ -206,8 +206,8 @@ TEST(LevelLoaderTest, TheShippedFarmHasAChainOfWaterWorkerZones) {
 }
 
 TEST(LevelLoaderTest, WaterWorkerZonesAreReadInIndexOrderAndCheckedWithClearErrors) {
-  const std::string z0 = R"({ "index": 0, "position": [-6.8, 0, -4.4], "defaultCost": 120,   "gardensToOpen": 6,  "maxLevel": 5 })";
-  const std::string z1 = R"({ "index": 1, "position": [6.8, 0, -4.4],  "defaultCost": 210,   "gardensToOpen": 14, "maxLevel": 4 })";
+  const std::string z0 = R"({ "index": 0, "position": [-6.4, 0, -3.6], "defaultCost": 120,   "gardensToOpen": 6,  "maxLevel": 5 })";
+  const std::string z1 = R"({ "index": 1, "position": [6.4, 0, -3.6],  "defaultCost": 210,   "gardensToOpen": 14, "maxLevel": 4 })";
   // Listed out of order, the zones come in index order.
   const level::LevelData swapped = ParseLevel(Replace(Farm(), z0 + ",\n      " + z1, z1 + ",\n      " + z0), "farm.json");
   ASSERT_EQ(swapped.waterWorkers.zones.size(), 3u);
@@ -223,13 +223,13 @@ TEST(LevelLoaderTest, WaterWorkerZonesAreReadInIndexOrderAndCheckedWithClearErro
        "farm.json: waterWorkers.zones[1].index: expected each index from 0 to 2 once"},
       {R"("index": 2, "position")", R"("index": 3, "position")",
        "farm.json: waterWorkers.zones[2].index: expected a whole number from 0 to 2, found 3"},
-      {"[6.8, 0, -4.4]", "[17.5, 0, -4]", "farm.json: waterWorkers.zones[1].position: expected a place inside the fenced area"},
+      {"[6.4, 0, -3.6]", "[17.5, 0, -4]", "farm.json: waterWorkers.zones[1].position: expected a place inside the fenced area"},
       {"[0, 0, 3.2]", "[0, 0, -1.5]", "waterWorkers.zones[2].position: expected a place clear of the beds, the other zones "
                                       "and the barn (the cloud touches one at a time), but it is too close to fields[0] bed"},
-      {"[6.8, 0, -4.4]", "[-5.9, 0, -3.6]", "waterWorkers.zones[1].position: expected a place clear of the beds, the other zones and "
+      {"[6.4, 0, -3.6]", "[-5.9, 0, -3.6]", "waterWorkers.zones[1].position: expected a place clear of the beds, the other zones and "
                                         "the barn (the cloud touches one at a time), but it is too close to waterWorkers.zones index 0"},
-      {"[6.8, 0, -4.4]", "[7.2, 0, -11.5]", "but it is too close to the barn"},
-      {"[6.8, 0, -4.4]", "[-7, 0, -8.5]", "but it is too close to the flask"},
+      {"[6.4, 0, -3.6]", "[7.2, 0, -11.5]", "but it is too close to the barn"},
+      {"[6.4, 0, -3.6]", "[-7, 0, -8.5]", "but it is too close to the flask"},
       {R"("defaultCost": 210)", R"("defaultCost": 0)", "waterWorkers.zones[1].defaultCost: expected a whole number from 1 to 100000000"},
       {R"("gardensToOpen": 14)", R"("gardensToOpen": 43)", "waterWorkers.zones[1].gardensToOpen: expected a whole number from 0 to 42"},
       {R"("maxLevel": 3 })", R"("maxLevel": 0 })", "waterWorkers.zones[2].maxLevel: expected a whole number from 1 to 50, found 0"},

@@ -240,7 +240,9 @@ TEST(TutorialTest, TheSaleStepsCameraFollowsTheHiredWorkerThenHoldsAtTheSaleForT
           saleAt = worker->transform().position();
           return true;
         }
-        const Vector3 want = worker->transform().position() + camera->followOffset;
+        // Where the rig wants the view, from the worker (held inside the level's camera area: on
+        // the shipped farm, one point, so the view of the whole farm stays while the worker walks).
+        const Vector3 want = camera->DesiredPosition();
         worst = std::max(worst, static_cast<double>((platform::Camera::main()->transform().position() - want).Length()));
         return false;
       },
@@ -547,7 +549,7 @@ TEST(TutorialTest, SteadyFramesDuringTheTutorialAllocateNothing) {
   run.Seconds(0.5);
   ASSERT_TRUE(run.Find<TutorialGuide>().Guiding());
   TutorialGuide& guide = run.Find<TutorialGuide>();
-  EXPECT_EQ(guide.label->text(), "unlock the garden bed") << "the caption comes along with the guide";
+  EXPECT_EQ(guide.label->text(), "unlock the\ngarden bed") << "the caption comes along with the guide, on its two lines";
   const Vector3 way = guide.transform().forward();
   Vector3 toBed = run.FirstBed()->transform().position() - run.Cloud();
   toBed.y = 0;
