@@ -1,7 +1,7 @@
 // render_probe: a library preloaded into a window build of the game (LD_PRELOAD) that watches
 // the GL calls it makes and writes, when the program ends, what its frames cost: wall time from
 // one buffer swap to the next (the whole frame: the game, the draw calls and, with a software
-// driver, the rasterizing), draw calls, triangles and instances per frame, split by the target
+// driver, the rasterizing) and the processor time the program spent in it, draw calls, triangles and instances per frame, split by the target
 // and viewport each draw went to (the shadow map, the 3D scene, the screen UI).
 //
 // It needs nothing of the build it watches (it works the same on any commit of the renderer),
@@ -34,11 +34,15 @@ struct GLFWwindow;
 
 namespace {
 
-double Now() {
+double Clock(clockid_t id) {
   timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
+  clock_gettime(id, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
+double Now() { return Clock(CLOCK_MONOTONIC); }
+// The process's processor time: with the software renderer on one thread, the frame's work
+// whatever else the machine runs meanwhile.
+double Cpu() { return Clock(CLOCK_PROCESS_CPUTIME_ID); }
 
 template <typename F>
 F Real(const char* name) {
@@ -63,7 +67,7 @@ struct Probe {
 
   // The frame being drawn.
   int frame = 0;
-  double frameStart = -1, segmentStart = 0;
+  double frameStart = -1, frameCpu = 0, segmentStart = 0;
   unsigned drawFbo = 0;
   int vw = 0, vh = 0;
   std::string pass;  // the pass the current target belongs to ("" until the first draw)
@@ -72,7 +76,7 @@ struct Probe {
   unsigned program = 0;
 
   // Counted frames.
-  std::vector<double> frameMs, cpuMs;
+  std::vector<double> frameMs, frameCpuMs, cpuMs;
   std::map<std::string, PassFigures> passes;
   std::map<DrawKey, PassFigures> draws;
   double totalDraws = 0, totalTriangles = 0;
@@ -164,9 +168,10 @@ struct Probe {
       Finish();
       CloseSegment();
     }
-    double t = Now();
+    double t = Now(), c = Cpu();
     if (frameStart >= 0 && counting()) {
       frameMs.push_back(t - frameStart);
+      frameCpuMs.push_back(c - frameCpu);
       for (auto& [name, f] : framePasses) {
         PassFigures& a = passes[name];
         a.draws += f.draws;
@@ -182,6 +187,7 @@ struct Probe {
     pass.clear();
     ++frame;
     frameStart = Now();
+    frameCpu = Cpu();
   }
 
   static double Median(std::vector<double> v) {
@@ -206,8 +212,11 @@ struct Probe {
     FILE* f = std::fopen(out.c_str(), "w");
     if (!f) return;
     const double n = static_cast<double>(frameMs.size());
-    std::fprintf(f, "{\"frames\":%zu,\"msPerFrame\":%.3f,\"cpuMsBeforeFirstDraw\":%.3f,\"drawCalls\":%.2f,\"triangles\":%.0f",
-                 frameMs.size(), Median(frameMs), Median(cpuMs), n ? totalDraws / n : 0, n ? totalTriangles / n : 0);
+    std::fprintf(f,
+                 "{\"frames\":%zu,\"msPerFrame\":%.3f,\"cpuMsPerFrame\":%.3f,\"cpuMsBeforeFirstDraw\":%.3f,"
+                 "\"drawCalls\":%.2f,\"triangles\":%.0f",
+                 frameMs.size(), Median(frameMs), Median(frameCpuMs), Median(cpuMs), n ? totalDraws / n : 0,
+                 n ? totalTriangles / n : 0);
     std::fprintf(f, ",\"passes\":{");
     bool first = true;
     for (auto& [name, p] : passes) {

@@ -63,10 +63,14 @@ struct FrameTest : ::testing::Test {
     go->AddComponent<MeshRenderer>(mesh, std::move(m));
     return go;
   }
+  // The batch of a mesh with a shader, at the level of detail its instances got.
   static const MeshBatch* Find(const FrameLists& l, const char* mesh, ShaderKind shader, bool transparent) {
+    const MeshBatch* found = nullptr;
     for (const MeshBatch& b : l.batches)
-      if (b.mesh == MeshRenderer::MeshId(mesh) && b.shader == shader && b.transparent == transparent) return &b;
-    return nullptr;
+      if (b.mesh == MeshRenderer::MeshId(mesh) && b.shader == shader && b.transparent == transparent &&
+          (!found || found->size() + found->hidden.size() == 0))
+        found = &b;
+    return found;
   }
 
   static Atlas* atlas_;
@@ -191,10 +195,11 @@ TEST_F(FrameTest, ASteadyFrameOfGatheringAllocatesNothing) {
   auto& money = moneyGo->AddComponent<TextLabel>("0");
   std::vector<GameObject*> pool;
   for (int i = 0; i < 30; ++i) {
-    GameObject* coin = Thing("cylinder", wood, {static_cast<float>(i % 6), 0, static_cast<float>(i / 6)});
+    // All in view of the camera above the origin.
+    GameObject* coin = Thing("cylinder", wood, {static_cast<float>(i % 6) - 2.5f, 0, static_cast<float>(i / 6)});
     engine.scene.CreateObject("Label", coin)->AddComponent<TextLabel>("+5");
     pool.push_back(coin);
-    Thing("rounded_box", wood, {static_cast<float>(i), 0, -2});
+    Thing("rounded_box", wood, {static_cast<float>(i % 6) - 2.5f, 0, -1.0f - static_cast<float>(i / 6)});
   }
   auto& rain = engine.scene.CreateObject("Rain")->AddComponent<ParticleSystem>();
   rain.settings.rate = 200;

@@ -83,10 +83,7 @@ struct Farm {
     Preferences::SetCurrent(nullptr);
   }
   Velbrook::GameData& game() { return *Velbrook::Bootstrap::Instance->GameData(); }
-  gl::FrameView View() {
-    gl::Lighting lighting;
-    return gl::MakeFrameView(Camera::main(), screen.width, screen.height, lighting, 0);
-  }
+  gl::FrameView View() { return gl::MakeFrameView(Camera::main(), screen.width, screen.height); }
   // Puts the cloud at (x, z) and lets the camera settle there.
   void CloudAt(float x, float z) {
     Transform& t = farm.cloud->transform();

@@ -9,6 +9,7 @@ set(PLATFORM_GL_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/render/gl/gl_programs.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/gl/gl_backend.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/gl/mesh_library.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/gl/shadow_cache.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/gl/atlas.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/gl/text_renderer.cpp
 )

@@ -4,6 +4,10 @@
 namespace platform::gl::shaders {
 
 // Meshes: per-vertex position, normal, uv; per-instance matrix (4 columns), colour, parameters.
+// Compiled once per shader with a define: PIXEL (the cloud and the face: their light is worked
+// out per pixel), SOIL, UNLIT, or none ("lit"). Lit, soil and unlit meshes are lit in this stage:
+// it hands on the light the sun does not bring (A) and the sun's share (B), so that a pixel only
+// looks up the shadow and adds them up; the soil's furrows are bumped per pixel.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -15,27 +19,77 @@ layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iParams;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
+#ifdef PIXEL
 out vec3 vWorld;
 out vec3 vNormal;
-out vec3 vLocal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vParams;
-out vec4 vLight;
+#else
+uniform mat4 uShadowMatrix;
+uniform vec2 uShadowBias;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform vec3 uRimColor;
+uniform vec2 uFog;
+out vec4 vA;      // rgb: the light the sun does not bring; a: alpha
+out vec4 vB;      // rgb: the sun's share; a: how much fog
+out vec3 vLight;  // where the pixel is in the shadow maps (depth less the bias)
+#ifdef SOIL
+out vec4 vSoil;   // x: across the bed (furrows), y: how much it faces up, zw: where (clods)
+out vec3 vSun;    // x: normal . light, y: rim light, z: the sun's glint
+#endif
+float Band(float ndl, float wrap) {
+  // Soften into two broad bands for the toy-like look.
+  float diff = clamp((ndl + wrap) / (1.0 + wrap), 0.0, 1.0);
+  return mix(diff, smoothstep(0.0, 0.55, diff), 0.5);
+}
+#endif
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
   // Inverse-transpose for rotation x scale matrices: divide by the squared axis lengths.
   vec3 s2 = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
-  vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
+  vec3 n = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
+  gl_Position = uViewProj * w;
+#ifdef PIXEL
   vWorld = w.xyz;
-  vLocal = aPos;
+  vNormal = n;
   vUv = aUv;
   vColor = iColor;
   vParams = iParams;
-  vLight = uLightViewProj * w;
-  gl_Position = uViewProj * w;
+#else
+  n = normalize(n);
+  vec3 toEye = uCameraPos - w.xyz;
+  float dist = length(toEye);
+  vec3 v = toEye / max(dist, 1e-4);
+  vec3 l = -uSunDir;
+  float ndl = dot(n, l);
+  float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
+  vec3 hemi = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+  float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * (0.5 + 0.5 * clamp(ndl + 0.5, 0.0, 1.0));
+  // A little warm sun glint keeps plastic-like surfaces lively.
+  float glint = pow(clamp(dot(n, normalize(l + v)), 0.0, 1.0), 24.0) * 0.12;
+  vLight = (uShadowMatrix * w).xyz;
+  vLight.z -= uShadowBias.x + uShadowBias.y * (1.0 - clamp(ndl, 0.0, 1.0));
+#if defined(SOIL)
+  vec3 base = iColor.rgb * iParams.rgb;
+  vA = vec4(base * hemi, iColor.a);
+  vB = vec4(base * uSunColor, f * f * 0.85);
+  vSoil = vec4(aPos.x, smoothstep(0.6, 0.9, n.y), w.xz * 2.3);
+  vSun = vec3(ndl, rim * 0.6, glint);
+#elif defined(UNLIT)
+  vA = iColor;
+  vB = vec4(0.0, 0.0, 0.0, f * f * 0.85);
+#else
+  vec3 base = iColor.rgb;
+  vA = vec4(base * (hemi + iParams.x) + uRimColor * rim, iColor.a);  // iParams.x: emission
+  vB = vec4(uSunColor * (base * Band(ndl, 0.35) + glint), f * f * 0.85);
+#endif
+#endif
 }
 )";
 
@@ -53,17 +107,64 @@ inline constexpr const char* kShadowFragment = R"(
 void main() {}
 )";
 
-// Shared lighting; each mesh shader defines SHADE() below it.
-inline constexpr const char* kMeshFragmentCommon = R"(
+// Lit, soil and unlit meshes: the sun through the shadow map, fog.
+inline constexpr const char* kMeshFragmentLit = R"(
 precision highp float;
 precision highp sampler2DShadow;
+in vec4 vA;
+in vec4 vB;
+in vec3 vLight;
+uniform vec3 uFogColor;
+uniform vec2 uShadowOn;  // x: shadows at all, y: how dark (0 none, 1 black)
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+float Sun() {
+  vec3 p = vLight;
+  if (uShadowOn.x < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  return mix(1.0 - uShadowOn.y, 1.0, texture(uShadowMap, p));
+}
+#ifdef SOIL
+in vec4 vSoil;
+in vec3 vSun;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uRimColor;
+void main() {
+  // Furrows along the bed's local z, bumped into the light on the top face.
+  float k = vSoil.x * 18.849556;
+  float top = vSoil.y;
+  float b = 0.35 * cos(k) * top;
+  float ndl = (vSun.x - b * uSunDir.x) * inversesqrt(1.0 + b * b);
+  float diff = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
+  diff = mix(diff, smoothstep(0.0, 0.55, diff), 0.5);
+  // Gentle clods: a few crossed waves instead of hard noise, so the soil never looks pixelated.
+  vec2 q = vSoil.zw;
+  float clods = sin(q.x * 1.7 + sin(q.y * 1.3)) * sin(q.y * 1.9 + sin(q.x * 0.7)) * 0.5 + 0.5;
+  vec3 soil = vec3(0.58, 0.39, 0.24) * (0.9 + 0.1 * sin(k) * top) * (0.95 + 0.08 * clods);
+  float sun = Sun();
+  vec3 c = soil * (vA.rgb + vB.rgb * diff * sun) + uRimColor * vSun.y + uSunColor * vSun.z * sun;
+  fragColor = vec4(mix(c, uFogColor, vB.a), vA.a);
+}
+#else
+void main() {
+#ifdef UNLIT
+  vec3 c = vA.rgb;
+#else
+  vec3 c = vA.rgb + vB.rgb * Sun();
+#endif
+  fragColor = vec4(mix(c, uFogColor, vB.a), vA.a);
+}
+#endif
+)";
+
+// The cloud and the face: lit per pixel (large on the screen, and never shadowed).
+inline constexpr const char* kMeshFragmentPixel = R"(
+precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
-in vec3 vLocal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vParams;
-in vec4 vLight;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -72,106 +173,46 @@ uniform vec3 uGroundColor;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform vec3 uRimColor;
-uniform float uShadowStrength;
-uniform float uShadowTexel;
-uniform sampler2DShadow uShadowMap;
 uniform sampler2D uFaceTex;
 out vec4 fragColor;
-
-float Shadow(float ndl) {
-  if (uShadowTexel <= 0.0) return 1.0;
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = 0.0008 + 0.0025 * (1.0 - clamp(ndl, 0.0, 1.0));
-  float s = 0.0;
-  vec2 o = vec2(uShadowTexel * 1.25);
-  s += texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z - bias));
-  s += texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z - bias));
-  s += texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z - bias));
-  s += texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z - bias));
-  return s * 0.25;
-}
-
-vec3 Light(vec3 base, vec3 n, float wrap, float rimBoost, bool shadows) {
+#ifdef CLOUD
+vec3 Light(vec3 base, vec3 n, float wrap, float rimBoost) {
   vec3 v = normalize(uCameraPos - vWorld);
   vec3 l = -uSunDir;
   float ndl = dot(n, l);
   float diff = clamp((ndl + wrap) / (1.0 + wrap), 0.0, 1.0);
-  // Soften into two broad bands for the toy-like look.
   diff = mix(diff, smoothstep(0.0, 0.55, diff), 0.5);
-  float sh = shadows ? Shadow(ndl) : 1.0;
-  sh = mix(1.0 - uShadowStrength, 1.0, sh);
   vec3 hemi = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
   float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * (0.5 + 0.5 * clamp(ndl + 0.5, 0.0, 1.0));
-  vec3 c = base * (hemi + uSunColor * diff * sh) + uRimColor * rim * rimBoost;
-  // A little warm sun glint keeps plastic-like surfaces lively.
+  vec3 c = base * (hemi + uSunColor * diff) + uRimColor * rim * rimBoost;
   vec3 h = normalize(l + v);
-  c += uSunColor * pow(clamp(dot(n, h), 0.0, 1.0), 24.0) * 0.12 * sh;
+  c += uSunColor * pow(clamp(dot(n, h), 0.0, 1.0), 24.0) * 0.12;
   return c;
 }
-
 vec3 Fog(vec3 c) {
   float d = length(uCameraPos - vWorld);
   float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
   return mix(c, uFogColor, f * f * 0.85);
 }
-
-vec3 FaceNormal() {
+void main() {
   vec3 n = normalize(vNormal);
-  return gl_FrontFacing ? n : -n;
-}
-)";
-
-inline constexpr const char* kLitFragment = R"(
-void main() {
-  vec3 n = FaceNormal();
-  vec3 c = Light(vColor.rgb, n, 0.35, 1.0, true);
-  c += vColor.rgb * vParams.x;  // emission
-  fragColor = vec4(Fog(c), vColor.a);
-}
-)";
-
-inline constexpr const char* kUnlitFragment = R"(
-void main() { fragColor = vec4(Fog(vColor.rgb), vColor.a); }
-)";
-
-inline constexpr const char* kCloudFragment = R"(
-void main() {
-  vec3 n = FaceNormal();
+  n = gl_FrontFacing ? n : -n;
   float t = clamp((vParams.x - 0.7) / 0.3, 0.0, 1.0);
   vec3 base = mix(vec3(0.76, 0.79, 0.86), vec3(1.0, 1.0, 1.0), t) * vColor.rgb;
   // Very soft wrap light and a strong rim make the body read as fluffy.
-  vec3 c = Light(base, n, 0.9, 1.8, false);
+  vec3 c = Light(base, n, 0.9, 1.8);
   c = mix(c, base * (0.85 + 0.25 * t), 0.25);
   c += vec3(0.06, 0.07, 0.1) * t;
   fragColor = vec4(Fog(c), vColor.a);
 }
-)";
-
-inline constexpr const char* kFaceFragment = R"(
+#else
 void main() {
   vec2 uv = vec2(vUv.x, vUv.y * 0.2) + vParams.xy;
   vec4 t = texture(uFaceTex, uv);
   if (t.a < 0.02) discard;
   fragColor = vec4(t.rgb * vColor.rgb, t.a * vColor.a);
 }
-)";
-
-inline constexpr const char* kSoilFragment = R"(
-void main() {
-  vec3 n = FaceNormal();
-  // Furrows along the bed's local z, bumped into the normal on the top face.
-  float top = smoothstep(0.6, 0.9, n.y);
-  float ridge = sin(vLocal.x * 6.2831 * 3.0);
-  n = normalize(n + vec3(0.35 * cos(vLocal.x * 6.2831 * 3.0) * top, 0.0, 0.0));
-  // Gentle clods: a few crossed waves instead of hard noise, so the soil never looks pixelated.
-  vec2 q = vWorld.xz * 2.3;
-  float clods = sin(q.x * 1.7 + sin(q.y * 1.3)) * sin(q.y * 1.9 + sin(q.x * 0.7)) * 0.5 + 0.5;
-  vec3 soil = vec3(0.58, 0.39, 0.24) * (0.9 + 0.1 * ridge * top) * (0.95 + 0.08 * clods);
-  vec3 base = soil * vColor.rgb * vParams.rgb;
-  vec3 c = Light(base, n, 0.3, 0.6, true);
-  fragColor = vec4(Fog(c), vColor.a);
-}
+#endif
 )";
 
 // Sky: a full-screen triangle with a vertical gradient and a soft sun glow.
@@ -291,6 +332,24 @@ in vec2 vSize;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 
+vec4 Glyph(float d) {
+  float w = max(fwidth(d) * 0.75, 1e-3);
+  float body = smoothstep(0.5 - w, 0.5 + w, d);
+  float edge = 0.5 - vParams.w;
+  float outer = vParams.w > 0.0 ? smoothstep(edge - w, edge + w, d) : body;
+  vec3 rgb = mix(vOutline.rgb, vColor.rgb, body);
+  float alpha = max(body * vColor.a, outer * vOutline.a * vColor.a);
+  return vec4(rgb, alpha);
+}
+#ifdef PLAIN
+// Sprites and glyphs without a fill: most of the UI, with a fraction of the work.
+void main() {
+  vec4 t = texture(uAtlas, vUv);
+  vec4 c = vParams.x < 0.5 ? t * vColor : Glyph(t.a);
+  if (c.a <= 0.002) discard;
+  fragColor = c;
+}
+#else
 float Cover(float d) {
   float w = max(fwidth(d), 1e-4);
   return clamp(0.5 - d / w, 0.0, 1.0);
@@ -312,14 +371,7 @@ void main() {
   if (mode == 0) {
     c = texture(uAtlas, vUv) * vColor;
   } else if (mode == 1) {
-    float d = texture(uAtlas, vUv).a;
-    float w = max(fwidth(d) * 0.75, 1e-3);
-    float body = smoothstep(0.5 - w, 0.5 + w, d);
-    float edge = 0.5 - vParams.w;
-    float outer = vParams.w > 0.0 ? smoothstep(edge - w, edge + w, d) : body;
-    vec3 rgb = mix(vOutline.rgb, vColor.rgb, body);
-    float alpha = max(body * vColor.a, outer * vOutline.a * vColor.a);
-    c = vec4(rgb, alpha);
+    c = Glyph(texture(uAtlas, vUv).a);
   } else if (mode == 2) {
     vec2 p = (vLocal - 0.5) * vSize;
     vec2 h = vSize * 0.5;
@@ -339,15 +391,75 @@ void main() {
   if (c.a <= 0.002) discard;
   fragColor = c;
 }
+#endif
 )";
 
-// Copies a texture to the screen (the resolved scene into the window).
-inline constexpr const char* kBlitFragment = R"(
+// Edge smoothing of the drawn scene (instead of multisampling, which costs a software renderer
+// more than the rest of the frame): where a pixel differs enough from its neighbours, the edge's
+// direction is found, its ends are looked for along it, and the pixel takes the colour a little
+// across the edge, as far as its place along the stair step of the edge asks (the method of
+// FXAA's quality preset, with few steps).
+inline constexpr const char* kSmoothFragment = R"(
 precision highp float;
 in vec2 vPos;
-uniform sampler2D uTex;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(uTex, vPos * 0.5 + 0.5).rgb, 1.0); }
+float L(vec2 uv) { return dot(texture(uScene, uv).rgb, vec3(0.299, 0.587, 0.114)); }
+#define NEAR(x, y) dot(textureOffset(uScene, uv, ivec2(x, y)).rgb, vec3(0.299, 0.587, 0.114))
+void main() {
+  vec2 uv = vPos * 0.5 + 0.5;
+  vec4 c = texture(uScene, uv);
+  float m = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+  float n = NEAR(0, 1), s = NEAR(0, -1), e = NEAR(1, 0), w = NEAR(-1, 0);
+  float hi = max(max(max(n, s), max(e, w)), m);
+  float range = hi - min(min(min(n, s), min(e, w)), m);
+  if (range < max(0.0833, hi * 0.166)) {
+    fragColor = c;
+    return;
+  }
+  float nw = NEAR(-1, 1), ne = NEAR(1, 1), sw = NEAR(-1, -1), se = NEAR(1, -1);
+  // A horizontal edge changes most from top to bottom.
+  float dy = 2.0 * abs(n + s - 2.0 * m) + abs(ne + se - 2.0 * e) + abs(nw + sw - 2.0 * w);
+  float dx = 2.0 * abs(e + w - 2.0 * m) + abs(nw + ne - 2.0 * n) + abs(sw + se - 2.0 * s);
+  bool horizontal = dy >= dx;
+  // The neighbours across the edge: `a` a pixel up (or right), `b` a pixel down (or left).
+  vec2 across = horizontal ? vec2(0.0, uTexel.y) : vec2(uTexel.x, 0.0);
+  float a = horizontal ? n : e, b = horizontal ? s : w;
+  bool towardsA = abs(a - m) >= abs(b - m);
+  if (!towardsA) across = -across;  // towards the neighbour that differs more
+  float gradient = max(abs(a - m), abs(b - m)) * 0.25;
+  float pair = (towardsA ? a : b) + m;  // twice the luma on the edge
+  // The edge's middle, half a pixel across; walk both ways along it to its ends.
+  vec2 dir = horizontal ? vec2(uTexel.x, 0.0) : vec2(0.0, uTexel.y);
+  vec2 middle = uv + across * 0.5;
+  vec2 pn = middle - dir, pp = middle + dir;
+  float endN = L(pn) - pair * 0.5, endP = L(pp) - pair * 0.5;
+  bool doneN = abs(endN) >= gradient, doneP = abs(endP) >= gradient;
+  const float kSteps[4] = float[4](1.5, 2.0, 4.0, 8.0);
+  for (int i = 0; i < 4 && !(doneN && doneP); ++i) {
+    if (!doneN) {
+      pn -= dir * kSteps[i];
+      endN = L(pn) - pair * 0.5;
+      doneN = abs(endN) >= gradient;
+    }
+    if (!doneP) {
+      pp += dir * kSteps[i];
+      endP = L(pp) - pair * 0.5;
+      doneP = abs(endP) >= gradient;
+    }
+  }
+  float dn = horizontal ? uv.x - pn.x : uv.y - pn.y;
+  float dp = horizontal ? pp.x - uv.x : pp.y - uv.y;
+  bool mBelow = m - pair * 0.5 < 0.0;
+  bool good = ((dn < dp ? endN : endP) < 0.0) != mBelow;
+  float offset = good ? 0.5 - min(dn, dp) / (dn + dp) : 0.0;
+  // Thin features and single pixels: by how much the pixel stands out of its neighbourhood.
+  float sub = clamp(abs((2.0 * (n + s + e + w) + nw + ne + sw + se) / 12.0 - m) / range, 0.0, 1.0);
+  sub = sub * sub * (3.0 - 2.0 * sub);
+  offset = max(offset, sub * sub * 0.5);
+  fragColor = vec4(texture(uScene, uv + across * offset).rgb, 1.0);
+}
 )";
 
 }  // namespace platform::gl::shaders

@@ -1,7 +1,8 @@
 #include "platform/render/gl/mesh_library.h"
 
-#include <cmath>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -44,14 +45,17 @@ constexpr Face kFaces[6] = {
     {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
 };
 
-// Subdivided cube; `round` > 0 turns it into a box with rounded edges of that radius.
-void Box(MeshData& m, int seg, float round) {
+// A cube whose faces are cut along `coords` (from -0.5 to 0.5 on both axes); `round` > 0 turns
+// it into a box with rounded edges of that radius, the grid points beyond the flat part moved
+// onto the rounding.
+void Box(MeshData& m, const std::vector<float>& coords, float round) {
   Builder b{m};
+  const int seg = static_cast<int>(coords.size()) - 1;
   for (const Face& f : kFaces) {
     auto base = static_cast<std::uint16_t>(m.vertices.size());
     for (int j = 0; j <= seg; ++j)
       for (int i = 0; i <= seg; ++i) {
-        float s = static_cast<float>(i) / seg - 0.5f, t = static_cast<float>(j) / seg - 0.5f;
+        float s = coords[i], t = coords[j];
         Vector3 p = f.n * 0.5f + f.u * s + f.v * t;
         Vector3 n = f.n;
         if (round > 0) {
@@ -72,7 +76,6 @@ void Box(MeshData& m, int seg, float round) {
         b.Tri(a, static_cast<std::uint16_t>(c + 1), c);
       }
   }
-  m.radius = 0.55f;
 }
 
 void Icosphere(MeshData& m, int subdivisions, float radius) {
@@ -112,7 +115,6 @@ void Icosphere(MeshData& m, int subdivisions, float radius) {
   }
   for (auto& tri : f) b.Tri(static_cast<std::uint16_t>(tri[0]), static_cast<std::uint16_t>(tri[1]),
                             static_cast<std::uint16_t>(tri[2]));
-  m.radius = radius;
 }
 
 // A lathe: a profile of (radius, height, normal radial, normal up) points swept around Y.
@@ -159,22 +161,19 @@ void Cap(MeshData& m, float y, float r, bool up, int seg) {
   }
 }
 
-void Cylinder(MeshData& m) {
-  const int seg = 20;
+void Cylinder(MeshData& m, int seg) {
   Lathe(m, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, seg);
   Cap(m, 0.5f, 0.5f, true, seg);
   Cap(m, -0.5f, 0.5f, false, seg);
 }
 
-void Cone(MeshData& m) {
-  const int seg = 20;
+void Cone(MeshData& m, int seg) {
   // Slope normal of a cone of radius 0.5 and height 1: (1, 0.5) normalised.
   Lathe(m, {{0.5f, -0.5f, 1, 0.5f}, {0.0f, 0.5f, 1, 0.5f}}, seg);
   Cap(m, -0.5f, 0.5f, false, seg);
 }
 
-void Capsule(MeshData& m) {
-  const int seg = 16, rings = 6;
+void Capsule(MeshData& m, int seg, int rings) {
   const float r = 0.25f;
   std::vector<ProfilePoint> prof;
   for (int i = 0; i <= rings; ++i) {  // bottom hemisphere
@@ -186,11 +185,9 @@ void Capsule(MeshData& m) {
     prof.push_back({r * std::cos(a), 0.25f + r * std::sin(a), std::cos(a), std::sin(a)});
   }
   Lathe(m, prof, seg);
-  m.radius = r;
 }
 
-void Torus(MeshData& m) {
-  const int seg = 24, sides = 10;
+void Torus(MeshData& m, int seg, int sides) {
   const float R = 0.35f, r = 0.15f;
   Builder b{m};
   for (int i = 0; i <= seg; ++i) {
@@ -211,14 +208,22 @@ void Torus(MeshData& m) {
     }
 }
 
+// Cut into a grid, so that light and fog worked out at the corners follow a large ground.
 void Plane(MeshData& m) {
   Builder b{m};
-  Vector3 n{0, 1, 0};
-  auto a = b.Vertex({-0.5f, 0, -0.5f}, n, 0, 0), c = b.Vertex({-0.5f, 0, 0.5f}, n, 0, 1);
-  auto d = b.Vertex({0.5f, 0, 0.5f}, n, 1, 1), e = b.Vertex({0.5f, 0, -0.5f}, n, 1, 0);
-  b.Tri(a, c, d);
-  b.Tri(a, d, e);
-  m.radius = 0.7f;
+  const int n = 8;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) {
+      float u = static_cast<float>(i) / n, v = static_cast<float>(j) / n;
+      b.Vertex({u - 0.5f, 0, v - 0.5f}, {0, 1, 0}, u, v);
+    }
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      auto a = static_cast<std::uint16_t>(j * (n + 1) + i);
+      auto c = static_cast<std::uint16_t>(a + n + 1);
+      b.Tri(a, c, static_cast<std::uint16_t>(c + 1));
+      b.Tri(a, static_cast<std::uint16_t>(c + 1), static_cast<std::uint16_t>(a + 1));
+    }
 }
 
 void Quad(MeshData& m) {
@@ -231,10 +236,9 @@ void Quad(MeshData& m) {
 }
 
 // A pointed leaf blade standing on the origin, bent forward, seen from both sides.
-void LeafInto(MeshData& m, float yaw, float tilt, float height, float width) {
+void LeafInto(MeshData& m, float yaw, float tilt, float height, float width, int rows) {
   Builder b{m};
   Quaternion q = Quaternion::AngleAxis(yaw, {0, 1, 0}) * Quaternion::AngleAxis(tilt, {1, 0, 0});
-  const int rows = 4;
   std::vector<Vector3> left, right, mid;
   for (int i = 0; i <= rows; ++i) {
     float t = static_cast<float>(i) / rows;
@@ -257,16 +261,12 @@ void LeafInto(MeshData& m, float yaw, float tilt, float height, float width) {
   }
 }
 
-void Leaf(MeshData& m) {
-  LeafInto(m, 0, 0, 1, 0.45f);
-  m.radius = 0.3f;
-}
+void Leaf(MeshData& m, int rows) { LeafInto(m, 0, 0, 1, 0.45f, rows); }
 
-void Crop(MeshData& m) {
+void Crop(MeshData& m, int rows) {
   // A leafy tuft: leaves around the stem, the inner ones taller.
-  for (int i = 0; i < 5; ++i) LeafInto(m, 72.0f * i, 28, 0.75f, 0.38f);
-  for (int i = 0; i < 3; ++i) LeafInto(m, 36 + 120.0f * i, 12, 1.0f, 0.3f);
-  m.radius = 0.45f;
+  for (int i = 0; i < 5; ++i) LeafInto(m, 72.0f * i, 28, 0.75f, 0.38f, rows);
+  for (int i = 0; i < 3; ++i) LeafInto(m, 36 + 120.0f * i, 12, 1.0f, 0.3f, rows);
 }
 
 void FencePost(MeshData& m) {
@@ -282,27 +282,109 @@ void FencePost(MeshData& m) {
   b.FlatTri(c[5], tip, c[6]);
   b.FlatTri(c[6], tip, c[7]);
   b.FlatTri(c[7], tip, c[4]);
-  m.radius = 0.15f;
+}
+
+
+// Each mesh's levels of detail: how round each is, and down to how many pixels it is used.
+struct LodTable {
+  const char* name;
+  bool aroundY;
+  float lodRadius;
+  int lods;
+  float minPixels[kMaxLods];
+  int detail[kMaxLods][2];  // the builder's numbers for each level
+};
+constexpr LodTable kLods[] = {
+    {"sphere", false, 0.5f, 3, {20, 4, 0}, {{2, 0}, {1, 0}, {0, 0}}},
+    {"cylinder", true, 0.5f, 3, {16, 5, 0}, {{20, 0}, {10, 0}, {6, 0}}},
+    {"cone", true, 0.5f, 3, {16, 5, 0}, {{20, 0}, {10, 0}, {6, 0}}},
+    {"capsule", true, 0.25f, 3, {16, 5, 0}, {{16, 6}, {8, 3}, {6, 2}}},
+    {"torus", true, 0.5f, 3, {20, 6, 0}, {{24, 10}, {12, 6}, {8, 4}}},
+    {"leaf", false, 0.5f, 3, {20, 6, 0}, {{4, 0}, {2, 0}, {1, 0}}},
+    {"crop", false, 0.5f, 3, {20, 6, 0}, {{4, 0}, {2, 0}, {1, 0}}},
+};
+const LodTable* LodsOf(std::string_view name) {
+  for (const LodTable& t : kLods)
+    if (name == t.name) return &t;
+  return nullptr;
 }
 
 }  // namespace
 
-bool BuildMesh(std::string_view name, MeshData& out) {
+bool BuildMesh(std::string_view name, MeshData& out, int lod) {
   out = MeshData{};
-  if (name == "cube") Box(out, 1, 0);
-  else if (name == "rounded_box") Box(out, 6, 0.12f);
-  else if (name == "sphere") Icosphere(out, 2, 0.5f);
-  else if (name == "cylinder") Cylinder(out);
-  else if (name == "cone") Cone(out);
-  else if (name == "capsule") Capsule(out);
-  else if (name == "torus") Torus(out);
+  const LodTable* t = LodsOf(name);
+  if (lod < 0 || lod >= (t ? t->lods : 1)) return false;
+  const int a = t ? t->detail[lod][0] : 0, b = t ? t->detail[lod][1] : 0;
+  if (name == "cube") Box(out, {-0.5f, 0.5f}, 0);
+  // The rounding takes the outer sixth of each side, as on a box cut six times each way; the
+  // faces are flat inside it, so three cuts give the same surface.
+  else if (name == "rounded_box") Box(out, {-0.5f, -1.0f / 3, 1.0f / 3, 0.5f}, 0.12f);
+  else if (name == "sphere") Icosphere(out, a, 0.5f);
+  else if (name == "cylinder") Cylinder(out, a);
+  else if (name == "cone") Cone(out, a);
+  else if (name == "capsule") Capsule(out, a, b);
+  else if (name == "torus") Torus(out, a, b);
   else if (name == "plane") Plane(out);
   else if (name == "quad") Quad(out);
-  else if (name == "leaf") Leaf(out);
-  else if (name == "crop") Crop(out);
+  else if (name == "leaf") Leaf(out, a);
+  else if (name == "crop") Crop(out, a);
   else if (name == "fence_post") FencePost(out);
   else return false;
   return true;
+}
+
+namespace {
+float Column(const float m[16], int c) {
+  return std::sqrt(m[c * 4] * m[c * 4] + m[c * 4 + 1] * m[c * 4 + 1] + m[c * 4 + 2] * m[c * 4 + 2]);
+}
+}  // namespace
+
+void WorldSphere(const MeshShape& s, const float m[16], Vector3& centre, float& radius) {
+  const float* c = s.centre;
+  centre = {m[0] * c[0] + m[4] * c[1] + m[8] * c[2] + m[12], m[1] * c[0] + m[5] * c[1] + m[9] * c[2] + m[13],
+            m[2] * c[0] + m[6] * c[1] + m[10] * c[2] + m[14]};
+  radius = s.radius * std::max(Column(m, 0), std::max(Column(m, 1), Column(m, 2)));
+}
+
+float ReachAlong(const MeshShape& s, const float m[16], Vector3 d) {
+  float r = 0;
+  for (int c = 0; c < 3; ++c) r += std::fabs(m[c * 4] * d.x + m[c * 4 + 1] * d.y + m[c * 4 + 2] * d.z) * s.half[c];
+  return r;
+}
+
+float LodRadius(const MeshShape& s, const float m[16]) {
+  float a = std::max(Column(m, 0), Column(m, 2));
+  return s.lodRadius * (s.aroundY ? a : std::max(a, Column(m, 1)));
+}
+
+int LevelFor(const MeshShape& s, float pixels) {
+  int lod = 0;
+  while (lod + 1 < s.lods && pixels < s.minPixels[lod]) ++lod;
+  return lod;
+}
+
+MeshShape ShapeOf(std::string_view name) {
+  MeshShape s;
+  MeshData d;
+  if (!BuildMesh(name, d)) BuildMesh("cube", d);
+  Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+  for (const MeshVertex& v : d.vertices) {
+    lo = {std::min(lo.x, v.px), std::min(lo.y, v.py), std::min(lo.z, v.pz)};
+    hi = {std::max(hi.x, v.px), std::max(hi.y, v.py), std::max(hi.z, v.pz)};
+  }
+  Vector3 c = (lo + hi) * 0.5f;
+  s.centre[0] = c.x, s.centre[1] = c.y, s.centre[2] = c.z;
+  s.half[0] = (hi.x - lo.x) * 0.5f, s.half[1] = (hi.y - lo.y) * 0.5f, s.half[2] = (hi.z - lo.z) * 0.5f;
+  s.radius = 0;
+  for (const MeshVertex& v : d.vertices) s.radius = std::max(s.radius, Vector3::Distance(c, {v.px, v.py, v.pz}));
+  if (const LodTable* t = LodsOf(name)) {
+    s.aroundY = t->aroundY;
+    s.lodRadius = t->lodRadius;
+    s.lods = t->lods;
+    for (int i = 0; i < t->lods; ++i) s.minPixels[i] = t->minPixels[i];
+  }
+  return s;
 }
 
 }  // namespace platform::gl
