@@ -120,9 +120,10 @@ const FrameLists& FrameGatherer::Gather(const Scene& scene, int width, int heigh
 
   // Screen canvases in ascending sorting order (stable), the joystick over them.
   auto byOrder = [](const UiItem& a, const UiItem& b) { return a.order < b.order; };
-  // Canvases rarely differ in order; sorting (which may allocate) only when they do.
-  if (!std::is_sorted(screenUi_.begin(), screenUi_.end(), byOrder))
-    std::stable_sort(screenUi_.begin(), screenUi_.end(), byOrder);
+  // Canvases rarely differ in order: an insertion sort, stable, in place and quick on lists
+  // that are sorted already (or in runs, one run per canvas).
+  for (std::size_t i = 1; i < screenUi_.size(); ++i)
+    for (std::size_t j = i; j > 0 && byOrder(screenUi_[j], screenUi_[j - 1]); --j) std::swap(screenUi_[j], screenUi_[j - 1]);
   Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
   for (const UiItem& it : screenUi_) {
     ui_.SetScreen(it.canvas->ScaleFactor(screen));
@@ -161,14 +162,8 @@ MeshBatch& FrameGatherer::BatchFor(int mesh, int lod, ShaderKind shader, bool tr
 
 const MeshShape& FrameGatherer::Shape(int mesh) {
   std::size_t i = mesh < 0 ? 0 : static_cast<std::size_t>(mesh);
-  if (i >= shapes_.size()) {
-    shapes_.resize(i + 1);
-    shapeKnown_.resize(i + 1, 0);
-  }
-  if (!shapeKnown_[i]) {
-    shapes_[i] = ShapeOf(MeshRenderer::MeshName(static_cast<int>(i)));
-    shapeKnown_[i] = 1;
-  }
+  if (i >= shapes_.size()) shapes_.resize(i + 1, MeshShape{{0, 0, 0}, {0, 0, 0}, -1});  // not known yet
+  if (shapes_[i].radius < 0) shapes_[i] = ShapeOf(MeshRenderer::MeshName(static_cast<int>(i)));
   return shapes_[i];
 }
 

@@ -55,8 +55,7 @@ class FrameGatherer {
   ShadowCache shadows_;
   // (((mesh * kMaxLods + lod) * kShaderCount + shader) * 2 + transparent) * 2 + backdrop -> batch or -1
   std::vector<int> batchIndex_;
-  std::vector<MeshShape> shapes_;
-  std::vector<unsigned char> shapeKnown_;
+  std::vector<MeshShape> shapes_;  // by mesh id, made on first use
   int culled_ = 0;
   std::vector<UiItem> worldUi_, screenUi_;
   std::vector<const Joystick*> joysticks_;

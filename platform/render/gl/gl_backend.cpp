@@ -10,6 +10,7 @@
 #include <emscripten.h>
 #endif
 
+#include "platform/log/log.h"
 #include "platform/render/gl/atlas.h"
 #include "platform/render/gl/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
@@ -20,8 +21,8 @@ namespace {
 #ifdef __EMSCRIPTEN__
 // The browser names its real renderer only through this extension (GL_RENDERER says "WebGL").
 EM_JS(int, SoftwareWebGl, (), {
-  var ext = GLctx.getExtension('WEBGL_debug_renderer_info');
-  var name = GLctx.getParameter(ext ? ext.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER) || '';
+  var ext = GLctx.getExtension("WEBGL_debug_renderer_info");
+  var name = GLctx.getParameter(ext ? ext.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER) || "";
   return /swiftshader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
 });
 bool SoftwareRenderer() { return SoftwareWebGl() != 0; }
@@ -40,7 +41,10 @@ bool SoftwareRenderer() {
 
 bool GlBackend::Init(const RendererOptions& options, std::string* error) {
   options_ = options;
-  if (options_.smoothEdges && SoftwareRenderer()) options_.smoothEdges = false;
+  if (options_.smoothEdges && SoftwareRenderer()) {
+    options_.smoothEdges = false;
+    Log::Info("a software GL renderer: the edges are drawn without smoothing");
+  }
   if (!programs_.Link(error)) return false;
 
   glGenBuffers(1, &instanceVbo_);
@@ -154,12 +158,14 @@ bool GlBackend::ShadowTarget(GLuint& tex, GLuint& fbo, int size) {
 
 // Render targets sized to the framebuffer.
 // Render targets sized to the framebuffer: the frame's, and the scene's when it is drawn apart
-// (multisampled, or smoothed into the frame's).
+// (multisampled, or smoothed into the frame's). Otherwise the frame is drawn straight into the
+// window (framebuffer 0), with the window's own depth buffer.
 void GlBackend::EnsureTargets(int width, int height) {
-  if (targetW_ == width && targetH_ == height && resolveFbo_) return;
+  if (targetW_ == width && targetH_ == height && sized_) return;
   targetW_ = width;
   targetH_ = height;
-  if (sceneFbo_ && sceneFbo_ != resolveFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  sized_ = true;
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
   if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
   if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
   if (sceneTex_) glDeleteTextures(1, &sceneTex_);
@@ -170,6 +176,7 @@ void GlBackend::EnsureTargets(int width, int height) {
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   const int samples = std::min(options_.samples, static_cast<int>(maxSamples));
   multisampled_ = samples > 1;
+  if (!multisampled_ && !options_.smoothEdges) return;  // straight into the window
   auto texture = [&](GLuint& tex, GLint filter) {
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
@@ -191,22 +198,18 @@ void GlBackend::EnsureTargets(int width, int height) {
   // multisampled scene is resolved.
   if (!multisampled_) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
 
-  if (!multisampled_ && !options_.smoothEdges) {
-    sceneFbo_ = resolveFbo_;  // the scene is drawn straight into the frame
+  glGenFramebuffers(1, &sceneFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  if (multisampled_) {
+    glGenRenderbuffers(1, &sceneColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
   } else {
-    glGenFramebuffers(1, &sceneFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    if (multisampled_) {
-      glGenRenderbuffers(1, &sceneColor_);
-      glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
-    } else {
-      texture(sceneTex_, GL_LINEAR);  // the smoothing reads between pixels
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
-    }
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    texture(sceneTex_, GL_LINEAR);  // the smoothing reads between pixels
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
   }
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -478,18 +481,21 @@ void GlBackend::Draw(const FrameLists& lists, const Lighting& lighting) {
   DrawUi(lists.screen, Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1));
   glDisable(GL_BLEND);
 
-  // To the window.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // To the window (unless drawn there).
+  if (resolveFbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
+  drawn_ = true;
 }
 
 bool GlBackend::Read(std::vector<std::uint8_t>& px) {
-  if (!resolveFbo_) return false;
+  if (!drawn_) return false;
   px.resize(static_cast<std::size_t>(targetW_) * targetH_ * 4);
-  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);  // 0: the window's back buffer, not swapped yet
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, targetW_, targetH_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

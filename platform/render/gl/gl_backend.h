@@ -30,7 +30,8 @@ class GlBackend {
   void CreateTextures(const Atlas& atlas);
 
   void Draw(const FrameLists& lists, const Lighting& lighting);
-  // The last frame's pixels, RGBA rows from the bottom up; false before the first frame.
+  // The last frame's pixels, RGBA rows from the bottom up; false before the first frame. Drawn
+  // straight into the window, they are there until the window's buffers are swapped.
   bool Read(std::vector<std::uint8_t>& rgba);
 
   int drawCalls() const { return drawCalls_; }
@@ -65,10 +66,11 @@ class GlBackend {
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   // The 3D scene's target (multisampled: a colour renderbuffer; else a texture that the edge
   // smoothing reads), and the frame's (the resolved or smoothed scene and the UI), which shares
-  // the scene's depth when it is not multisampled, for the world-space UI.
+  // the scene's depth when it is not multisampled, for the world-space UI. Neither without
+  // multisampling or smoothing: all is drawn into the window (framebuffer 0).
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneTex_ = 0, depth_ = 0;
   GLuint resolveFbo_ = 0, resolveTex_ = 0;
-  bool multisampled_ = false;
+  bool multisampled_ = false, sized_ = false, drawn_ = false;
   int targetW_ = 0, targetH_ = 0;
 
   std::vector<MeshInstance> upload_;   // every batch's instances, one after the other

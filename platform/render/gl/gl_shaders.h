@@ -6,8 +6,15 @@ namespace platform::gl::shaders {
 // Meshes: per-vertex position, normal, uv; per-instance matrix (4 columns), colour, parameters.
 // Compiled once per shader with a define: PIXEL (the cloud and the face: their light is worked
 // out per pixel), SOIL, UNLIT, or none ("lit"). Lit, soil and unlit meshes are lit in this stage:
-// it hands on the light the sun does not bring (A) and the sun's share (B), so that a pixel only
-// looks up the shadow and adds them up; the soil's furrows are bumped per pixel.
+// it hands on vA, the light the sun does not bring (alpha in a), and vB, the sun's share (the
+// amount of fog in a), so that a pixel only looks up the shadow and adds them up; and vLight,
+// where the vertex is in the shadow map, its depth less the bias. The soil also hands on vSoil
+// (x: across the bed, for the furrows; y: how much it faces up; zw: where, for the clods) and vSun
+// (x: normal . light, y: rim light, z: the sun's glint), for bumping its furrows per pixel.
+// The light: a wrapped diffuse softened into two broad bands for the toy-like look, a sky and
+// ground hemisphere, a rim, and a little warm sun glint that keeps plastic-like surfaces lively
+// (iParams.x: emission). Normals: the inverse-transpose of rotation x scale matrices is the
+// matrix divided by the squared axis lengths.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -35,15 +42,14 @@ uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform vec3 uRimColor;
 uniform vec2 uFog;
-out vec4 vA;      // rgb: the light the sun does not bring; a: alpha
-out vec4 vB;      // rgb: the sun's share; a: how much fog
-out vec3 vLight;  // where the pixel is in the shadow maps (depth less the bias)
+out vec4 vA;
+out vec4 vB;
+out vec3 vLight;
 #ifdef SOIL
-out vec4 vSoil;   // x: across the bed (furrows), y: how much it faces up, zw: where (clods)
-out vec3 vSun;    // x: normal . light, y: rim light, z: the sun's glint
+out vec4 vSoil;
+out vec3 vSun;
 #endif
 float Band(float ndl, float wrap) {
-  // Soften into two broad bands for the toy-like look.
   float diff = clamp((ndl + wrap) / (1.0 + wrap), 0.0, 1.0);
   return mix(diff, smoothstep(0.0, 0.55, diff), 0.5);
 }
@@ -51,7 +57,6 @@ float Band(float ndl, float wrap) {
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
-  // Inverse-transpose for rotation x scale matrices: divide by the squared axis lengths.
   vec3 s2 = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
   vec3 n = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
   gl_Position = uViewProj * w;
@@ -71,7 +76,6 @@ void main() {
   float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
   vec3 hemi = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
   float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * (0.5 + 0.5 * clamp(ndl + 0.5, 0.0, 1.0));
-  // A little warm sun glint keeps plastic-like surfaces lively.
   float glint = pow(clamp(dot(n, normalize(l + v)), 0.0, 1.0), 24.0) * 0.12;
   vLight = (uShadowMatrix * w).xyz;
   vLight.z -= uShadowBias.x + uShadowBias.y * (1.0 - clamp(ndl, 0.0, 1.0));
@@ -86,7 +90,7 @@ void main() {
   vB = vec4(0.0, 0.0, 0.0, f * f * 0.85);
 #else
   vec3 base = iColor.rgb;
-  vA = vec4(base * (hemi + iParams.x) + uRimColor * rim, iColor.a);  // iParams.x: emission
+  vA = vec4(base * (hemi + iParams.x) + uRimColor * rim, iColor.a);
   vB = vec4(uSunColor * (base * Band(ndl, 0.35) + glint), f * f * 0.85);
 #endif
 #endif
@@ -107,7 +111,10 @@ inline constexpr const char* kShadowFragment = R"(
 void main() {}
 )";
 
-// Lit, soil and unlit meshes: the sun through the shadow map, fog.
+// Lit, soil and unlit meshes: the sun through the shadow map (uShadowOn: x shadows at all, y how
+// dark they are, 0 none, 1 black), fog. The soil's furrows run along the bed's local z, bumped
+// into the light on its top face; its clods are a few gentle crossed waves instead of hard noise,
+// so the soil never looks pixelated.
 inline constexpr const char* kMeshFragmentLit = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -115,7 +122,7 @@ in vec4 vA;
 in vec4 vB;
 in vec3 vLight;
 uniform vec3 uFogColor;
-uniform vec2 uShadowOn;  // x: shadows at all, y: how dark (0 none, 1 black)
+uniform vec2 uShadowOn;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 float Sun() {
@@ -130,14 +137,12 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uRimColor;
 void main() {
-  // Furrows along the bed's local z, bumped into the light on the top face.
   float k = vSoil.x * 18.849556;
   float top = vSoil.y;
   float b = 0.35 * cos(k) * top;
   float ndl = (vSun.x - b * uSunDir.x) * inversesqrt(1.0 + b * b);
   float diff = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
   diff = mix(diff, smoothstep(0.0, 0.55, diff), 0.5);
-  // Gentle clods: a few crossed waves instead of hard noise, so the soil never looks pixelated.
   vec2 q = vSoil.zw;
   float clods = sin(q.x * 1.7 + sin(q.y * 1.3)) * sin(q.y * 1.9 + sin(q.x * 0.7)) * 0.5 + 0.5;
   vec3 soil = vec3(0.58, 0.39, 0.24) * (0.9 + 0.1 * sin(k) * top) * (0.95 + 0.08 * clods);
@@ -157,7 +162,8 @@ void main() {
 #endif
 )";
 
-// The cloud and the face: lit per pixel (large on the screen, and never shadowed).
+// The cloud and the face: lit per pixel (large on the screen, and never shadowed). The cloud's
+// very soft wrap light and strong rim make its body read as fluffy.
 inline constexpr const char* kMeshFragmentPixel = R"(
 precision highp float;
 in vec3 vWorld;
@@ -199,7 +205,6 @@ void main() {
   n = gl_FrontFacing ? n : -n;
   float t = clamp((vParams.x - 0.7) / 0.3, 0.0, 1.0);
   vec3 base = mix(vec3(0.76, 0.79, 0.86), vec3(1.0, 1.0, 1.0), t) * vColor.rgb;
-  // Very soft wrap light and a strong rim make the body read as fluffy.
   vec3 c = Light(base, n, 0.9, 1.8);
   c = mix(c, base * (0.85 + 0.25 * t), 0.25);
   c += vec3(0.06, 0.07, 0.1) * t;
@@ -295,7 +300,9 @@ void main() {
 // UI: quads of sprites, glyphs and analytic shapes.
 // Params: x mode (0 sprite, 1 glyph, 2 rounded rect, 3 circle, 4 ring), y fill method (0 none,
 // 1 radial, 2 horizontal, 3 vertical) or, for rounded rects, the shading amount, z fill amount,
-// w outline (glyph threshold shift), corner radius (pixels) or ring thickness (fraction).
+// w outline (glyph threshold shift), corner radius (pixels) or ring thickness (fraction). A
+// radial fill starts at the top and runs clockwise. Compiled with PLAIN: sprites and glyphs
+// without a fill only (most of the UI) with a fraction of the work.
 inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
@@ -342,7 +349,6 @@ vec4 Glyph(float d) {
   return vec4(rgb, alpha);
 }
 #ifdef PLAIN
-// Sprites and glyphs without a fill: most of the UI, with a fraction of the work.
 void main() {
   vec4 t = texture(uAtlas, vUv);
   vec4 c = vParams.x < 0.5 ? t * vColor : Glyph(t.a);
@@ -359,7 +365,7 @@ void main() {
   int fill = mode == 2 ? 0 : int(vParams.y + 0.5);
   if (fill == 1) {
     vec2 c = vLocal - 0.5;
-    float a = atan(c.x, c.y);  // 0 at the top, clockwise
+    float a = atan(c.x, c.y);
     if (a < 0.0) a += 6.2831853;
     if (a / 6.2831853 > vParams.z) discard;
   } else if (fill == 2) {
@@ -398,7 +404,10 @@ void main() {
 // more than the rest of the frame): where a pixel differs enough from its neighbours, the edge's
 // direction is found, its ends are looked for along it, and the pixel takes the colour a little
 // across the edge, as far as its place along the stair step of the edge asks (the method of
-// FXAA's quality preset, with few steps).
+// FXAA's quality preset, with few steps). A horizontal edge changes most from top to bottom; `a`
+// is the neighbour a pixel up (or right) across it, `b` the one down (or left), and the pixel
+// leans towards the one that differs more; `pair` is twice the luma on the edge. Thin features
+// and single pixels lean by how much the pixel stands out of its neighbourhood.
 inline constexpr const char* kSmoothFragment = R"(
 precision highp float;
 in vec2 vPos;
@@ -419,18 +428,15 @@ void main() {
     return;
   }
   float nw = NEAR(-1, 1), ne = NEAR(1, 1), sw = NEAR(-1, -1), se = NEAR(1, -1);
-  // A horizontal edge changes most from top to bottom.
   float dy = 2.0 * abs(n + s - 2.0 * m) + abs(ne + se - 2.0 * e) + abs(nw + sw - 2.0 * w);
   float dx = 2.0 * abs(e + w - 2.0 * m) + abs(nw + ne - 2.0 * n) + abs(sw + se - 2.0 * s);
   bool horizontal = dy >= dx;
-  // The neighbours across the edge: `a` a pixel up (or right), `b` a pixel down (or left).
   vec2 across = horizontal ? vec2(0.0, uTexel.y) : vec2(uTexel.x, 0.0);
   float a = horizontal ? n : e, b = horizontal ? s : w;
   bool towardsA = abs(a - m) >= abs(b - m);
-  if (!towardsA) across = -across;  // towards the neighbour that differs more
+  if (!towardsA) across = -across;
   float gradient = max(abs(a - m), abs(b - m)) * 0.25;
-  float pair = (towardsA ? a : b) + m;  // twice the luma on the edge
-  // The edge's middle, half a pixel across; walk both ways along it to its ends.
+  float pair = (towardsA ? a : b) + m;
   vec2 dir = horizontal ? vec2(uTexel.x, 0.0) : vec2(0.0, uTexel.y);
   vec2 middle = uv + across * 0.5;
   vec2 pn = middle - dir, pp = middle + dir;
@@ -454,7 +460,6 @@ void main() {
   bool mBelow = m - pair * 0.5 < 0.0;
   bool good = ((dn < dp ? endN : endP) < 0.0) != mBelow;
   float offset = good ? 0.5 - min(dn, dp) / (dn + dp) : 0.0;
-  // Thin features and single pixels: by how much the pixel stands out of its neighbourhood.
   float sub = clamp(abs((2.0 * (n + s + e + w) + nw + ne + sw + se) / 12.0 - m) / range, 0.0, 1.0);
   sub = sub * sub * (3.0 - 2.0 * sub);
   offset = max(offset, sub * sub * 0.5);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <utility>
 
 #include "platform/core/math.h"
@@ -88,14 +87,15 @@ void Icosphere(MeshData& m, int subdivisions, float radius) {
                                        {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
                                        {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
   for (int s = 0; s < subdivisions; ++s) {
-    std::map<std::pair<int, int>, int> mid;
+    // Each edge's midpoint once (a few hundred edges: a plain list will do).
+    std::vector<std::array<int, 3>> mid;  // the edge's two ends, lower first, and its midpoint
     auto midpoint = [&](int a, int b) {
-      auto key = std::minmax(a, b);
-      auto it = mid.find(key);
-      if (it != mid.end()) return it->second;
+      if (b < a) std::swap(a, b);
+      for (const auto& e : mid)
+        if (e[0] == a && e[1] == b) return e[2];
       v.push_back(((v[a] + v[b]) * 0.5f).Normalized());
       int id = static_cast<int>(v.size() - 1);
-      mid[key] = id;
+      mid.push_back({a, b, id});
       return id;
     };
     std::vector<std::array<int, 3>> nf;

@@ -213,10 +213,13 @@ void ShadowCache::End(StillShadows& out) {
       }
     }
   }
-  std::sort(scratch_.begin(), scratch_.end(), [this](std::uint32_t a, std::uint32_t b) {
+  // By mesh and level (an insertion sort: the records come mostly in runs of one mesh already).
+  auto before = [this](std::uint32_t a, std::uint32_t b) {
     const Record &p = records_[a], &q = records_[b];
-    return p.mesh != q.mesh ? p.mesh < q.mesh : p.lod != q.lod ? p.lod < q.lod : a < b;
-  });
+    return p.mesh != q.mesh ? p.mesh < q.mesh : p.lod < q.lod;
+  };
+  for (std::size_t i = 1; i < scratch_.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(scratch_[j], scratch_[j - 1]); --j) std::swap(scratch_[j], scratch_[j - 1]);
   for (std::uint32_t i : scratch_) {
     const Record& rec = records_[i];
     if (out.draws.empty() || out.draws.back().mesh != rec.mesh || out.draws.back().lod != rec.lod)
