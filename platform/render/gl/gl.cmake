@@ -138,5 +138,6 @@ set(PLATFORM_GL_TESTS
 )
 set(PLATFORM_GL_FRAME_TESTS
   ${CMAKE_SOURCE_DIR}/tests/platform/render_frame_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/render_shadow_cache_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/render_ui_batch_test.cpp
 )

@@ -41,9 +41,11 @@ bool SoftwareRenderer() {
 
 bool GlBackend::Init(const RendererOptions& options, std::string* error) {
   options_ = options;
-  if (options_.smoothEdges && SoftwareRenderer()) {
-    options_.smoothEdges = false;
-    Log::Info("a software GL renderer: the edges are drawn without smoothing");
+  if (options_.smoothEdges == EdgeSmoothing::UnlessSoftware) {
+    smooth_ = !SoftwareRenderer();
+    if (!smooth_) Log::Info("a software GL renderer: the edges are drawn without smoothing");
+  } else {
+    smooth_ = options_.smoothEdges == EdgeSmoothing::On;
   }
   if (!programs_.Link(error)) return false;
 
@@ -176,7 +178,7 @@ void GlBackend::EnsureTargets(int width, int height) {
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   const int samples = std::min(options_.samples, static_cast<int>(maxSamples));
   multisampled_ = samples > 1;
-  if (!multisampled_ && !options_.smoothEdges) return;  // straight into the window
+  if (!multisampled_ && !smooth_) return;  // straight into the window
   auto texture = [&](GLuint& tex, GLint filter) {
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);

@@ -70,7 +70,7 @@ class GlBackend {
   // multisampling or smoothing: all is drawn into the window (framebuffer 0).
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneTex_ = 0, depth_ = 0;
   GLuint resolveFbo_ = 0, resolveTex_ = 0;
-  bool multisampled_ = false, sized_ = false, drawn_ = false;
+  bool multisampled_ = false, smooth_ = false, sized_ = false, drawn_ = false;
   int targetW_ = 0, targetH_ = 0;
 
   std::vector<MeshInstance> upload_;   // every batch's instances, one after the other

@@ -300,8 +300,8 @@ constexpr LodTable kLods[] = {
     {"cone", true, 0.5f, 3, {16, 5, 0}, {{20, 0}, {10, 0}, {6, 0}}},
     {"capsule", true, 0.25f, 3, {16, 5, 0}, {{16, 6}, {8, 3}, {6, 2}}},
     {"torus", true, 0.5f, 3, {20, 6, 0}, {{24, 10}, {12, 6}, {8, 4}}},
-    {"leaf", false, 0.5f, 3, {20, 6, 0}, {{4, 0}, {2, 0}, {1, 0}}},
-    {"crop", false, 0.5f, 3, {20, 6, 0}, {{4, 0}, {2, 0}, {1, 0}}},
+    {"leaf", false, 0.5f, 3, {20, 6, 0}, {{4, 0}, {3, 0}, {2, 0}}},
+    {"crop", false, 0.5f, 3, {20, 6, 0}, {{4, 0}, {3, 0}, {2, 0}}},
 };
 const LodTable* LodsOf(std::string_view name) {
   for (const LodTable& t : kLods)

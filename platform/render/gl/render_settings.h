@@ -18,14 +18,16 @@ struct Lighting {
   float fogStart = 45, fogEnd = 140;
 };
 
+enum class EdgeSmoothing { Off, On, UnlessSoftware };
+
 struct RendererOptions {
   // Multisampling of the 3D scene (0 or 1: off). Off by default: a software renderer pays more
   // for it than for all the rest of a frame (and a phone's GPU, through WebGL, stores every
   // sample); the edges are smoothed in one pass over the drawn scene instead.
   int samples = 0;
-  // Without multisampling: smooth the edges, unless the GL driver is a software renderer (which
-  // runs every branch of the smoothing for every pixel: it would cost more than the frame).
-  bool smoothEdges = true;
+  // Without multisampling: whether to smooth the edges. By default not on a software renderer
+  // (which runs every branch of the smoothing for every pixel: it would cost more than the frame).
+  EdgeSmoothing smoothEdges = EdgeSmoothing::UnlessSoftware;
   int shadowMapSize = 2048;  // the still casters' shadow map (the movers' is half as fine); 0: no shadows
 };
 
