@@ -337,15 +337,28 @@ TEST(MeshLibraryTest, EachLevelOfDetailHasFewerTrianglesAndTheSameSize) {
 
 TEST(MeshLibraryTest, TheRoundedBoxKeepsItsSurfaceWithFewerTriangles) {
   // Its rounding takes the outer sixth of each side; inside that the faces are flat, so the box
-  // needs no cuts there: every vertex lies on the rounded box's surface.
-  MeshData d;
-  ASSERT_TRUE(BuildMesh("rounded_box", d));
-  EXPECT_LE(d.indices.size() / 3, 108u);
+  // needs no cuts there; its next level cuts the rounding flat. Every vertex lies on the rounded
+  // box's surface, and every triangle faces out.
   const float r = 0.12f, h = 0.5f - r;
-  for (const MeshVertex& v : d.vertices) {
-    Vector3 p{v.px, v.py, v.pz};
-    Vector3 inner{Clamp(p.x, -h, h), Clamp(p.y, -h, h), Clamp(p.z, -h, h)};
-    EXPECT_NEAR(Vector3::Distance(p, inner), r, 1e-4f);
+  struct Case {
+    int lod;
+    std::size_t triangles;
+  } cases[] = {{0, 108}, {1, 44}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lod);
+    MeshData d;
+    ASSERT_TRUE(BuildMesh("rounded_box", d, c.lod));
+    EXPECT_EQ(d.indices.size() / 3, c.triangles);
+    auto at = [&](std::uint16_t i) { return Vector3{d.vertices[i].px, d.vertices[i].py, d.vertices[i].pz}; };
+    for (const MeshVertex& v : d.vertices) {
+      Vector3 p{v.px, v.py, v.pz};
+      Vector3 inner{Clamp(p.x, -h, h), Clamp(p.y, -h, h), Clamp(p.z, -h, h)};
+      EXPECT_NEAR(Vector3::Distance(p, inner), r, 1e-4f);
+    }
+    for (std::size_t t = 0; t < d.indices.size(); t += 3) {
+      Vector3 a = at(d.indices[t]), b = at(d.indices[t + 1]), e = at(d.indices[t + 2]);
+      EXPECT_GT(Vector3::Dot(Vector3::Cross(b - a, e - a), a + b + e), 0) << "triangle " << t / 3;
+    }
   }
 }
 

@@ -114,7 +114,8 @@ void main() {}
 // Lit, soil and unlit meshes: the sun through the shadow map (uShadowOn: x shadows at all, y how
 // dark they are, 0 none, 1 black), fog. The soil's furrows run along the bed's local z, bumped
 // into the light on its top face; its clods are a few gentle crossed waves instead of hard noise,
-// so the soil never looks pixelated.
+// so the soil never looks pixelated. Its waves are sines to a few thousandths (Wave: a parabola,
+// refined once), much cheaper than sin() for a software renderer.
 inline constexpr const char* kMeshFragmentLit = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -136,16 +137,24 @@ in vec3 vSun;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uRimColor;
+vec2 Wave(vec2 x) {
+  x = fract(x * 0.15915494 + 0.5) * 6.2831853 - 3.1415927;
+  vec2 y = x * (1.2732395 - 0.40528473 * abs(x));
+  return y * (0.775 + 0.225 * abs(y));
+}
 void main() {
   float k = vSoil.x * 18.849556;
   float top = vSoil.y;
-  float b = 0.35 * cos(k) * top;
+  vec2 ridge = Wave(vec2(k, k + 1.5707963));
+  float b = 0.35 * ridge.y * top;
   float ndl = (vSun.x - b * uSunDir.x) * inversesqrt(1.0 + b * b);
   float diff = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
   diff = mix(diff, smoothstep(0.0, 0.55, diff), 0.5);
   vec2 q = vSoil.zw;
-  float clods = sin(q.x * 1.7 + sin(q.y * 1.3)) * sin(q.y * 1.9 + sin(q.x * 0.7)) * 0.5 + 0.5;
-  vec3 soil = vec3(0.58, 0.39, 0.24) * (0.9 + 0.1 * sin(k) * top) * (0.95 + 0.08 * clods);
+  vec2 warp = Wave(vec2(q.y * 1.3, q.x * 0.7));
+  vec2 w = Wave(vec2(q.x * 1.7 + warp.x, q.y * 1.9 + warp.y));
+  float clods = w.x * w.y * 0.5 + 0.5;
+  vec3 soil = vec3(0.58, 0.39, 0.24) * (0.9 + 0.1 * ridge.x * top) * (0.95 + 0.08 * clods);
   float sun = Sun();
   vec3 c = soil * (vA.rgb + vB.rgb * diff * sun) + uRimColor * vSun.y + uSunColor * vSun.z * sun;
   fragColor = vec4(mix(c, uFogColor, vB.a), vA.a);

@@ -77,15 +77,85 @@ void Box(MeshData& m, const std::vector<float>& coords, float round) {
   }
 }
 
-void Icosphere(MeshData& m, int subdivisions, float radius) {
+// A rounded box with its edges cut flat where the rounding is (for boxes small on the screen):
+// the flat part of each face, a strip across each edge and a triangle at each corner, every
+// vertex on the rounded surface and with its face's normal, so that the light still runs round
+// the cut as round.
+void ChamferBox(MeshData& m, float round) {
+  Builder b{m};
+  const float h = 0.5f - round;
+  std::uint16_t at[6][4];  // each face's corners
+  for (int fi = 0; fi < 6; ++fi) {
+    const Face& f = kFaces[fi];
+    for (int k = 0; k < 4; ++k) {
+      float s = k % 2 ? h : -h, t = k / 2 ? h : -h;
+      at[fi][k] = b.Vertex(f.n * 0.5f + f.u * s + f.v * t, f.n, s + 0.5f, t + 0.5f);
+    }
+  }
+  auto pos = [&](std::uint16_t i) { return Vector3{m.vertices[i].px, m.vertices[i].py, m.vertices[i].pz}; };
+  // A triangle wound to face `out`.
+  auto tri = [&](std::uint16_t i0, std::uint16_t i1, std::uint16_t i2, Vector3 out) {
+    if (Vector3::Dot(Vector3::Cross(pos(i1) - pos(i0), pos(i2) - pos(i0)), out) < 0) std::swap(i1, i2);
+    b.Tri(i0, i1, i2);
+  };
+  // The corners of face `fi` on the side towards `dir`.
+  auto side = [&](int fi, Vector3 dir, std::uint16_t (&out)[2]) {
+    int n = 0;
+    for (std::uint16_t i : at[fi])
+      if (Vector3::Dot(pos(i), dir) > 0 && n < 2) out[n++] = i;
+  };
+  for (int fi = 0; fi < 6; ++fi) {
+    tri(at[fi][0], at[fi][1], at[fi][3], kFaces[fi].n);
+    tri(at[fi][0], at[fi][3], at[fi][2], kFaces[fi].n);
+    for (int fj = fi + 1; fj < 6; ++fj) {
+      Vector3 ni = kFaces[fi].n, nj = kFaces[fj].n;
+      if (Vector3::Dot(ni, nj) != 0) continue;  // opposite faces share no edge
+      std::uint16_t a[2], c[2];
+      side(fi, nj, a);
+      side(fj, ni, c);
+      // The strip between them: a[k] and c[k] lie on the same line across the edge.
+      if (Vector3::Distance(pos(a[0]), pos(c[0])) > Vector3::Distance(pos(a[0]), pos(c[1]))) std::swap(c[0], c[1]);
+      tri(a[0], a[1], c[1], ni + nj);
+      tri(a[0], c[1], c[0], ni + nj);
+    }
+  }
+  for (int corner = 0; corner < 8; ++corner) {
+    Vector3 d{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f};
+    std::uint16_t c[3];
+    int n = 0;
+    for (int fi = 0; fi < 6; ++fi) {
+      if (Vector3::Dot(kFaces[fi].n, d) <= 0) continue;
+      for (std::uint16_t i : at[fi]) {
+        Vector3 p = pos(i);
+        if (p.x * d.x > 0 && p.y * d.y > 0 && p.z * d.z > 0) c[n++] = i;
+      }
+    }
+    tri(c[0], c[1], c[2], d);
+  }
+}
+
+// A sphere from an icosahedron (or, coarser, an octahedron) cut `subdivisions` times.
+void Icosphere(MeshData& m, int subdivisions, float radius, bool octahedron = false) {
   const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
   std::vector<Vector3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
                             {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-  for (auto& p : v) p = p.Normalized();
   std::vector<std::array<int, 3>> f = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                                        {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
                                        {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
                                        {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+  if (octahedron) {
+    v = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    f.clear();
+    // One face per octant, wound outwards: each axis turned negative flips the winding.
+    for (int sx = 0; sx < 2; ++sx)
+      for (int sy = 0; sy < 2; ++sy)
+        for (int sz = 0; sz < 2; ++sz) {
+          int a = sx, b = 2 + sy, c = 4 + sz;
+          if ((sx + sy + sz) % 2) std::swap(b, c);
+          f.push_back({a, b, c});
+        }
+  }
+  for (auto& p : v) p = p.Normalized();
   for (int s = 0; s < subdivisions; ++s) {
     // Each edge's midpoint once (a few hundred edges: a plain list will do).
     std::vector<std::array<int, 3>> mid;  // the edge's two ends, lower first, and its midpoint
@@ -288,20 +358,21 @@ void FencePost(MeshData& m) {
 // Each mesh's levels of detail: how round each is, and down to how many pixels it is used.
 struct LodTable {
   const char* name;
-  bool aroundY;
+  LodBy lodBy;
   float lodRadius;
   int lods;
   float minPixels[kMaxLods];
   int detail[kMaxLods][2];  // the builder's numbers for each level
 };
 constexpr LodTable kLods[] = {
-    {"sphere", false, 0.5f, 3, {20, 4, 0}, {{2, 0}, {1, 0}, {0, 0}}},
-    {"cylinder", true, 0.5f, 3, {16, 5, 0}, {{20, 0}, {10, 0}, {6, 0}}},
-    {"cone", true, 0.5f, 3, {16, 5, 0}, {{20, 0}, {10, 0}, {6, 0}}},
-    {"capsule", true, 0.25f, 3, {16, 5, 0}, {{16, 6}, {8, 3}, {6, 2}}},
-    {"torus", true, 0.5f, 3, {20, 6, 0}, {{24, 10}, {12, 6}, {8, 4}}},
-    {"leaf", false, 0.5f, 3, {20, 6, 0}, {{4, 0}, {3, 0}, {2, 0}}},
-    {"crop", false, 0.5f, 3, {20, 6, 0}, {{4, 0}, {3, 0}, {2, 0}}},
+    {"sphere", LodBy::Thinnest, 0.5f, 3, {20, 4, 0}, {{2, 0}, {1, 0}, {1, 1}}},
+    {"rounded_box", LodBy::Size, 0.5f, 3, {24, 8, 0}, {{2, 0}, {1, 0}, {0, 0}}},
+    {"cylinder", LodBy::Width, 0.5f, 3, {16, 5, 0}, {{20, 0}, {10, 0}, {6, 0}}},
+    {"cone", LodBy::Width, 0.5f, 3, {16, 5, 0}, {{20, 0}, {10, 0}, {6, 0}}},
+    {"capsule", LodBy::Width, 0.25f, 3, {16, 5, 0}, {{16, 6}, {8, 3}, {5, 1}}},
+    {"torus", LodBy::Width, 0.5f, 3, {20, 6, 0}, {{24, 10}, {12, 6}, {8, 4}}},
+    {"leaf", LodBy::Size, 0.5f, 3, {20, 6, 0}, {{4, 0}, {3, 0}, {2, 0}}},
+    {"crop", LodBy::Size, 0.5f, 3, {20, 6, 0}, {{4, 0}, {3, 0}, {2, 0}}},
 };
 const LodTable* LodsOf(std::string_view name) {
   for (const LodTable& t : kLods)
@@ -319,8 +390,10 @@ bool BuildMesh(std::string_view name, MeshData& out, int lod) {
   if (name == "cube") Box(out, {-0.5f, 0.5f}, 0);
   // The rounding takes the outer sixth of each side, as on a box cut six times each way; the
   // faces are flat inside it, so three cuts give the same surface.
+  else if (name == "rounded_box" && a == 0) Box(out, {-0.5f, 0.5f}, 0);  // small: its rounding is not seen
+  else if (name == "rounded_box" && a == 1) ChamferBox(out, 0.12f);
   else if (name == "rounded_box") Box(out, {-0.5f, -1.0f / 3, 1.0f / 3, 0.5f}, 0.12f);
-  else if (name == "sphere") Icosphere(out, a, 0.5f);
+  else if (name == "sphere") Icosphere(out, a, 0.5f, b != 0);
   else if (name == "cylinder") Cylinder(out, a);
   else if (name == "cone") Cone(out, a);
   else if (name == "capsule") Capsule(out, a, b);
@@ -355,7 +428,11 @@ float ReachAlong(const MeshShape& s, const float m[16], Vector3 d) {
 
 float LodRadius(const MeshShape& s, const float m[16]) {
   float a = std::max(Column(m, 0), Column(m, 2));
-  return s.lodRadius * (s.aroundY ? a : std::max(a, Column(m, 1)));
+  switch (s.lodBy) {
+    case LodBy::Width: return s.lodRadius * a;
+    case LodBy::Thinnest: return s.lodRadius * std::min(std::min(Column(m, 0), Column(m, 2)), Column(m, 1));
+    default: return s.lodRadius * std::max(a, Column(m, 1));
+  }
 }
 
 int LevelFor(const MeshShape& s, float pixels) {
@@ -379,7 +456,7 @@ MeshShape ShapeOf(std::string_view name) {
   s.radius = 0;
   for (const MeshVertex& v : d.vertices) s.radius = std::max(s.radius, Vector3::Distance(c, {v.px, v.py, v.pz}));
   if (const LodTable* t = LodsOf(name)) {
-    s.aroundY = t->aroundY;
+    s.lodBy = t->lodBy;
     s.lodRadius = t->lodRadius;
     s.lods = t->lods;
     for (int i = 0; i < t->lods; ++i) s.minPixels[i] = t->minPixels[i];

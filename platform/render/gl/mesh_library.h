@@ -5,10 +5,10 @@
 // 1 high; leaf, crop and
 // fence_post stand on y = 0 and are 1 high.
 //
-// Levels of detail: the round meshes (sphere, cylinder, cone, capsule, torus) and the leaves also
-// come with fewer triangles, for objects that are small on the screen. Level 0 is the full mesh;
+// Levels of detail: the round meshes (sphere, cylinder, cone, capsule, torus, rounded_box) and the
+// leaves also come with fewer triangles, for objects that are small on the screen. Level 0 is the full mesh;
 // a level is used down to its `minPixels`, the radius on the screen in pixels of the part that
-// decides how round it looks (for meshes turned about their y axis, their width; else the whole).
+// decides how round it looks (`LodBy`).
 #pragma once
 
 #include <cstdint>
@@ -32,13 +32,17 @@ struct MeshData {
 
 inline constexpr int kMaxLods = 3;
 
+// What a mesh's level of detail follows: its whole size; its width (x and z: meshes turned about
+// their y axis); or its thinnest axis (a sphere squashed flat shows little of its roundness).
+enum class LodBy : unsigned char { Size, Width, Thinnest };
+
 // What the front end needs to know of a mesh without building it: the box and the sphere around
 // it (mesh units) and its levels of detail.
 struct MeshShape {
   float centre[3] = {0, 0, 0};
   float half[3] = {0.5f, 0.5f, 0.5f};  // the box's half size along each axis
   float radius = 0.87f;
-  bool aroundY = false;   // the levels follow the width (x and z), not the whole size
+  LodBy lodBy = LodBy::Size;
   float lodRadius = 0.5f;  // the radius that the level's pixels measure, mesh units
   int lods = 1;
   float minPixels[kMaxLods] = {0, 0, 0};  // level i is used while the radius is at least this

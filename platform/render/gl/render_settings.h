@@ -28,7 +28,7 @@ struct RendererOptions {
   // Without multisampling: whether to smooth the edges. By default not on a software renderer
   // (which runs every branch of the smoothing for every pixel: it would cost more than the frame).
   EdgeSmoothing smoothEdges = EdgeSmoothing::UnlessSoftware;
-  int shadowMapSize = 2048;  // the still casters' shadow map (the movers' is half as fine); 0: no shadows
+  int shadowMapSize = 1024;  // 0: no shadows
 };
 
 }  // namespace platform::gl

@@ -17,6 +17,19 @@ constexpr float kStep = 4, kMargin = 2, kAbove = 8, kBelow = 16;
 constexpr int kTexelMargin = 2;
 
 float SnapDown(float v) { return std::floor(v / kStep) * kStep; }
+
+// How far any point of the mesh's box moves at most from world matrix a to b (world units).
+float MaxShift(const MeshShape& s, const float a[16], const float b[16]) {
+  float d[16];
+  for (int i = 0; i < 16; ++i) d[i] = b[i] - a[i];
+  const float* c = s.centre;
+  Vector3 centre{d[0] * c[0] + d[4] * c[1] + d[8] * c[2] + d[12], d[1] * c[0] + d[5] * c[1] + d[9] * c[2] + d[13],
+                 d[2] * c[0] + d[6] * c[1] + d[10] * c[2] + d[14]};
+  float shift = centre.Length();
+  for (int col = 0; col < 3; ++col)
+    shift += Vector3{d[col * 4], d[col * 4 + 1], d[col * 4 + 2]}.Length() * s.half[col];
+  return shift;
+}
 float SnapUp(float v) { return std::ceil(v / kStep) * kStep; }
 }  // namespace
 
@@ -83,6 +96,7 @@ void ShadowCache::Fit(const Record& rec) {
   x0 = SnapDown(x0), x1 = SnapUp(x1), y0 = SnapDown(y0), y1 = SnapUp(y1), z0 = SnapDown(z0), z1 = SnapUp(z1);
   if (x1 - x0 > kMaxBox || y1 - y0 > kMaxBox || z1 - z0 > kMaxBox) return;
   x0_ = x0, x1_ = x1, y0_ = y0, y1_ = y1, z0_ = z0, z1_ = z1;
+  texel_ = std::max(x1_ - x0_, y1_ - y0_) / static_cast<float>(std::max(mapSize_, 1));
   boxValid_ = true;
   whole_ = true;
   UpdateMatrices();
@@ -121,7 +135,11 @@ bool ShadowCache::Caster(const MeshRenderer& r, const float m[16], int mesh, con
     r.shadowRecord = slot;
   }
   rec->seen = frame_;
-  if (rec->mesh != mesh || std::memcmp(rec->m, m, sizeof rec->m) != 0) {
+  // A change the map cannot show (less than half a texel anywhere on the mesh) is no change: the
+  // map keeps the mesh where it drew it until the change adds up (a crop growing, slowly).
+  const bool same = rec->mesh == mesh && (std::memcmp(rec->m, m, sizeof rec->m) == 0 ||
+                                          (boxValid_ && MaxShift(shape, rec->m, m) < 0.5f * texel_));
+  if (!same) {
     if (rec->inMap) Dirty(*rec);
     rec->inMap = false;
     rec->stillFrames = 0;
@@ -137,9 +155,10 @@ bool ShadowCache::Caster(const MeshRenderer& r, const float m[16], int mesh, con
     nextMovers_.push_back(AreaOf(*rec));
     return false;
   }
-  // It settles: drawn into the still map this frame, at the level of detail the map's texels ask.
+  // It settles: drawn into the map this frame, at the level of detail its texels ask (a quarter of
+  // what a view would: its outline is blurred in the look-up).
   float texelsPerUnit = mapSize_ / std::max(x1_ - x0_, y1_ - y0_);
-  rec->lod = LevelFor(shape, LodRadius(shape, rec->m) * texelsPerUnit);
+  rec->lod = LevelFor(shape, LodRadius(shape, rec->m) * texelsPerUnit * 0.25f);
   rec->inMap = true;
   Dirty(*rec);
   return true;

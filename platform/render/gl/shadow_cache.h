@@ -3,7 +3,9 @@
 // The map covers one box of the sun's view, fitted around the shadow casters and only ever
 // growing, so that it does not follow the camera. A caster whose world placement and mesh have
 // not changed for kStillFrames frames is still: it is drawn into the map once and then left
-// there. The others (movers: the cloud, workers, crops being carried) are drawn into it every
+// there. A change of less than half a texel anywhere on the mesh does not count (the map keeps
+// it where it was drawn until the changes add up: a crop that grows slowly is redrawn now and
+// then, not every frame). The others (movers: the cloud, workers, crops being carried) are drawn into it every
 // frame, over the still ones; the next frame, the parts they covered are cleared and the still
 // casters reaching into them drawn again, before the movers are drawn where they are now. In the
 // same way, when a caster joins the still ones or leaves them (it settled; it moved, was hidden
@@ -33,7 +35,7 @@ namespace platform::gl {
 
 class ShadowCache {
  public:
-  static constexpr int kStillFrames = 30;
+  static constexpr int kStillFrames = 2;
   static constexpr float kMaxBox = 160;  // casters farther out than this box do not widen it
 
   ShadowCache();
@@ -87,6 +89,7 @@ class ShadowCache {
   Vector3 sun_{0, -1, 0}, right_{1, 0, 0}, up_{0, 0, 1};
   bool boxValid_ = false, whole_ = false;
   float x0_ = 0, y0_ = 0, x1_ = 1, y1_ = 1, z0_ = 0, z1_ = 1;
+  float texel_ = 1;  // the larger side of a texel, world units
   Mat4 viewProj_, texture_;
 };
 
