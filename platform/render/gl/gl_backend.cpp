@@ -159,9 +159,9 @@ bool GlBackend::ShadowTarget(GLuint& tex, GLuint& fbo, int size) {
 }
 
 // Render targets sized to the framebuffer.
-// Render targets sized to the framebuffer: the frame's, and the scene's when it is drawn apart
-// (multisampled, or smoothed into the frame's). Otherwise the frame is drawn straight into the
-// window (framebuffer 0), with the window's own depth buffer.
+// Render targets sized to the framebuffer, when the edges are smoothed: the scene's (a texture the
+// smoothing reads) and the frame's, which shares its depth for the world-space UI. Otherwise the
+// frame is drawn straight into the window (framebuffer 0), with the window's own depth buffer.
 void GlBackend::EnsureTargets(int width, int height) {
   if (targetW_ == width && targetH_ == height && sized_) return;
   targetW_ = width;
@@ -169,17 +169,15 @@ void GlBackend::EnsureTargets(int width, int height) {
   sized_ = true;
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
   if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
-  if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
   if (sceneTex_) glDeleteTextures(1, &sceneTex_);
   if (resolveTex_) glDeleteTextures(1, &resolveTex_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
-  sceneFbo_ = resolveFbo_ = sceneColor_ = sceneTex_ = resolveTex_ = depth_ = 0;
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  const int samples = std::min(options_.samples, static_cast<int>(maxSamples));
-  multisampled_ = samples > 1;
-  if (!multisampled_ && !smooth_) return;  // straight into the window
-  auto texture = [&](GLuint& tex, GLint filter) {
+  sceneFbo_ = resolveFbo_ = sceneTex_ = resolveTex_ = depth_ = 0;
+  if (!smooth_) return;
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  auto target = [&](GLuint& fbo, GLuint& tex, GLint filter) {
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -187,31 +185,13 @@ void GlBackend::EnsureTargets(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
   };
-  glGenRenderbuffers(1, &depth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, multisampled_ ? samples : 0, GL_DEPTH_COMPONENT24, width, height);
-
-  texture(resolveTex_, GL_NEAREST);
-  glGenFramebuffers(1, &resolveFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex_, 0);
-  // The world-space UI is depth tested against the scene here, unless it is drawn before the
-  // multisampled scene is resolved.
-  if (!multisampled_) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-
-  glGenFramebuffers(1, &sceneFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  if (multisampled_) {
-    glGenRenderbuffers(1, &sceneColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
-  } else {
-    texture(sceneTex_, GL_LINEAR);  // the smoothing reads between pixels
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
-  }
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  target(sceneFbo_, sceneTex_, GL_LINEAR);  // the smoothing reads between pixels
+  target(resolveFbo_, resolveTex_, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -450,14 +430,8 @@ void GlBackend::Draw(const FrameLists& lists, const Lighting& lighting) {
     ++drawCalls_;
   }
 
-  // Into the frame's target: the scene resolved, or its edges smoothed (or it is there already).
-  if (multisampled_) {
-    DrawWorldUi(lists.world, view.viewProj);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-  } else if (sceneFbo_ != resolveFbo_) {
+  // The edges smoothed into the frame's target (unless the scene was drawn straight into it).
+  if (sceneFbo_ != resolveFbo_) {
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -468,12 +442,10 @@ void GlBackend::Draw(const FrameLists& lists, const Lighting& lighting) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
   }
-  // The world-space UI over it, depth tested against the scene (which this target shares).
-  if (!multisampled_) {
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    DrawWorldUi(lists.world, view.viewProj);
-  }
+  // The world-space UI over it, depth tested against the scene (whose depth this target shares).
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  DrawWorldUi(lists.world, view.viewProj);
 
   // The screen UI on top.
   glDepthMask(GL_TRUE);

@@ -1,11 +1,11 @@
 // GlBackend: the window renderer's back end. It owns the GL objects (programs, meshes, instance
 // and UI buffers, textures, render targets) and draws one frame's FrameLists as they are: the
 // sun's shadow map where it changed (the still casters around the movers again, then the
-// movers), then into the scene's target the opaque meshes (one instanced draw per batch; soil,
-// lit, cloud, the backdrop last), the sky where nothing hides it, the blended meshes, the
-// particles; then its edges are smoothed into the frame's target (or, multisampled, it is
-// resolved there), the world-space UI and the screen-space UI are drawn over it, and the result
-// is copied to the window and kept for reading.
+// movers), then the opaque meshes (one instanced draw per batch; soil, lit, cloud, the backdrop
+// last), the sky where nothing hides it, the blended meshes, the particles, the world-space UI
+// and the screen-space UI, straight into the window; or, with edge smoothing, the 3D part into a
+// target of its own, smoothed into the frame's target under the UI, which is copied to the window
+// and kept for reading.
 #pragma once
 
 #include <cstdint>
@@ -64,13 +64,12 @@ class GlBackend {
   GLuint emptyVao_ = 0;
   GLuint atlasTex_ = 0, faceTex_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
-  // The 3D scene's target (multisampled: a colour renderbuffer; else a texture that the edge
-  // smoothing reads), and the frame's (the resolved or smoothed scene and the UI), which shares
-  // the scene's depth when it is not multisampled, for the world-space UI. Neither without
-  // multisampling or smoothing: all is drawn into the window (framebuffer 0).
-  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneTex_ = 0, depth_ = 0;
+  // With edge smoothing: the 3D scene's target (a texture that the smoothing reads) and the
+  // frame's (the smoothed scene and the UI), which shares the scene's depth for the world-space
+  // UI. Without: neither, all is drawn into the window (framebuffer 0).
+  GLuint sceneFbo_ = 0, sceneTex_ = 0, depth_ = 0;
   GLuint resolveFbo_ = 0, resolveTex_ = 0;
-  bool multisampled_ = false, smooth_ = false, sized_ = false, drawn_ = false;
+  bool smooth_ = false, sized_ = false, drawn_ = false;
   int targetW_ = 0, targetH_ = 0;
 
   std::vector<MeshInstance> upload_;   // every batch's instances, one after the other

@@ -21,12 +21,10 @@ struct Lighting {
 enum class EdgeSmoothing { Off, On, UnlessSoftware };
 
 struct RendererOptions {
-  // Multisampling of the 3D scene (0 or 1: off). Off by default: a software renderer pays more
-  // for it than for all the rest of a frame (and a phone's GPU, through WebGL, stores every
-  // sample); the edges are smoothed in one pass over the drawn scene instead.
-  int samples = 0;
-  // Without multisampling: whether to smooth the edges. By default not on a software renderer
-  // (which runs every branch of the smoothing for every pixel: it would cost more than the frame).
+  // Whether to smooth the scene's edges (in one pass over the drawn scene, instead of the
+  // multisampling a software renderer pays more for than for all the rest of a frame, and a
+  // phone's GPU, through WebGL, stores every sample of). By default not on a software renderer,
+  // which runs every branch of the smoothing for every pixel: it would cost about a frame again.
   EdgeSmoothing smoothEdges = EdgeSmoothing::UnlessSoftware;
   int shadowMapSize = 1024;  // 0: no shadows
 };
