@@ -56,6 +56,7 @@ const FrameLists& FrameGatherer::Gather(const Scene& scene, int width, int heigh
     b.hidden.clear();
     b.casters.clear();
     b.others.clear();
+    b.radii = 0;
   }
   lists_.particles.clear();
   lists_.world.clear();
@@ -209,6 +210,7 @@ void FrameGatherer::AddMesh(const MeshRenderer& r) {
   const int lod = LevelFor(shape, lists_.view.PixelRadius(centre, LodRadius(shape, inst.m)));
   MeshBatch& b = BatchFor(mesh, lod, shader, transparent, !transparent && radius >= kBackdropRadius);
   (!seen ? b.hidden : mover ? b.casters : b.others).push_back(inst);
+  if (seen) b.radii += radius;
 }
 
 void FrameGatherer::AddParticles(const ParticleSystem& ps) {

@@ -35,6 +35,7 @@ struct MeshBatch {
   bool transparent = false;
   bool backdrop = false;
   std::vector<MeshInstance> hidden, casters, others;
+  float radii = 0;  // the sum of the on-screen instances' sizes (world radius): opaque batches draw the smaller first
   std::size_t size() const { return casters.size() + others.size(); }  // on the screen
 };
 

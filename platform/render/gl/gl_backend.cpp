@@ -18,6 +18,8 @@
 namespace platform::gl {
 
 namespace {
+// Where each shader's blended meshes come, in the order they always have.
+constexpr int kBlendedOrder[kShaderCount] = {0, 1, 2, 3, 4};  // lit, cloud, face, soil, unlit
 #ifdef __EMSCRIPTEN__
 // The browser names its real renderer only through this extension (GL_RENDERER says "WebGL").
 EM_JS(int, SoftwareWebGl, (), {
@@ -41,6 +43,7 @@ bool SoftwareRenderer() {
 
 bool GlBackend::Init(const RendererOptions& options, std::string* error) {
   options_ = options;
+  quadMesh_ = MeshRenderer::MeshId("quad");
   if (options_.smoothEdges == EdgeSmoothing::UnlessSoftware) {
     smooth_ = !SoftwareRenderer();
     if (!smooth_) Log::Info("a software GL renderer: the edges are drawn without smoothing");
@@ -268,23 +271,32 @@ void GlBackend::DrawBatch(int mesh, int lod, std::size_t offset, std::size_t cou
   ++drawCalls_;
 }
 
-// The batches of one kind (opaque or blended; backdrop or not), shader by shader: opaque soil
-// before lit meshes, as beds hide most of their wooden frames.
+// The batches of one kind (opaque or blended; backdrop or not). Opaque ones go from the smallest
+// meshes to the largest (crops and workers before the beds they stand on, beds before the frames
+// under them), so that the depth test spares the pixels of what they hide; blended ones shader
+// by shader, each in the order its batches began.
 void GlBackend::DrawMeshes(const FrameLists& lists, const Lighting& lighting, bool transparent, bool backdrop) {
-  static constexpr ShaderKind kOpaqueOrder[] = {kSoil, kLit, kCloud, kUnlit, kFace};
-  static constexpr ShaderKind kBlendedOrder[] = {kLit, kCloud, kFace, kSoil, kUnlit};
-  for (ShaderKind s : transparent ? kBlendedOrder : kOpaqueOrder) {
-    bool used = false;
-    for (const MeshBatch& b : lists.batches)
-      if (b.shader == s && b.transparent == transparent && b.backdrop == backdrop && b.size() > 0) used = true;
-    if (!used) continue;
-    glUseProgram(programs_.mesh[s].id);
-    SetMeshUniforms(programs_.mesh[s], lists.view, lighting);
-    for (std::size_t i = 0; i < lists.batches.size(); ++i) {
-      const MeshBatch& b = lists.batches[i];
-      if (b.shader == s && b.transparent == transparent && b.backdrop == backdrop)
-        DrawBatch(b.mesh, b.lod, offsets_[i] + b.hidden.size() * sizeof(MeshInstance), b.size());
+  order_.clear();
+  for (std::size_t i = 0; i < lists.batches.size(); ++i) {
+    const MeshBatch& b = lists.batches[i];
+    if (b.transparent == transparent && b.backdrop == backdrop && b.size() > 0) order_.push_back(i);
+  }
+  auto before = [&](std::size_t a, std::size_t c) {
+    const MeshBatch &p = lists.batches[a], &q = lists.batches[c];
+    if (transparent) return kBlendedOrder[p.shader] < kBlendedOrder[q.shader];
+    return p.radii / static_cast<float>(p.size()) < q.radii / static_cast<float>(q.size());
+  };
+  for (std::size_t i = 1; i < order_.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
+  int current = -1;
+  for (std::size_t i : order_) {
+    const MeshBatch& b = lists.batches[i];
+    if (b.shader != current) {
+      current = b.shader;
+      glUseProgram(programs_.mesh[current].id);
+      SetMeshUniforms(programs_.mesh[current], lists.view, lighting);
     }
+    DrawBatch(b.mesh, b.lod, offsets_[i] + b.hidden.size() * sizeof(MeshInstance), b.size());
   }
 }
 
@@ -342,6 +354,15 @@ void GlBackend::Draw(const FrameLists& lists, const Lighting& lighting) {
   }
   stillOffset_ = upload_.size() * sizeof(MeshInstance);
   upload_.insert(upload_.end(), lists.still.instances.begin(), lists.still.instances.end());
+  // The parts of the shadow map to clear, as rectangles of the map's -1..1.
+  clearOffset_ = upload_.size() * sizeof(MeshInstance);
+  const float toMap = options_.shadowMapSize > 0 ? 1.0f / options_.shadowMapSize : 0.0f;
+  for (const StillRect& r : lists.still.rects) {
+    MeshInstance q{};
+    q.m[0] = (r.x0 + r.x1) * toMap - 1, q.m[1] = (r.y0 + r.y1) * toMap - 1;
+    q.m[2] = (r.x1 - r.x0) * toMap, q.m[3] = (r.y1 - r.y0) * toMap;
+    upload_.push_back(q);
+  }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(MeshInstance)), upload_.data(),
                GL_STREAM_DRAW);
@@ -355,13 +376,13 @@ void GlBackend::Draw(const FrameLists& lists, const Lighting& lighting) {
   if (options_.shadowMapSize > 0 && (!lists.still.rects.empty() || lists.movers > 0)) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
-    glEnable(GL_SCISSOR_TEST);
-    for (const StillRect& r : lists.still.rects) {
-      glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-      glClear(GL_DEPTH_BUFFER_BIT);
-    }
-    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
+    if (!lists.still.rects.empty()) {
+      glDepthFunc(GL_ALWAYS);
+      glUseProgram(programs_.shadowClear);
+      DrawBatch(quadMesh_, 0, clearOffset_, lists.still.rects.size());
+      glDepthFunc(GL_LEQUAL);
+    }
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(programs_.shadow.id);

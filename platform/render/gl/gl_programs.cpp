@@ -78,6 +78,7 @@ bool GlPrograms::Link(std::string* error) {
   mesh[kSoil] = LinkMesh(shaders::kMeshFragmentLit, "#define SOIL\n", error);
   mesh[kUnlit] = LinkMesh(shaders::kMeshFragmentLit, "#define UNLIT\n", error);
   shadow.id = LinkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
+  shadowClear = LinkProgram(shaders::kShadowClearVertex, shaders::kShadowFragment, error);
   sky.id = LinkProgram(shaders::kSkyVertex, shaders::kSkyFragment, error);
   particle.id = LinkProgram(shaders::kParticleVertex, shaders::kParticleFragment, error);
   ui.id = LinkProgram(shaders::kUiVertex, shaders::kUiFragment, error);
@@ -85,7 +86,7 @@ bool GlPrograms::Link(std::string* error) {
   smooth.id = LinkProgram(shaders::kSkyVertex, shaders::kSmoothFragment, error);
   for (const MeshProgram& m : mesh)
     if (!m.id) return false;
-  if (!shadow.id || !sky.id || !particle.id || !ui.id || !uiPlain.id || !smooth.id) return false;
+  if (!shadow.id || !shadowClear || !sky.id || !particle.id || !ui.id || !uiPlain.id || !smooth.id) return false;
 
   shadow.lightViewProj = glGetUniformLocation(shadow.id, "uLightViewProj");
   sky.top = glGetUniformLocation(sky.id, "uTop");

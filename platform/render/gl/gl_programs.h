@@ -38,6 +38,7 @@ struct UiProgram {
 struct GlPrograms {
   MeshProgram mesh[kShaderCount];
   ShadowProgram shadow;
+  GLuint shadowClear = 0;  // parts of the shadow map back to the farthest depth
   SkyProgram sky;
   ParticleProgram particle;
   UiProgram ui, uiPlain;  // every kind of quad; sprites and glyphs without a fill only

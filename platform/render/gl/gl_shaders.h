@@ -10,7 +10,8 @@ namespace platform::gl::shaders {
 // amount of fog in a), so that a pixel only looks up the shadow and adds them up; and vLight,
 // where the vertex is in the shadow map, its depth less the bias. The soil also hands on vSoil
 // (x: across the bed, for the furrows; y: how much it faces up; zw: where, for the clods) and vSun
-// (x: normal . light, y: rim light, z: the sun's glint), for bumping its furrows per pixel.
+// (x: normal . light, y: rim light, z: normal . half-way vector, w: that vector's x), for bumping
+// its furrows into the light and the glint per pixel.
 // The light: a wrapped diffuse softened into two broad bands for the toy-like look, a sky and
 // ground hemisphere, a rim, and a little warm sun glint that keeps plastic-like surfaces lively
 // (iParams.x: emission). Normals: the inverse-transpose of rotation x scale matrices is the
@@ -47,7 +48,7 @@ out vec4 vB;
 out vec3 vLight;
 #ifdef SOIL
 out vec4 vSoil;
-out vec3 vSun;
+out vec4 vSun;
 #endif
 float Band(float ndl, float wrap) {
   float diff = clamp((ndl + wrap) / (1.0 + wrap), 0.0, 1.0);
@@ -76,7 +77,8 @@ void main() {
   float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
   vec3 hemi = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
   float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * (0.5 + 0.5 * clamp(ndl + 0.5, 0.0, 1.0));
-  float glint = pow(clamp(dot(n, normalize(l + v)), 0.0, 1.0), 24.0) * 0.12;
+  vec3 h = normalize(l + v);
+  float glint = pow(clamp(dot(n, h), 0.0, 1.0), 24.0) * 0.12;
   vLight = (uShadowMatrix * w).xyz;
   vLight.z -= uShadowBias.x + uShadowBias.y * (1.0 - clamp(ndl, 0.0, 1.0));
 #if defined(SOIL)
@@ -84,7 +86,7 @@ void main() {
   vA = vec4(base * hemi, iColor.a);
   vB = vec4(base * uSunColor, f * f * 0.85);
   vSoil = vec4(aPos.x, smoothstep(0.6, 0.9, n.y), w.xz * 2.3);
-  vSun = vec3(ndl, rim * 0.6, glint);
+  vSun = vec4(ndl, rim * 0.6, dot(n, h), h.x);
 #elif defined(UNLIT)
   vA = iColor;
   vB = vec4(0.0, 0.0, 0.0, f * f * 0.85);
@@ -105,6 +107,14 @@ layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
 uniform mat4 uLightViewProj;
 void main() { gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0); }
+)";
+
+// Clearing parts of the shadow map in one draw: each instance a rectangle (x, y centre and half
+// sizes in the map's -1..1 in iM0) of the library's quad, at the farthest depth.
+inline constexpr const char* kShadowClearVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iM0;
+void main() { gl_Position = vec4(iM0.xy + aPos.xy * 2.0 * iM0.zw, 1.0, 1.0); }
 )";
 
 inline constexpr const char* kShadowFragment = R"(
@@ -133,7 +143,7 @@ float Sun() {
 }
 #ifdef SOIL
 in vec4 vSoil;
-in vec3 vSun;
+in vec4 vSun;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uRimColor;
@@ -147,7 +157,9 @@ void main() {
   float top = vSoil.y;
   vec2 ridge = Wave(vec2(k, k + 1.5707963));
   float b = 0.35 * ridge.y * top;
-  float ndl = (vSun.x - b * uSunDir.x) * inversesqrt(1.0 + b * b);
+  float bump = inversesqrt(1.0 + b * b);
+  float ndl = (vSun.x - b * uSunDir.x) * bump;
+  float glint = pow(clamp((vSun.z + b * vSun.w) * bump, 0.0, 1.0), 24.0) * 0.12;
   float diff = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
   diff = mix(diff, smoothstep(0.0, 0.55, diff), 0.5);
   vec2 q = vSoil.zw;
@@ -156,7 +168,7 @@ void main() {
   float clods = w.x * w.y * 0.5 + 0.5;
   vec3 soil = vec3(0.58, 0.39, 0.24) * (0.9 + 0.1 * ridge.x * top) * (0.95 + 0.08 * clods);
   float sun = Sun();
-  vec3 c = soil * (vA.rgb + vB.rgb * diff * sun) + uRimColor * vSun.y + uSunColor * vSun.z * sun;
+  vec3 c = soil * (vA.rgb + vB.rgb * diff * sun) + uRimColor * vSun.y + uSunColor * glint * sun;
   fragColor = vec4(mix(c, uFogColor, vB.a), vA.a);
 }
 #else

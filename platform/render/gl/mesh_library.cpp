@@ -367,9 +367,9 @@ struct LodTable {
 constexpr LodTable kLods[] = {
     {"sphere", LodBy::Thinnest, 0.5f, 3, {20, 4, 0}, {{2, 0}, {1, 0}, {1, 1}}},
     {"rounded_box", LodBy::Size, 0.5f, 3, {24, 8, 0}, {{2, 0}, {1, 0}, {0, 0}}},
-    {"cylinder", LodBy::Width, 0.5f, 3, {16, 5, 0}, {{20, 0}, {10, 0}, {6, 0}}},
-    {"cone", LodBy::Width, 0.5f, 3, {16, 5, 0}, {{20, 0}, {10, 0}, {6, 0}}},
-    {"capsule", LodBy::Width, 0.25f, 3, {16, 5, 0}, {{16, 6}, {8, 3}, {5, 1}}},
+    {"cylinder", LodBy::Width, 0.5f, 3, {16, 3, 0}, {{20, 0}, {8, 0}, {4, 0}}},
+    {"cone", LodBy::Width, 0.5f, 3, {16, 3, 0}, {{20, 0}, {8, 0}, {4, 0}}},
+    {"capsule", LodBy::Width, 0.25f, 3, {16, 3, 0}, {{16, 6}, {8, 2}, {4, 1}}},
     {"torus", LodBy::Width, 0.5f, 3, {20, 6, 0}, {{24, 10}, {12, 6}, {8, 4}}},
     {"leaf", LodBy::Size, 0.5f, 3, {20, 6, 0}, {{4, 0}, {3, 0}, {2, 0}}},
     {"crop", LodBy::Size, 0.5f, 3, {20, 6, 0}, {{4, 0}, {3, 0}, {2, 0}}},
