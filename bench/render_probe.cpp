@@ -14,8 +14,8 @@
 //   RENDER_PROBE_SYNC=2       profile: glFinish after every draw too, and the time, triangles and
 //                             fragment-shader programs of every (pass, program, index count) kept
 //
-// Pass names: the first draw target of a frame whose viewport is square is "shadow"; otherwise a
-// target is named by its viewport size and the order it was first drawn to ("pass1 540x960").
+// Pass names: a square target is "shadow map", framebuffer 0 "window", others "offscreen N" in
+// the order first drawn to, each with its viewport's size.
 #include <dlfcn.h>
 #include <time.h>
 
@@ -71,7 +71,6 @@ struct Probe {
   unsigned drawFbo = 0;
   int vw = 0, vh = 0;
   std::string pass;  // the pass the current target belongs to ("" until the first draw)
-  std::vector<std::pair<std::string, std::string>> frameTargets;  // (fbo and viewport key, pass name)
   std::map<std::string, PassFigures> framePasses;
   unsigned program = 0;
 
@@ -106,18 +105,24 @@ struct Probe {
     segmentStart = t;
   }
 
+  // Pass names stay the same all run: a square target is a shadow map, framebuffer 0 the window,
+  // any other an offscreen target numbered in the order first drawn to.
+  std::vector<std::pair<std::string, std::string>> targetNames;
+  int offscreen = 0;
   const std::string& PassOfTarget() {
     char key[64];
     std::snprintf(key, sizeof key, "%u:%dx%d", drawFbo, vw, vh);
-    for (auto& [k, name] : frameTargets)
+    for (auto& [k, name] : targetNames)
       if (k == key) return name;
     char name[64];
-    if (frameTargets.empty() && vw == vh && vw > 0)
-      std::snprintf(name, sizeof name, "shadow %dx%d", vw, vh);
+    if (drawFbo != 0 && vw == vh && vw > 0)
+      std::snprintf(name, sizeof name, "shadow map %dx%d", vw, vh);
+    else if (drawFbo == 0)
+      std::snprintf(name, sizeof name, "window %dx%d", vw, vh);
     else
-      std::snprintf(name, sizeof name, "pass%zu %dx%d", frameTargets.size(), vw, vh);
-    frameTargets.emplace_back(key, name);
-    return frameTargets.back().second;
+      std::snprintf(name, sizeof name, "offscreen %d %dx%d", ++offscreen, vw, vh);
+    targetNames.emplace_back(key, name);
+    return targetNames.back().second;
   }
 
   void Draw(GLenum mode, long count, long instances) {
@@ -183,7 +188,6 @@ struct Probe {
       }
     }
     framePasses.clear();
-    frameTargets.clear();
     pass.clear();
     ++frame;
     frameStart = Now();
