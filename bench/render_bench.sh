@@ -156,4 +156,10 @@ for s in scenes:
             print('%8s   fragment shader runs %.2fM in all passes (%.2f per window pixel), samples passed %.2fM, vertices shaded %.0fk, triangles after clipping %.0fk' % (
                 '', ps / 1e6, ps / (width * height), vals.get('samples_passed', 0) / 1e6,
                 vals.get('vs_invocations', 0) / 1e3, vals.get('clipper_primitives_generated', 0) / 1e3))
+# How a build's frame grows with the farm: the 60-minute frame over the start's.
+if 'start' in scenes and '60' in scenes:
+    for bi, b in enumerate(builds):
+        s0 = [r['msPerFrame'] for r in load(bi, 'start', 'plain')]
+        s60 = [r['msPerFrame'] for r in load(bi, '60', 'plain')]
+        print('60 min over start, %s: %.2fx (pairs %.2fx)' % (b, med(s60) / med(s0), med([y / x for x, y in zip(s0, s60)])))
 PY
