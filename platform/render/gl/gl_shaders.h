@@ -1,7 +1,54 @@
 // GLSL ES 3.00 sources of the window renderer.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 namespace platform::gl::shaders {
+
+// The program keeps each source without what GLSL does not need: indentation, blank lines and
+// the spaces that do not stand between two words (worked out at compile time; a line stays a
+// line, for the preprocessor).
+namespace squeeze {
+constexpr bool Word(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+}
+template <class Out>
+constexpr void Run(const char* s, Out&& out) {
+  char last = '\n';  // the last character kept
+  bool space = false;
+  for (; *s; ++s) {
+    const char c = *s;
+    if (c == ' ' || c == '\t') {
+      space = true;
+    } else if (c == '\n') {
+      space = false;
+      if (last != '\n') out(last = '\n');
+    } else {
+      // A space between two words, or between two signs that would make one ("- -"), stays.
+      if (space && ((Word(last) && Word(c)) || ((c == '+' || c == '-') && last == c))) out(' ');
+      space = false;
+      out(last = c);
+    }
+  }
+}
+constexpr std::size_t Size(const char* s) {
+  std::size_t n = 0;
+  Run(s, [&](char) { ++n; });
+  return n;
+}
+template <std::size_t N>
+constexpr std::array<char, N + 1> Squeeze(const char* s) {
+  std::array<char, N + 1> out{};
+  std::size_t i = 0;
+  Run(s, [&](char c) { out[i++] = c; });
+  return out;
+}
+}  // namespace squeeze
+
+#define CLOUDACRE_GLSL(name, text)                                                                 \
+  inline constexpr auto name##Squeezed = squeeze::Squeeze<squeeze::Size(text)>(text);              \
+  inline constexpr const char* name = name##Squeezed.data();
 
 // Meshes: per-vertex position, normal, uv; per-instance matrix (4 columns), colour, parameters.
 // Compiled once per shader with a define: PIXEL (the cloud and the face: their light is worked
@@ -16,7 +63,7 @@ namespace platform::gl::shaders {
 // ground hemisphere, a rim, and a little warm sun glint that keeps plastic-like surfaces lively
 // (iParams.x: emission). Normals: the inverse-transpose of rotation x scale matrices is the
 // matrix divided by the squared axis lengths.
-inline constexpr const char* kMeshVertex = R"(
+CLOUDACRE_GLSL(kMeshVertex, R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -97,9 +144,9 @@ void main() {
 #endif
 #endif
 }
-)";
+)")
 
-inline constexpr const char* kShadowVertex = R"(
+CLOUDACRE_GLSL(kShadowVertex, R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in vec4 iM0;
 layout(location = 4) in vec4 iM1;
@@ -107,26 +154,26 @@ layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
 uniform mat4 uLightViewProj;
 void main() { gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0); }
-)";
+)")
 
 // Clearing parts of the shadow map in one draw: each instance a rectangle (x, y centre and half
 // sizes in the map's -1..1 in iM0) of the library's quad, at the farthest depth.
-inline constexpr const char* kShadowClearVertex = R"(
+CLOUDACRE_GLSL(kShadowClearVertex, R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in vec4 iM0;
 void main() { gl_Position = vec4(iM0.xy + aPos.xy * 2.0 * iM0.zw, 1.0, 1.0); }
-)";
+)")
 
-inline constexpr const char* kShadowFragment = R"(
+CLOUDACRE_GLSL(kShadowFragment, R"(
 void main() {}
-)";
+)")
 
 // Lit, soil and unlit meshes: the sun through the shadow map (uShadowOn: x shadows at all, y how
 // dark they are, 0 none, 1 black), fog. The soil's furrows run along the bed's local z, bumped
 // into the light on its top face; its clods are a few gentle crossed waves instead of hard noise,
 // so the soil never looks pixelated. Its waves are sines to a few thousandths (Wave: a parabola,
 // refined once), much cheaper than sin() for a software renderer.
-inline constexpr const char* kMeshFragmentLit = R"(
+CLOUDACRE_GLSL(kMeshFragmentLit, R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec4 vA;
@@ -181,11 +228,11 @@ void main() {
   fragColor = vec4(mix(c, uFogColor, vB.a), vA.a);
 }
 #endif
-)";
+)")
 
 // The cloud and the face: lit per pixel (large on the screen, and never shadowed). The cloud's
 // very soft wrap light and strong rim make its body read as fluffy.
-inline constexpr const char* kMeshFragmentPixel = R"(
+CLOUDACRE_GLSL(kMeshFragmentPixel, R"(
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -239,18 +286,18 @@ void main() {
   fragColor = vec4(t.rgb * vColor.rgb, t.a * vColor.a);
 }
 #endif
-)";
+)")
 
 // Sky: a full-screen triangle with a vertical gradient and a soft sun glow.
-inline constexpr const char* kSkyVertex = R"(
+CLOUDACRE_GLSL(kSkyVertex, R"(
 out vec2 vPos;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vPos = p;
   gl_Position = vec4(p, 0.999, 1.0);
 }
-)";
-inline constexpr const char* kSkyFragment = R"(
+)")
+CLOUDACRE_GLSL(kSkyFragment, R"(
 precision highp float;
 in vec2 vPos;
 uniform vec3 uTop;
@@ -261,10 +308,10 @@ void main() {
   vec3 c = mix(uBottom, uTop, smoothstep(0.0, 1.0, t));
   fragColor = vec4(c, 1.0);
 }
-)";
+)")
 
 // Particles: camera-facing quads (shape 0 soft dot, 1 streak along the velocity, 2 sparkle).
-inline constexpr const char* kParticleVertex = R"(
+CLOUDACRE_GLSL(kParticleVertex, R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPosSize;
 layout(location = 2) in vec4 iColor;
@@ -297,8 +344,8 @@ void main() {
   vShape = shape;
   gl_Position = uViewProj * vec4(c + right * aCorner.x + up * aCorner.y, 1.0);
 }
-)";
-inline constexpr const char* kParticleFragment = R"(
+)")
+CLOUDACRE_GLSL(kParticleFragment, R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -316,7 +363,7 @@ void main() {
   if (a <= 0.003) discard;
   fragColor = vec4(vColor.rgb, vColor.a * a);
 }
-)";
+)")
 
 // UI: quads of sprites, glyphs and analytic shapes.
 // Params: x mode (0 sprite, 1 glyph, 2 rounded rect, 3 circle, 4 ring), y fill method (0 none,
@@ -324,7 +371,7 @@ void main() {
 // w outline (glyph threshold shift), corner radius (pixels) or ring thickness (fraction). A
 // radial fill starts at the top and runs clockwise. Compiled with PLAIN: sprites and glyphs
 // without a fill only (most of the UI) with a fraction of the work.
-inline constexpr const char* kUiVertex = R"(
+CLOUDACRE_GLSL(kUiVertex, R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
@@ -348,8 +395,8 @@ void main() {
   vSize = aSize;
   gl_Position = uMatrix * vec4(aPos, 1.0);
 }
-)";
-inline constexpr const char* kUiFragment = R"(
+)")
+CLOUDACRE_GLSL(kUiFragment, R"(
 precision highp float;
 in vec2 vUv;
 in vec2 vLocal;
@@ -419,7 +466,7 @@ void main() {
   fragColor = c;
 }
 #endif
-)";
+)")
 
 // Edge smoothing of the drawn scene (instead of multisampling, which costs a software renderer
 // more than the rest of the frame): where a pixel differs enough from its neighbours, the edge's
@@ -429,7 +476,7 @@ void main() {
 // is the neighbour a pixel up (or right) across it, `b` the one down (or left), and the pixel
 // leans towards the one that differs more; `pair` is twice the luma on the edge. Thin features
 // and single pixels lean by how much the pixel stands out of its neighbourhood.
-inline constexpr const char* kSmoothFragment = R"(
+CLOUDACRE_GLSL(kSmoothFragment, R"(
 precision highp float;
 in vec2 vPos;
 uniform sampler2D uScene;
@@ -486,6 +533,6 @@ void main() {
   offset = max(offset, sub * sub * 0.5);
   fragColor = vec4(texture(uScene, uv + across * offset).rgb, 1.0);
 }
-)";
+)")
 
 }  // namespace platform::gl::shaders
