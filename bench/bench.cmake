@@ -20,3 +20,10 @@ target_link_libraries(harvest_bench PRIVATE cloudacre_app benchmark::benchmark)
 target_compile_definitions(harvest_bench PRIVATE CLOUDACRE_BENCH_LEVELS="${CMAKE_SOURCE_DIR}/bench/levels")
 add_test(NAME bench_harvest_smoke COMMAND harvest_bench --benchmark_filter=/30/10/)
 set_tests_properties(bench_harvest_smoke PROPERTIES ENVIRONMENT "CLOUDACRE_BENCH_FRAMES=120")
+
+# The drawing benchmark's frame probe (bench/render_bench.sh preloads it into a window build).
+if(NOT EMSCRIPTEN)
+  add_library(render_probe MODULE ${CMAKE_SOURCE_DIR}/bench/render_probe.cpp)
+  set_target_properties(render_probe PROPERTIES PREFIX "lib")
+  target_link_libraries(render_probe PRIVATE ${CMAKE_DL_LIBS})
+endif()

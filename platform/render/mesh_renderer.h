@@ -5,6 +5,7 @@
 // points at that copy (until another material is assigned), as in common engines.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -29,7 +30,11 @@ class MeshRenderer : public Component {
   int mesh = 0;  // MeshId("cube") is 0
   std::shared_ptr<Material> sharedMaterial;
   Color tint{1, 1, 1, 1};
-  bool castShadow = true;  // a soft blob on the ground below the object
+  bool castShadow = true;  // a shadow from the sun
+
+  // Where the window renderer keeps its note on this renderer's shadow (it keeps the shadows of
+  // meshes that stand still from frame to frame); nothing else reads or writes it.
+  mutable std::uint32_t shadowRecord = 0;
 
   MeshRenderer() = default;
   explicit MeshRenderer(std::string_view meshName, std::shared_ptr<Material> m = nullptr)

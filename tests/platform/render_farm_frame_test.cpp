@@ -168,7 +168,7 @@ TEST(FarmFrameTest, GatheringASteadyFrameOfTheFarmAllocatesNothing) {
     if (counter.count() > 0 && allocatingFrames++ == 0) allocations = counter.count();
     mostParticles = std::max(mostParticles, lists.particles.size());
     mostScreenVertices = std::max(mostScreenVertices, lists.screen.size());
-    EXPECT_GT(lists.instances, 300);
+    EXPECT_GT(lists.instances + lists.culled, 300);
   }
   EXPECT_EQ(allocatingFrames, 0) << "frames whose gathering allocated (the first " << allocations << " times)";
   EXPECT_GT(mostParticles, 0u) << "rain, sparkles or coins";

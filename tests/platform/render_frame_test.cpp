@@ -2,6 +2,7 @@
 // instances, particle sprites and UI quads, in drawing order, without allocating in a steady frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,10 +64,14 @@ struct FrameTest : ::testing::Test {
     go->AddComponent<MeshRenderer>(mesh, std::move(m));
     return go;
   }
+  // The batch of a mesh with a shader, at the level of detail its instances got.
   static const MeshBatch* Find(const FrameLists& l, const char* mesh, ShaderKind shader, bool transparent) {
+    const MeshBatch* found = nullptr;
     for (const MeshBatch& b : l.batches)
-      if (b.mesh == MeshRenderer::MeshId(mesh) && b.shader == shader && b.transparent == transparent) return &b;
-    return nullptr;
+      if (b.mesh == MeshRenderer::MeshId(mesh) && b.shader == shader && b.transparent == transparent &&
+          (!found || found->size() + found->hidden.size() == 0))
+        found = &b;
+    return found;
   }
 
   static Atlas* atlas_;
@@ -191,10 +196,11 @@ TEST_F(FrameTest, ASteadyFrameOfGatheringAllocatesNothing) {
   auto& money = moneyGo->AddComponent<TextLabel>("0");
   std::vector<GameObject*> pool;
   for (int i = 0; i < 30; ++i) {
-    GameObject* coin = Thing("cylinder", wood, {static_cast<float>(i % 6), 0, static_cast<float>(i / 6)});
+    // All in view of the camera above the origin.
+    GameObject* coin = Thing("cylinder", wood, {static_cast<float>(i % 6) - 2.5f, 0, static_cast<float>(i / 6)});
     engine.scene.CreateObject("Label", coin)->AddComponent<TextLabel>("+5");
     pool.push_back(coin);
-    Thing("rounded_box", wood, {static_cast<float>(i), 0, -2});
+    Thing("rounded_box", wood, {static_cast<float>(i % 6) - 2.5f, 0, -1.0f - static_cast<float>(i / 6)});
   }
   auto& rain = engine.scene.CreateObject("Rain")->AddComponent<ParticleSystem>();
   rain.settings.rate = 200;
@@ -211,6 +217,149 @@ TEST_F(FrameTest, ASteadyFrameOfGatheringAllocatesNothing) {
   EXPECT_EQ(counter.count(), 0);
   EXPECT_GT(gatherer.lists().particles.size(), 100u);
   EXPECT_GT(gatherer.lists().instances, 40);
+}
+
+}  // namespace
+
+namespace {
+
+// The batches holding a mesh's instances, any level of detail.
+std::vector<const MeshBatch*> BatchesOf(const FrameLists& l, const char* mesh) {
+  std::vector<const MeshBatch*> out;
+  for (const MeshBatch& b : l.batches)
+    if (b.mesh == MeshRenderer::MeshId(mesh) && b.size() + b.hidden.size() > 0) out.push_back(&b);
+  return out;
+}
+
+TEST_F(FrameTest, WhatTheCameraDoesNotSeeIsNotDrawnUnlessItsShadowMoves) {
+  auto wood = std::make_shared<Material>("wood", "lit", Color{0.7f, 0.5f, 0.3f, 1});
+  GameObject* seen = Thing("cube", wood, {0, 0, 0});
+  Thing("cube", wood, {30, 0, 0});  // still: its shadow stays in the map, nothing draws it again
+  GameObject* movingAway = Thing("cube", wood, {-30, 0, 0});
+  Thing("sphere", wood, {0, 0, 40})->GetComponent<MeshRenderer>()->castShadow = false;
+  const FrameLists* l = nullptr;
+  for (int f = 0; f <= ShadowCache::kStillFrames + 1; ++f) {
+    movingAway->transform().SetPosition({-30, 0, static_cast<float>(f % 3)});
+    l = &Frame();
+  }
+  std::vector<const MeshBatch*> cubes = BatchesOf(*l, "cube");
+  ASSERT_EQ(cubes.size(), 1u);
+  EXPECT_EQ(cubes[0]->size(), 1u) << "only the cube in view is drawn";
+  EXPECT_FLOAT_EQ(cubes[0]->others[0].m[12], seen->transform().position().x);
+  ASSERT_EQ(cubes[0]->hidden.size(), 1u) << "the moving cube out of view is drawn into the shadow map only";
+  EXPECT_FLOAT_EQ(cubes[0]->hidden[0].m[12], -30);
+  EXPECT_TRUE(BatchesOf(*l, "sphere").empty()) << "nothing of a mesh out of view that casts no shadow";
+  EXPECT_EQ(l->culled, 3) << "the two cubes and the sphere out of view";
+}
+
+TEST_F(FrameTest, RoundMeshesSmallOnTheScreenHaveFewerTriangles) {
+  auto leaf = std::make_shared<Material>("leaf", "lit", Color{0.3f, 0.7f, 0.3f, 1});
+  struct Case {
+    const char* mesh;
+    float size;  // world units, seen from 10 units away on a 960-pixel-tall screen
+    int lod;
+  } cases[] = {
+      {"sphere", 4.0f, 0}, {"sphere", 0.3f, 1}, {"sphere", 0.05f, 2},
+      {"cylinder", 2.0f, 0}, {"cylinder", 0.05f, 2},
+      {"cube", 0.05f, 0},  // one level only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mesh) + " " + std::to_string(c.size));
+    engine.scene.Clear();
+    SetUp();
+    Thing(c.mesh, leaf, {0, 0, 0})->transform().SetLocalScale({c.size, c.size, c.size});
+    const FrameLists& l = Frame();
+    std::vector<const MeshBatch*> b = BatchesOf(l, c.mesh);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0]->lod, c.lod);
+  }
+}
+
+TEST_F(FrameTest, TheGroundIsDrawnLastTheSmallerFirstAndHidesTheSky) {
+  auto grass = std::make_shared<Material>("grass", "lit", Color{0.5f, 0.8f, 0.3f, 1});
+  auto plane = [&](float size, float y, float x = 0) {
+    GameObject* go = Thing("plane", grass, {x, y, 0});
+    go->transform().SetLocalScale({size, 1, size});
+    go->GetComponent<MeshRenderer>()->castShadow = false;
+  };
+  plane(100, 0);     // reaching past the screen's edges
+  plane(14, 0.01f);  // a meadow on it, drawn first
+  Thing("cube", grass, {0, 1, 0});
+  const FrameLists& l = Frame();
+  std::vector<const MeshBatch*> planes = BatchesOf(l, "plane");
+  ASSERT_EQ(planes.size(), 1u);
+  EXPECT_TRUE(planes[0]->backdrop);
+  ASSERT_EQ(planes[0]->others.size(), 2u);
+  EXPECT_FLOAT_EQ(planes[0]->others[0].m[0], 14) << "the smaller first";
+  EXPECT_FALSE(BatchesOf(l, "cube")[0]->backdrop);
+  EXPECT_TRUE(l.skyHidden) << "the large plane fills the view";
+
+  engine.scene.Clear();
+  SetUp();
+  plane(20, 0, 12);  // large, but off to one side
+  const FrameLists& aside = Frame();
+  ASSERT_FALSE(BatchesOf(aside, "plane").empty());
+  EXPECT_TRUE(BatchesOf(aside, "plane")[0]->backdrop);
+  EXPECT_FALSE(aside.skyHidden) << "beside it the sky shows";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MeshLibraryTest, EachLevelOfDetailHasFewerTrianglesAndTheSameSize) {
+  for (const char* name : {"sphere", "cylinder", "cone", "capsule", "torus", "leaf", "crop"}) {
+    SCOPED_TRACE(name);
+    const MeshShape shape = ShapeOf(name);
+    ASSERT_EQ(shape.lods, 3);
+    std::size_t before = 0;
+    for (int lod = 0; lod < shape.lods; ++lod) {
+      MeshData d;
+      ASSERT_TRUE(BuildMesh(name, d, lod));
+      Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+      for (const MeshVertex& v : d.vertices) {
+        lo = {std::min(lo.x, v.px), std::min(lo.y, v.py), std::min(lo.z, v.pz)};
+        hi = {std::max(hi.x, v.px), std::max(hi.y, v.py), std::max(hi.z, v.pz)};
+      }
+      for (int a = 0; a < 3; ++a) {
+        const float size = (&hi.x)[a] - (&lo.x)[a];
+        EXPECT_NEAR(size, shape.half[a] * 2, shape.half[a] * 2 * 0.25f) << "level " << lod << ", axis " << a;
+      }
+      if (lod > 0) {
+        EXPECT_LT(d.indices.size(), before) << "level " << lod;
+      }
+      before = d.indices.size();
+    }
+    MeshData none;
+    EXPECT_FALSE(BuildMesh(name, none, shape.lods)) << "no level past the last";
+  }
+}
+
+TEST(MeshLibraryTest, TheRoundedBoxKeepsItsSurfaceWithFewerTriangles) {
+  // Its rounding takes the outer sixth of each side; inside that the faces are flat, so the box
+  // needs no cuts there; its next level cuts the rounding flat. Every vertex lies on the rounded
+  // box's surface, and every triangle faces out.
+  const float r = 0.12f, h = 0.5f - r;
+  struct Case {
+    int lod;
+    std::size_t triangles;
+  } cases[] = {{0, 108}, {1, 44}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lod);
+    MeshData d;
+    ASSERT_TRUE(BuildMesh("rounded_box", d, c.lod));
+    EXPECT_EQ(d.indices.size() / 3, c.triangles);
+    auto at = [&](std::uint16_t i) { return Vector3{d.vertices[i].px, d.vertices[i].py, d.vertices[i].pz}; };
+    for (const MeshVertex& v : d.vertices) {
+      Vector3 p{v.px, v.py, v.pz};
+      Vector3 inner{Clamp(p.x, -h, h), Clamp(p.y, -h, h), Clamp(p.z, -h, h)};
+      EXPECT_NEAR(Vector3::Distance(p, inner), r, 1e-4f);
+    }
+    for (std::size_t t = 0; t < d.indices.size(); t += 3) {
+      Vector3 a = at(d.indices[t]), b = at(d.indices[t + 1]), e = at(d.indices[t + 2]);
+      EXPECT_GT(Vector3::Dot(Vector3::Cross(b - a, e - a), a + b + e), 0) << "triangle " << t / 3;
+    }
+  }
 }
 
 }  // namespace

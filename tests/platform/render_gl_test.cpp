@@ -220,4 +220,69 @@ TEST_F(GlTest, ParticlesMoveWithTheFrameLoopAndTheRendererOnlyDrawsThem) {
   EXPECT_EQ(pixels, first);
 }
 
+TEST_F(GlTest, ShadowsFollowTheirCastersAndLeaveNothingWhereTheyWere) {
+  auto grass = std::make_shared<Material>("grass", "lit", Color{0.5f, 0.8f, 0.4f, 1});
+  GameObject* ground = Cube("plane", grass, {0, 0, 0}, {20, 1, 20});
+  ground->GetComponent<MeshRenderer>()->castShadow = false;
+  GameObject* box = Cube("cube", grass, {0, 1.5f, 0}, {1, 1, 1});
+  // The sun comes from the right and behind (it travels along -x, -y, +z): a box at 1 to 2 units
+  // up shades the ground up to 1.6 units to its left and 1.5 units further on.
+  const Vector3 shade{-1.1f, 0, 1.0f}, lit{2.5f, 0, -2.5f};
+  auto shaded = [&](Vector3 at) {
+    float d = Brightness(At(at.x, at.z)), l = Brightness(At(lit.x, lit.z));
+    return d + 15 < l;
+  };
+  struct Step {
+    const char* what;
+    Vector3 boxAt;
+    int frames;  // drawn there (the shadow map keeps a box that stands still for 30 frames)
+  } steps[] = {{"a new box", {0, 1.5f, 0}, 1},
+               {"standing still", {0, 1.5f, 0}, 40},
+               {"moved away", {3, 1.5f, 3}, 1},
+               {"still there", {3, 1.5f, 3}, 40},
+               {"back", {0, 1.5f, 0}, 40}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    box->transform().SetPosition(st.boxAt);
+    for (int i = 0; i < st.frames; ++i) Draw();
+    const bool home = st.boxAt.x == 0;
+    EXPECT_EQ(shaded(shade), home) << "the ground where the box at home throws its shadow";
+    EXPECT_EQ(shaded(shade + Vector3{3, 0, 3}), !home) << "and where the box away throws it";
+  }
+  // Walking off, a frame at a time: its shadow goes with it, and none stays on the way.
+  for (int i = 1; i <= 20; ++i) {
+    box->transform().SetPosition({0, 1.5f, -0.15f * static_cast<float>(i)});
+    Draw();
+  }
+  EXPECT_TRUE(shaded(shade + Vector3{0, 0, -3})) << "where it is now";
+  EXPECT_FALSE(shaded(shade)) << "where it stood";
+  EXPECT_FALSE(shaded(shade + Vector3{0, 0, -1.5f})) << "where it was ten frames ago";
+}
+
+TEST_F(GlTest, SmoothedEdgesTakeInBetweenColours) {
+  // The same scene drawn with and without smoothing: a white square turned on a dark ground.
+  auto white = std::make_shared<Material>("white", "unlit", Color::White());
+  Cube("cube", white, {0, 0, 0}, {4, 0.2f, 4})->transform().SetEulerAngles({0, 30, 0});
+  auto inBetween = [&] {
+    int n = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+      float b = Brightness(&pixels[i]);
+      n += b > 70 && b < 225 ? 1 : 0;  // neither the ground (about 50) nor the square (255)
+    }
+    return n;
+  };
+  Draw();
+  const int plain = inBetween();
+  gl::GlRenderer smooth;
+  gl::RendererOptions o;
+  o.smoothEdges = gl::EdgeSmoothing::On;
+  std::string error;
+  ASSERT_TRUE(smooth.Init(o, &error)) << error;
+  smooth.SetFramebufferSize(window_->framebufferWidth(), window_->framebufferHeight());
+  smooth.Render(engine.scene);
+  ASSERT_TRUE(smooth.ReadPixels(pixels, w, h));
+  EXPECT_EQ(plain, 0) << "without smoothing every pixel is the square's or the ground's";
+  EXPECT_GT(inBetween(), 40) << "smoothed, the pixels along its edges lie in between";
+}
+
 }  // namespace

@@ -50,8 +50,7 @@ struct Farm : test_support::FarmSession {
     Frames(3);
   }
   platform::gl::FrameView View() {
-    platform::gl::Lighting lighting;
-    return platform::gl::MakeFrameView(platform::Camera::main(), screen.width, screen.height, lighting, 0);
+    return platform::gl::MakeFrameView(platform::Camera::main(), screen.width, screen.height);
   }
   // Puts the cloud at (x, z) and lets the camera settle there.
   void CloudAt(float x, float z) {

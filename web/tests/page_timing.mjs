@@ -3,7 +3,10 @@
 // from navigation to the first drawn frame, the drawing buffer size and the frame times while the
 // built-in player plays (medians over the runs). A measuring tool, not a test: it checks nothing.
 //
-//   node web/tests/page_timing.mjs [SITE_DIR] [--dpr 1,2,3] [--runs 5] [--seconds 6]
+//   node web/tests/page_timing.mjs [SITE_DIR ...] [--dpr 1,2,3] [--runs 5] [--seconds 6]
+//
+// With two or more site folders (builds of two commits), they take turns run by run in the same
+// browser, and each after the first is also given as frames per second against the first's.
 //
 // Frame time is the time between the starts of two animation-frame callbacks that ran the game
 // (what a player sees); "cpu" is the time spent inside such a callback (the game's code and the
@@ -28,7 +31,7 @@ const opt = (name, dflt) => {
 const dprs = opt('--dpr', '1,2,3').split(',').map(Number);
 const runs = Number(opt('--runs', '5'));
 const seconds = Number(opt('--seconds', '6'));
-const siteDir = path.resolve(args[0] || path.join(here, '..', '..', 'build-web', 'site'));
+const siteDirs = (args.length ? args : [path.join(here, '..', '..', 'build-web', 'site')]).map((d) => path.resolve(d));
 const VIEWPORT = { width: 390, height: 844 };
 
 const median = (xs) => {
@@ -111,8 +114,9 @@ async function measure(browser, base, dpr) {
   };
 }
 
-const server = await serve(siteDir);
-const base = `http://127.0.0.1:${server.address().port}`;
+const servers = [];
+for (const dir of siteDirs) servers.push(await serve(dir));
+const bases = servers.map((s) => `http://127.0.0.1:${s.address().port}`);
 const browser = await chromium.launch({
   executablePath: findChromium(), headless: true, chromiumSandbox: process.getuid?.() !== 0,
   args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -120,16 +124,21 @@ const browser = await chromium.launch({
 });
 try {
   for (const dpr of dprs) {
-    const rs = [];
-    for (let r = 0; r < runs; ++r) rs.push(await measure(browser, base, dpr));
-    const m = (k) => median(rs.map((x) => x[k])).toFixed(1);
-    console.log(`dpr ${dpr}: buffer ${rs[0].buffer}, ${rs[0].bytes} bytes, downloaded at ${m('loaded')} ms, ` +
-                `first frame ${m('firstFrame')} ms ` +
-                `[${rs.map((x) => x.firstFrame.toFixed(0)).join(' ')}], frame ${m('frame')} ms ` +
-                `[${rs.map((x) => x.frame.toFixed(1)).join(' ')}] (p90 ${m('frame90')}), cpu ${median(rs.map((x) => x.cpu)).toFixed(3)} ms (p25 ${median(rs.map((x) => x.cpu25)).toFixed(3)})` +
-                (rs[0].isolated ? '' : ' (timer 0.1 ms)'));
+    const all = siteDirs.map(() => []);
+    for (let r = 0; r < runs; ++r)
+      for (let i = 0; i < siteDirs.length; ++i) all[i].push(await measure(browser, bases[i], dpr));
+    all.forEach((rs, i) => {
+      const m = (k) => median(rs.map((x) => x[k])).toFixed(1);
+      const fps = 1000 / median(rs.map((x) => x.frame));
+      const vs = i === 0 ? '' : `, ${(fps / (1000 / median(all[0].map((x) => x.frame)))).toFixed(2)}x the first's frames per second`;
+      console.log(`${siteDirs.length > 1 ? siteDirs[i] + ' ' : ''}dpr ${dpr}: buffer ${rs[0].buffer}, ${rs[0].bytes} bytes, downloaded at ${m('loaded')} ms, ` +
+                  `first frame ${m('firstFrame')} ms ` +
+                  `[${rs.map((x) => x.firstFrame.toFixed(0)).join(' ')}], frame ${m('frame')} ms ` +
+                  `[${rs.map((x) => x.frame.toFixed(1)).join(' ')}] (p90 ${m('frame90')}, ${fps.toFixed(1)} per second), cpu ${median(rs.map((x) => x.cpu)).toFixed(3)} ms (p25 ${median(rs.map((x) => x.cpu25)).toFixed(3)})` +
+                  (rs[0].isolated ? '' : ' (timer 0.1 ms)') + vs);
+    });
   }
 } finally {
   await browser.close();
-  server.close();
+  for (const s of servers) s.close();
 }

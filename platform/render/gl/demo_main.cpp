@@ -1,7 +1,7 @@
 // render_demo: a little farm built in code, to look at the window renderer on its own.
 //
 //   render_demo [--frames N] [--screenshot FILE] [--width W] [--height H] [--hidden] [--stats]
-//               [--press] [--samples N] [--shadow-map N]
+//               [--press] [--smooth] [--shadow-map N]
 //
 // Runs N frames (default: until the window closes; 120 with --screenshot), then writes FILE.
 #include <cmath>
@@ -342,11 +342,11 @@ int main(int argc, char** argv) {
     else if (a == "--height") wo.height = std::atoi(next());
     else if (a == "--hidden") wo.visible = false;
     else if (a == "--stats") demo->stats = true;
-    else if (a == "--samples") ro.samples = std::atoi(next());
+    else if (a == "--smooth") ro.smoothEdges = gl::EdgeSmoothing::On;
     else if (a == "--shadow-map") ro.shadowMapSize = std::atoi(next());
     else if (a == "--press") pressStick = true;  // hold the joystick down, to see it in screenshots
     else {
-      std::fprintf(stderr, "usage: render_demo [--frames N] [--screenshot FILE] [--width W] [--height H] [--hidden] [--stats] [--press] [--samples N] [--shadow-map N]\n");
+      std::fprintf(stderr, "usage: render_demo [--frames N] [--screenshot FILE] [--width W] [--height H] [--hidden] [--stats] [--press] [--smooth] [--shadow-map N]\n");
       return 2;
     }
   }

@@ -35,8 +35,12 @@ FrameGatherer::FrameGatherer(const SpriteSheet& sprites, const TextRenderer& tex
       emissionId_(Material::PropertyToID("_Emission")),
       sphereMesh_(MeshRenderer::MeshId("sphere")),
       cubeMesh_(MeshRenderer::MeshId("cube")),
-      cylinderMesh_(MeshRenderer::MeshId("cylinder")) {
+      cylinderMesh_(MeshRenderer::MeshId("cylinder")),
+      planeMesh_(MeshRenderer::MeshId("plane")) {
   lists_.particles.reserve(1024);
+  lists_.still.rects.reserve(64);
+  lists_.still.draws.reserve(512);
+  lists_.still.instances.reserve(2048);
   lists_.world.reserve(4096);
   lists_.screen.reserve(4096);
   worldUi_.reserve(256);
@@ -49,13 +53,18 @@ const FrameLists& FrameGatherer::Gather(const Scene& scene, int width, int heigh
   screenUi_.clear();
   joysticks_.clear();
   for (MeshBatch& b : lists_.batches) {
+    b.hidden.clear();
     b.casters.clear();
     b.others.clear();
+    b.radii = 0;
   }
   lists_.particles.clear();
   lists_.world.clear();
   lists_.screen.clear();
-  lists_.view = MakeFrameView(Camera::main(), width, height, lighting, shadowMapSize);
+  lists_.view = MakeFrameView(Camera::main(), width, height);
+  // A frame without the world leaves the shadow map as it is: the next one carries on from the last.
+  if (world) shadows_.Begin(lighting, shadowMapSize);
+  culled_ = 0;
 
   // Meshes and particles as met; UI sorted into the world and the screen for later.
   if (DrawRegistry* registry = DrawRegistry::Of(scene))
@@ -78,8 +87,43 @@ const FrameLists& FrameGatherer::Gather(const Scene& scene, int width, int heigh
             worldUi_.push_back({e.component, e.kind, e.canvas, 0});
       }
     }
-  lists_.instances = 0;
-  for (const MeshBatch& b : lists_.batches) lists_.instances += static_cast<int>(b.size());
+  if (world) {
+    shadows_.End(lists_.still);
+  } else {
+    lists_.still.rects.clear();
+    lists_.still.draws.clear();
+    lists_.still.instances.clear();
+  }
+  lists_.view.lightViewProj = shadows_.lightViewProj();
+  lists_.view.shadowMatrix = shadows_.shadowMatrix();
+  lists_.view.shadowDepth = shadows_.depthRange();
+  lists_.instances = lists_.movers = 0;
+  lists_.culled = culled_;
+  lists_.skyHidden = false;
+  for (MeshBatch& b : lists_.batches) {
+    if (b.backdrop && b.mesh == planeMesh_)
+      for (const auto* list : {&b.casters, &b.others})
+        for (const MeshInstance& inst : *list) lists_.skyHidden = lists_.skyHidden || lists_.view.FilledBy(inst.m);
+    lists_.instances += static_cast<int>(b.size());
+    lists_.movers += static_cast<int>(b.hidden.size() + b.casters.size());
+    if (b.backdrop) {
+      // The smaller first: what they cover of the larger is then skipped by the depth test.
+      auto bySize = [this, &b](std::vector<MeshInstance>& v) {
+        const MeshShape& shape = Shape(b.mesh);
+        for (std::size_t i = 1; i < v.size(); ++i)
+          for (std::size_t j = i; j > 0; --j) {
+            Vector3 c;
+            float ra, rb;
+            WorldSphere(shape, v[j - 1].m, c, ra);
+            WorldSphere(shape, v[j].m, c, rb);
+            if (ra <= rb) break;
+            std::swap(v[j - 1], v[j]);
+          }
+      };
+      bySize(b.casters);
+      bySize(b.others);
+    }
+  }
 
   // World-space UI, seen by the camera.
   const FrameView& v = lists_.view;
@@ -89,9 +133,10 @@ const FrameLists& FrameGatherer::Gather(const Scene& scene, int width, int heigh
 
   // Screen canvases in ascending sorting order (stable), the joystick over them.
   auto byOrder = [](const UiItem& a, const UiItem& b) { return a.order < b.order; };
-  // Canvases rarely differ in order; sorting (which may allocate) only when they do.
-  if (!std::is_sorted(screenUi_.begin(), screenUi_.end(), byOrder))
-    std::stable_sort(screenUi_.begin(), screenUi_.end(), byOrder);
+  // Canvases rarely differ in order: an insertion sort, stable, in place and quick on lists
+  // that are sorted already (or in runs, one run per canvas).
+  for (std::size_t i = 1; i < screenUi_.size(); ++i)
+    for (std::size_t j = i; j > 0 && byOrder(screenUi_[j], screenUi_[j - 1]); --j) std::swap(screenUi_[j], screenUi_[j - 1]);
   Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
   for (const UiItem& it : screenUi_) {
     ui_.SetScreen(it.canvas->ScaleFactor(screen));
@@ -101,20 +146,38 @@ const FrameLists& FrameGatherer::Gather(const Scene& scene, int width, int heigh
   return lists_;
 }
 
-MeshBatch& FrameGatherer::BatchFor(int mesh, ShaderKind shader, bool transparent) {
-  std::size_t key = (static_cast<std::size_t>(mesh) * kShaderCount + shader) * 2 + (transparent ? 1 : 0);
-  if (key >= batchIndex_.size()) batchIndex_.resize(key + 1, -1);
-  if (batchIndex_[key] < 0) {
-    batchIndex_[key] = static_cast<int>(lists_.batches.size());
-    MeshBatch b;
-    b.mesh = mesh;
-    b.shader = shader;
-    b.transparent = transparent;
-    b.casters.reserve(64);
-    b.others.reserve(64);
-    lists_.batches.push_back(std::move(b));
+MeshBatch& FrameGatherer::BatchFor(int mesh, int lod, ShaderKind shader, bool transparent, bool backdrop) {
+  auto key = [&](int level) {
+    return ((static_cast<std::size_t>(mesh) * kMaxLods + level) * kShaderCount + shader) * 4 + (transparent ? 2 : 0) +
+           (backdrop ? 1 : 0);
+  };
+  if (key(kMaxLods - 1) >= batchIndex_.size()) batchIndex_.resize(key(kMaxLods - 1) + 1, -1);
+  if (batchIndex_[key(lod)] < 0) {
+    // Every level at once, so that an object changing its level later starts no batch (which
+    // would allocate in the middle of a game).
+    for (int level = 0; level < std::max(Shape(mesh).lods, lod + 1); ++level) {
+      if (batchIndex_[key(level)] >= 0) continue;
+      batchIndex_[key(level)] = static_cast<int>(lists_.batches.size());
+      MeshBatch b;
+      b.mesh = mesh;
+      b.lod = level;
+      b.shader = shader;
+      b.transparent = transparent;
+      b.backdrop = backdrop;
+      b.hidden.reserve(16);
+      b.casters.reserve(64);
+      b.others.reserve(64);
+      lists_.batches.push_back(std::move(b));
+    }
   }
-  return lists_.batches[batchIndex_[key]];
+  return lists_.batches[batchIndex_[key(lod)]];
+}
+
+const MeshShape& FrameGatherer::Shape(int mesh) {
+  std::size_t i = mesh < 0 ? 0 : static_cast<std::size_t>(mesh);
+  if (i >= shapes_.size()) shapes_.resize(i + 1, MeshShape{{0, 0, 0}, {0, 0, 0}, -1});  // not known yet
+  if (shapes_[i].radius < 0) shapes_[i] = ShapeOf(MeshRenderer::MeshName(static_cast<int>(i)));
+  return shapes_[i];
 }
 
 void FrameGatherer::AddMesh(const MeshRenderer& r) {
@@ -124,6 +187,16 @@ void FrameGatherer::AddMesh(const MeshRenderer& r) {
   bool transparent = c.a < 0.999f || shader == kFace;
   MeshInstance inst;
   r.transform().WorldMatrix(inst.m);
+  const int mesh = r.mesh < 0 ? 0 : r.mesh;
+  const MeshShape& shape = Shape(mesh);
+  Vector3 centre;
+  float radius;
+  WorldSphere(shape, inst.m, centre, radius);
+  const bool caster = r.castShadow && !transparent;
+  const bool mover = caster && !shadows_.Caster(r, inst.m, mesh, shape);
+  const bool seen = lists_.view.Sees(centre, radius);
+  culled_ += seen ? 0 : 1;
+  if (!seen && !mover) return;
   inst.color[0] = c.r;
   inst.color[1] = c.g;
   inst.color[2] = c.b;
@@ -146,8 +219,10 @@ void FrameGatherer::AddMesh(const MeshRenderer& r) {
       }
       default: inst.params[0] = mat->GetFloat(emissionId_); break;
     }
-  MeshBatch& b = BatchFor(r.mesh, shader, transparent);
-  (r.castShadow && !transparent ? b.casters : b.others).push_back(inst);
+  const int lod = LevelFor(shape, lists_.view.PixelRadius(centre, LodRadius(shape, inst.m)));
+  MeshBatch& b = BatchFor(mesh, lod, shader, transparent, !transparent && radius >= kBackdropRadius);
+  (!seen ? b.hidden : mover ? b.casters : b.others).push_back(inst);
+  if (seen) b.radii += radius;
 }
 
 void FrameGatherer::AddParticles(const ParticleSystem& ps) {
@@ -171,9 +246,18 @@ void FrameGatherer::AddParticles(const ParticleSystem& ps) {
       m[4] = 2 * (xy - wz) * sc.y, m[5] = (1 - 2 * (xx + zz)) * sc.y, m[6] = 2 * (yz + wx) * sc.y, m[7] = 0;
       m[8] = 2 * (xz + wy) * sc.z, m[9] = 2 * (yz - wx) * sc.z, m[10] = (1 - 2 * (xx + yy)) * sc.z, m[11] = 0;
       m[12] = pos.x, m[13] = pos.y, m[14] = pos.z, m[15] = 1;
+      const MeshShape& shape = Shape(mesh);
+      Vector3 centre;
+      float radius;
+      WorldSphere(shape, m, centre, radius);
+      if (!lists_.view.Sees(centre, radius)) {
+        ++culled_;
+        continue;
+      }
       inst.color[0] = c.r, inst.color[1] = c.g, inst.color[2] = c.b, inst.color[3] = 1;
       inst.params[0] = inst.params[1] = inst.params[2] = inst.params[3] = 0;
-      BatchFor(mesh, kLit, false).others.push_back(inst);
+      const int lod = LevelFor(shape, lists_.view.PixelRadius(centre, LodRadius(shape, m)));
+      BatchFor(mesh, lod, kLit, false, false).others.push_back(inst);
       continue;
     }
     float shape = (st.stretch || st.shape == S::Drop) ? 1.0f : st.shape == S::Star ? 2.0f : 0.0f;

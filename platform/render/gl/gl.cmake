@@ -9,6 +9,7 @@ set(PLATFORM_GL_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/render/gl/gl_programs.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/gl/gl_backend.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/gl/mesh_library.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/gl/shadow_cache.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/gl/atlas.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/gl/text_renderer.cpp
 )
@@ -139,5 +140,6 @@ set(PLATFORM_GL_TESTS
 )
 set(PLATFORM_GL_FRAME_TESTS
   ${CMAKE_SOURCE_DIR}/tests/platform/render_frame_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/render_shadow_cache_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/render_ui_batch_test.cpp
 )

@@ -47,14 +47,15 @@ GLuint LinkProgram(const char* vs, const char* fs, std::string* error, const cha
   return p;
 }
 
-MeshProgram LinkMesh(const char* body, std::string* error) {
+MeshProgram LinkMesh(const char* fragment, const char* defines, std::string* error) {
   MeshProgram m;
-  std::string fs = std::string(shaders::kMeshFragmentCommon) + body;
-  m.id = LinkProgram(shaders::kMeshVertex, fs.c_str(), error);
+  m.id = LinkProgram(shaders::kMeshVertex, fragment, error, defines);
   if (!m.id) return m;
   GLuint p = m.id;
   m.viewProj = glGetUniformLocation(p, "uViewProj");
-  m.lightViewProj = glGetUniformLocation(p, "uLightViewProj");
+  m.shadowMatrix = glGetUniformLocation(p, "uShadowMatrix");
+  m.shadowBias = glGetUniformLocation(p, "uShadowBias");
+  m.shadowOn = glGetUniformLocation(p, "uShadowOn");
   m.cameraPos = glGetUniformLocation(p, "uCameraPos");
   m.sunDir = glGetUniformLocation(p, "uSunDir");
   m.sunColor = glGetUniformLocation(p, "uSunColor");
@@ -63,8 +64,6 @@ MeshProgram LinkMesh(const char* body, std::string* error) {
   m.fogColor = glGetUniformLocation(p, "uFogColor");
   m.fog = glGetUniformLocation(p, "uFog");
   m.rimColor = glGetUniformLocation(p, "uRimColor");
-  m.shadowStrength = glGetUniformLocation(p, "uShadowStrength");
-  m.shadowTexel = glGetUniformLocation(p, "uShadowTexel");
   glUseProgram(p);
   glUniform1i(glGetUniformLocation(p, "uShadowMap"), 1);
   glUniform1i(glGetUniformLocation(p, "uFaceTex"), 2);
@@ -73,19 +72,21 @@ MeshProgram LinkMesh(const char* body, std::string* error) {
 }  // namespace
 
 bool GlPrograms::Link(std::string* error) {
-  mesh[kLit] = LinkMesh(shaders::kLitFragment, error);
-  mesh[kCloud] = LinkMesh(shaders::kCloudFragment, error);
-  mesh[kFace] = LinkMesh(shaders::kFaceFragment, error);
-  mesh[kSoil] = LinkMesh(shaders::kSoilFragment, error);
-  mesh[kUnlit] = LinkMesh(shaders::kUnlitFragment, error);
+  mesh[kLit] = LinkMesh(shaders::kMeshFragmentLit, nullptr, error);
+  mesh[kCloud] = LinkMesh(shaders::kMeshFragmentPixel, "#define PIXEL\n#define CLOUD\n", error);
+  mesh[kFace] = LinkMesh(shaders::kMeshFragmentPixel, "#define PIXEL\n", error);
+  mesh[kSoil] = LinkMesh(shaders::kMeshFragmentLit, "#define SOIL\n", error);
+  mesh[kUnlit] = LinkMesh(shaders::kMeshFragmentLit, "#define UNLIT\n", error);
   shadow.id = LinkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
+  shadowClear = LinkProgram(shaders::kShadowClearVertex, shaders::kShadowFragment, error);
   sky.id = LinkProgram(shaders::kSkyVertex, shaders::kSkyFragment, error);
   particle.id = LinkProgram(shaders::kParticleVertex, shaders::kParticleFragment, error);
   ui.id = LinkProgram(shaders::kUiVertex, shaders::kUiFragment, error);
-  blit = LinkProgram(shaders::kSkyVertex, shaders::kBlitFragment, error);
+  uiPlain.id = LinkProgram(shaders::kUiVertex, shaders::kUiFragment, error, "#define PLAIN\n");
+  smooth.id = LinkProgram(shaders::kSkyVertex, shaders::kSmoothFragment, error);
   for (const MeshProgram& m : mesh)
     if (!m.id) return false;
-  if (!shadow.id || !sky.id || !particle.id || !ui.id || !blit) return false;
+  if (!shadow.id || !shadowClear || !sky.id || !particle.id || !ui.id || !uiPlain.id || !smooth.id) return false;
 
   shadow.lightViewProj = glGetUniformLocation(shadow.id, "uLightViewProj");
   sky.top = glGetUniformLocation(sky.id, "uTop");
@@ -94,9 +95,14 @@ bool GlPrograms::Link(std::string* error) {
   particle.camRight = glGetUniformLocation(particle.id, "uCamRight");
   particle.camUp = glGetUniformLocation(particle.id, "uCamUp");
   particle.cameraPos = glGetUniformLocation(particle.id, "uCameraPos");
-  ui.matrix = glGetUniformLocation(ui.id, "uMatrix");
-  glUseProgram(ui.id);
-  glUniform1i(glGetUniformLocation(ui.id, "uAtlas"), 0);
+  for (UiProgram* u : {&ui, &uiPlain}) {
+    u->matrix = glGetUniformLocation(u->id, "uMatrix");
+    glUseProgram(u->id);
+    glUniform1i(glGetUniformLocation(u->id, "uAtlas"), 0);
+  }
+  smooth.texel = glGetUniformLocation(smooth.id, "uTexel");
+  glUseProgram(smooth.id);
+  glUniform1i(glGetUniformLocation(smooth.id, "uScene"), 0);
   glUseProgram(0);
   return true;
 }

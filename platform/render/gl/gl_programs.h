@@ -9,12 +9,13 @@
 
 namespace platform::gl {
 
-// Every mesh shader ("lit", "cloud", "face", "soil", "unlit") shares the vertex stage and the
-// lighting uniforms. Texture units: 1 the shadow map, 2 the face sheet (set at link time).
+// Every mesh shader ("lit", "cloud", "face", "soil", "unlit") shares the vertex stage (with a
+// define of its own) and the lighting uniforms. Texture units (set at link time): 1 the shadow
+// map, 2 the face sheet.
 struct MeshProgram {
   GLuint id = 0;
-  GLint viewProj = -1, lightViewProj = -1, cameraPos = -1, sunDir = -1, sunColor = -1, skyColor = -1,
-        groundColor = -1, fogColor = -1, fog = -1, rimColor = -1, shadowStrength = -1, shadowTexel = -1;
+  GLint viewProj = -1, shadowMatrix = -1, shadowBias = -1, shadowOn = -1, cameraPos = -1, sunDir = -1, sunColor = -1,
+        skyColor = -1, groundColor = -1, fogColor = -1, fog = -1, rimColor = -1;
 };
 struct ShadowProgram {
   GLuint id = 0;
@@ -37,10 +38,15 @@ struct UiProgram {
 struct GlPrograms {
   MeshProgram mesh[kShaderCount];
   ShadowProgram shadow;
+  GLuint shadowClear = 0;  // parts of the shadow map back to the farthest depth
   SkyProgram sky;
   ParticleProgram particle;
-  UiProgram ui;
-  GLuint blit = 0;  // a full-screen copy; linked and checked with the rest, not drawn with today
+  UiProgram ui, uiPlain;  // every kind of quad; sprites and glyphs without a fill only
+  // Edge smoothing of the drawn scene (on texture unit 0).
+  struct {
+    GLuint id = 0;
+    GLint texel = -1;
+  } smooth;
 
   // Compiles and links them all; false with the compiler's message when one fails.
   bool Link(std::string* error);

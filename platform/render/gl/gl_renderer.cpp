@@ -10,9 +10,11 @@
 #include "platform/render/gl/gl_backend.h"
 #include "platform/render/gl/text_renderer.h"
 
+#ifndef __EMSCRIPTEN__
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBIW_WINDOWS_UTF8
 #include <stb/stb_image_write.h>
+#endif
 
 namespace platform::gl {
 
@@ -57,11 +59,17 @@ struct GlRenderer::Impl {
   bool Read(std::vector<std::uint8_t>& px) { return ready && backend.Read(px); }
 
   bool Screenshot(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    // The page writes no files: its pictures are the browser's.
+    (void)path;
+    return false;
+#else
     std::vector<std::uint8_t> px;
     if (!Read(px)) return false;
     const int w = backend.targetWidth(), h = backend.targetHeight();
     stbi_flip_vertically_on_write(1);
     return stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4) != 0;
+#endif
   }
 };
 

@@ -2,18 +2,25 @@
 //
 // A front end and a back end. Each frame the FrameGatherer reads the scene's drawables (kept in
 // hierarchy order by the scene's DrawRegistry) into plain FrameLists, and the GlBackend draws
-// them, in this order: the sky, a sun shadow map, every active MeshRenderer (instanced: all
-// renderers that share a mesh and a shader are one draw call, with their matrices, colours and
-// material properties as per-instance data), particles, world-space labels, images and bars, then
-// the screen canvases and the joystick. The 3D part is drawn multisampled into an offscreen target
-// which is resolved, overlaid with the screen UI and copied to the window; screenshots read that
-// target. The renderer only reads the scene: particles are moved by the frame loop
-// (ParticleSimulation), which Init switches on for the engine running at that moment.
+// them. Every active MeshRenderer the camera sees is drawn instanced: all renderers that share a
+// mesh, a level of detail (fewer triangles for what is small on the screen) and a shader are one
+// draw call, with their matrices, colours and material properties as per-instance data. The sun's
+// shadow map is kept from frame to frame (ShadowCache): meshes that stand still are drawn into it
+// once, and each frame only the movers and the still meshes around them are drawn again. Then the
+// opaque meshes (the ground last, so that the depth test spares what the rest hides), the sky
+// where it shows, the blended meshes, particles, world-space labels, images and bars, the screen
+// canvases and the joystick. Without multisampling (the default) the frame is drawn straight
+// into the window, or, with edge smoothing (on unless the GL driver is a software renderer), into
+// an offscreen target whose edges are smoothed into a second one under the UI; screenshots read
+// the frame before the window shows it. The renderer only reads the scene: particles are moved by
+// the frame loop (ParticleSimulation), which Init switches on for the engine running at that
+// moment.
 //
-// Shaders: "lit" (base colour x tint, hemisphere ambient, warm sun with soft shadows, rim light,
-// fog), "cloud" (puffy white body; "_Saturation" 0.7..1 blends greyish white to bright), "face"
-// (the procedural face sheet, "_BaseMap" offset with a vertical tiling of 0.2), "soil" (furrowed
-// brown soil multiplied by "_HColor"), "unlit".
+// Shaders: "lit" (base colour x tint, hemisphere ambient, warm sun with shadows, rim light, fog;
+// lit per vertex), "cloud" (puffy white body; "_Saturation" 0.7..1 blends greyish white to
+// bright; lit per pixel), "face" (the procedural face sheet, "_BaseMap" offset with a vertical
+// tiling of 0.2), "soil" (furrowed brown soil multiplied by "_HColor"; its furrows bumped per
+// pixel), "unlit".
 #pragma once
 
 #include <cstdint>

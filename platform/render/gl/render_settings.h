@@ -18,9 +18,15 @@ struct Lighting {
   float fogStart = 45, fogEnd = 140;
 };
 
+enum class EdgeSmoothing { Off, On, UnlessSoftware };
+
 struct RendererOptions {
-  int samples = 4;           // multisampling of the 3D scene (0 or 1: off)
-  int shadowMapSize = 2048;  // 0: no shadows
+  // Whether to smooth the scene's edges (in one pass over the drawn scene, instead of the
+  // multisampling a software renderer pays more for than for all the rest of a frame, and a
+  // phone's GPU, through WebGL, stores every sample of). By default not on a software renderer,
+  // which runs every branch of the smoothing for every pixel: it would cost about a frame again.
+  EdgeSmoothing smoothEdges = EdgeSmoothing::UnlessSoftware;
+  int shadowMapSize = 1024;  // 0: no shadows
 };
 
 }  // namespace platform::gl
