@@ -7,15 +7,8 @@
 //
 // The picture is saved at the page's 390x844 CSS pixels.
 import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import http from 'node:http';
-import { createRequire } from 'node:module';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const require = createRequire(path.join(here, '..', 'web', 'package.json'));
-const { chromium } = require('playwright-core');
+import { PHONE, launchBrowser, serve } from '../web/tests/support.mjs';
 
 const args = process.argv.slice(2);
 const opt = (name, dflt) => {
@@ -42,28 +35,10 @@ if (dataDir) {
   for (const r of JSON.parse(rows || '[]')) stored[`cloudacre:${r.key}`] = r.kind === 0 ? `i:${r.ivalue}` : `s:${r.svalue}`;
 }
 
-const server = http.createServer((req, res) => {
-  const urlPath = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const file = path.join(siteDir, path.normalize(urlPath === '/' ? '/index.html' : urlPath));
-  if (!file.startsWith(siteDir + path.sep)) { res.writeHead(403).end(); return; }
-  fs.readFile(file, (err, body) => {
-    if (err) { res.writeHead(404).end(); return; }
-    const type = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' }[path.extname(file)];
-    res.writeHead(200, { 'Content-Type': type || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    res.end(body);
-  });
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const executablePath = process.env.CHROMIUM ||
-  execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({
-  executablePath, headless: true, chromiumSandbox: process.getuid?.() !== 0,
-  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', '--use-gl=swiftshader', '--enable-unsafe-swiftshader'],
-});
+const server = await serve(siteDir);
+const browser = await launchBrowser();
 try {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
-                                             isMobile: true, hasTouch: true });
+  const context = await browser.newContext(PHONE);
   await context.addInitScript((items) => {
     if (sessionStorage.getItem('phone-shot')) return;  // only before the first start
     sessionStorage.setItem('phone-shot', '1');

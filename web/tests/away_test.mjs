@@ -10,39 +10,18 @@
 //     (default: SITE_DIR/..). Chromium is the one on PATH (or $CHROMIUM); none is downloaded.
 //
 // Prints one line per check and "N passed, M failed"; exits 1 when a check failed.
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { PHONE, check, finish, launchBrowser, routeSite } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
 const siteDir = path.resolve(process.argv[2] || path.join(root, 'build-web', 'site'));
 const outDir = path.resolve(process.argv[3] || path.join(siteDir, '..'));
 const ORIGIN = 'http://cloudacre.test';  // the site is served from its folder by the browser itself
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const HOURS = 8;  // the shipped farm plays up to eight hours of an absence
 
-let passed = 0, failed = 0;
-const t0 = Date.now();
-function check(ok, what, detail = '') {
-  const secs = ((Date.now() - t0) / 1000).toFixed(1);
-  if (ok) ++passed; else ++failed;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} [${secs}s] ${what}${detail ? ': ' + detail : ''}`);
-  return ok;
-}
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try { return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim(); } catch {}
-  }
-  throw new Error('chromium is not on PATH (apt-get install chromium)');
-}
-
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 
 // The page's own clock, moved on at will: Date.now (which the game's wall clock reads) gains
 // window.__shift milliseconds; and a visibility the test sets, with the event the browser sends.
@@ -80,20 +59,10 @@ const state = (page) => page.evaluate(() => ({
 }));
 
 async function main() {
-  const browser = await chromium.launch({
-    executablePath: findChromium(), headless: true,
-    args: ['--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
-  });
+  const browser = await launchBrowser();
   try {
     const context = await browser.newContext(PHONE);
-    await context.route(`${ORIGIN}/**`, (route) => {
-      const p = new URL(route.request().url()).pathname;
-      const file = path.join(siteDir, path.normalize(p === '/' ? '/index.html' : p));
-      if (!file.startsWith(siteDir + path.sep) || !fs.existsSync(file)) return route.fulfill({ status: 404, body: 'not found' });
-      return route.fulfill({ status: 200, contentType: TYPES[path.extname(file)] || 'application/octet-stream',
-                             body: fs.readFileSync(file) });
-    });
+    await routeSite(context, ORIGIN, siteDir);
     await context.addInitScript(CLOCK_AND_VISIBILITY);
 
     // A farm the built-in player works for a while.
@@ -180,10 +149,7 @@ async function main() {
   }
 }
 
-main().then(() => {
-  console.log(`${passed} passed, ${failed} failed (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
-  process.exit(failed > 0 ? 1 : 0);
-}, (e) => {
+main().then(finish, (e) => {
   console.log(`FAIL ${e.stack || e}`);
   process.exit(1);
 });

@@ -11,58 +11,26 @@
 //     (default: SITE_DIR/..). Chromium is the one on PATH (or $CHROMIUM); none is downloaded.
 //
 // Prints one line per check and "N passed, M failed"; exits 1 when a check failed.
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
-import { chromium } from 'playwright-core';
+import { PHONE, VIEWPORT, check, finish, launchBrowser, requireSite, serve } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
 const siteDir = path.resolve(process.argv[2] || path.join(root, 'build-web', 'site'));
 const outDir = path.resolve(process.argv[3] || path.join(siteDir, '..'));
 const SAVE_KEY = 'cloudacre:saveKey';  // WebPreferences keeps every key under "cloudacre:"
-const VIEWPORT = { width: 390, height: 844 };  // a phone held upright, in CSS pixels
-const PHONE = { viewport: VIEWPORT, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 // A first visit: at most this much to download (html, js, wasm and data, uncompressed), and the
 // first frame drawn this soon after navigation starts.
 const MAX_DOWNLOAD_BYTES = 1000000;
 const MAX_FIRST_FRAME_MS = 1500;
 const MAX_PIXEL_RATIO = 2;  // the page's drawing buffer has at most 2 pixels per CSS pixel
 
-let passed = 0, failed = 0;
-const t0 = Date.now();
-function check(ok, what, detail = '') {
-  const secs = ((Date.now() - t0) / 1000).toFixed(1);
-  if (ok) ++passed; else ++failed;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} [${secs}s] ${what}${detail ? ': ' + detail : ''}`);
-  return ok;
-}
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// --- a static file server on a free loopback port; it notes what it sent ----------------------
-const sent = [];  // { path, bytes } per response
-const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json',
-};
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const urlPath = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(dir, path.normalize(urlPath === '/' ? '/index.html' : urlPath));
-    if (!file.startsWith(dir + path.sep)) { res.writeHead(403).end(); return; }
-    fs.readFile(file, (err, body) => {
-      if (err) { res.writeHead(404).end('not found'); return; }
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                           'Cache-Control': 'no-store' });
-      sent.push({ path: urlPath, bytes: body.length });
-      res.end(body);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
+const sent = [];  // { path, bytes } per file the server sent
 
 // --- PNG: size and distinct colours (8-bit RGB or RGBA, as Chromium writes them) --------------
 function pngStats(buf) {
@@ -95,14 +63,6 @@ function pngStats(buf) {
     prev = line;
   }
   return { width: w, height: h, colours: colours.size };
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try { return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim(); } catch {}
-  }
-  throw new Error('chromium is not on PATH (apt-get install chromium)');
 }
 
 // --- the game, seen from the page -------------------------------------------------------------
@@ -245,24 +205,12 @@ const beds = (page) => page.evaluate(() => Array.from({ length: Module._cloudacr
 const NUDGE = 40;
 
 async function main() {
-  if (!fs.existsSync(path.join(siteDir, 'index.html')) || !fs.existsSync(path.join(siteDir, 'cloudacre.wasm'))) {
-    console.log(`FAIL no web build in ${siteDir} (run scripts/build-web.sh)`);
-    console.log('0 passed, 1 failed');
-    process.exit(1);
-  }
+  requireSite(siteDir);
   fs.mkdirSync(outDir, { recursive: true });
-  const server = await serve(siteDir);
+  const server = await serve(siteDir, { onSend: (file) => sent.push(file) });
   const base = `http://127.0.0.1:${server.address().port}`;
-  const isRoot = process.getuid?.() === 0;
-  const browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    chromiumSandbox: !isRoot,  // Chromium will not start as root inside its sandbox
-    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
-           // As on a phone: audio may start only after the page has been touched.
-           '--autoplay-policy=document-user-activation-required'],
-  });
+  // As on a phone: audio may start only after the page has been touched.
+  const browser = await launchBrowser(['--autoplay-policy=document-user-activation-required']);
   const problems = [];
   try {
     // A first visit on the phone. Timing on a shared machine is noisy: a slow first frame gets
@@ -544,7 +492,4 @@ async function main() {
   }
 }
 
-main().catch((e) => check(false, 'the browser test ran to the end', e.stack || String(e))).finally(() => {
-  console.log(`${passed} passed, ${failed} failed (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
-  process.exit(failed === 0 && passed > 0 ? 0 : 1);
-});
+main().catch((e) => check(false, 'the browser test ran to the end', e.stack || String(e))).finally(finish);

@@ -19,45 +19,32 @@ import path from 'node:path';
 import crypto from 'node:crypto';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { PHONE, VIEWPORT, browserOptions, check, contentType, finish, requireSite, siteFile } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
 const siteDir = path.resolve(process.argv[2] || path.join(root, 'build-web', 'site'));
 const outDir = path.resolve(process.argv[3] || path.join(siteDir, '..'));
-const VIEWPORT = { width: 390, height: 844 };
-const PHONE = { viewport: VIEWPORT, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const MAX_FIRST_VISIT_BYTES = 1000000;  // as the page's own browser test
 const WAITING_TEXT = 'Cloudacre is already open in another tab';
 
-let passed = 0, failed = 0;
-const t0 = Date.now();
-function check(ok, what, detail = '') {
-  const secs = ((Date.now() - t0) / 1000).toFixed(1);
-  if (ok) ++passed; else ++failed;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} [${secs}s] ${what}${detail ? ': ' + detail : ''}`);
-  return ok;
-}
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // --- the site's server: switchable to another folder (a new build) or off (no network) ----------
-const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
-};
 const site = { dir: siteDir, log: [] };
 function serve() {
   const server = http.createServer((req, res) => {
     const urlPath = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(site.dir, path.normalize(urlPath === '/' ? '/index.html' : urlPath));
+    const file = siteFile(site.dir, urlPath);
     // Fetches the service worker makes name it as their referrer; the page's name the page.
     const byWorker = urlPath === '/sw.js' || /\/sw\.js$/.test(req.headers.referer || '');
     const entry = { path: urlPath, bytes: 0, status: 0, byWorker };
     site.log.push(entry);
-    if (!file.startsWith(site.dir + path.sep)) { entry.status = 403; res.writeHead(403).end(); return; }
+    if (!file) { entry.status = 403; res.writeHead(403).end(); return; }
     fs.readFile(file, (err, body) => {
       if (err) { entry.status = 404; res.writeHead(404).end(); return; }
       const etag = '"' + crypto.createHash('sha256').update(body).digest('hex').slice(0, 20) + '"';
-      const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      const headers = { 'Content-Type': contentType(file),
                         'Cache-Control': 'no-cache', ETag: etag };
       if (req.headers['if-none-match'] === etag) { entry.status = 304; res.writeHead(304, headers).end(); return; }
       entry.status = 200;
@@ -88,14 +75,6 @@ function serve() {
 }
 const sum = (entries) => entries.reduce((n, e) => n + e.bytes, 0);
 const list = (entries) => entries.map((e) => `${e.path.replace(/^\//, '') || '/'} ${e.status === 304 ? '304' : e.bytes}`).join(', ');
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try { return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim(); } catch {}
-  }
-  throw new Error('chromium is not on PATH (apt-get install chromium)');
-}
 
 // The build a site's service worker holds: its name and its files.
 function buildOf(dir) {
@@ -168,25 +147,16 @@ async function tapButton(page, which) {
 }
 
 async function main() {
-  if (!fs.existsSync(path.join(siteDir, 'sw.js')) || !fs.existsSync(path.join(siteDir, 'manifest.webmanifest'))) {
-    console.log(`FAIL no web build with a service worker in ${siteDir} (run scripts/build-web.sh)`);
-    console.log('0 passed, 1 failed');
-    process.exit(1);
-  }
+  requireSite(siteDir, ['index.html', 'sw.js', 'manifest.webmanifest']);
   fs.mkdirSync(outDir, { recursive: true });
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'cloudacre-install-test-'));
   const server = await serve();
   const base = `http://127.0.0.1:${server.port}`;
-  const isRoot = process.getuid?.() === 0;
-  const context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
-    executablePath: findChromium(), headless: true, chromiumSandbox: !isRoot, ...PHONE,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--use-gl=swiftshader', '--enable-unsafe-swiftshader'],
-  });
+  const context = await chromium.launchPersistentContext(path.join(work, 'profile'), browserOptions([], PHONE));
   const problems = [];
   const watch = (page) => {
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-    page.on('console', (m) => { if (/DBG/.test(m.text())) console.log(((Date.now() - t0) / 1000).toFixed(1), m.text()); if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
+    page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
   };
   try {
     const first = buildOf(siteDir);
@@ -365,7 +335,4 @@ async function main() {
   }
 }
 
-main().catch((e) => check(false, 'the install test ran to the end', e.stack || String(e))).finally(() => {
-  console.log(`${passed} passed, ${failed} failed (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
-  process.exit(failed === 0 && passed > 0 ? 0 : 1);
-});
+main().catch((e) => check(false, 'the install test ran to the end', e.stack || String(e))).finally(finish);

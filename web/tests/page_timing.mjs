@@ -12,12 +12,9 @@
 // (what a player sees); "cpu" is the time spent inside such a callback (the game's code and the
 // WebGL calls it issues, without the software rasterizer's work in the GPU process); its lower
 // quartile is the least disturbed by other work on the machine.
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { VIEWPORT, launchBrowser, serve } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
@@ -32,7 +29,6 @@ const dprs = opt('--dpr', '1,2,3').split(',').map(Number);
 const runs = Number(opt('--runs', '5'));
 const seconds = Number(opt('--seconds', '6'));
 const siteDirs = (args.length ? args : [path.join(here, '..', '..', 'build-web', 'site')]).map((d) => path.resolve(d));
-const VIEWPORT = { width: 390, height: 844 };
 
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -44,28 +40,9 @@ const quantile = (xs, q) => {
 };
 
 let served = 0;  // bytes the server has sent
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const urlPath = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(dir, path.normalize(urlPath === '/' ? '/index.html' : urlPath));
-    if (!file.startsWith(dir + path.sep)) { res.writeHead(403).end(); return; }
-    fs.readFile(file, (err, body) => {
-      if (err) { res.writeHead(404).end(); return; }
-      const type = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' }[path.extname(file)];
-      // Cross-origin isolated, so that performance.now() counts in microseconds, not 0.1 ms.
-      res.writeHead(200, { 'Content-Type': type || 'application/octet-stream', 'Cache-Control': 'no-store',
-                           'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' });
-      served += body.length;
-      res.end(body);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-}
+// Cross-origin isolated, so that performance.now() counts in microseconds, not 0.1 ms.
+const ISOLATED = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
+const serveSite = (dir) => serve(dir, { headers: ISOLATED, onSend: (file) => { served += file.bytes; } });
 
 // Installed before the page's own scripts: times every animation-frame callback in which the game
 // ran (the page skips display frames that come sooner than its 60 a second), and notes when the
@@ -115,13 +92,9 @@ async function measure(browser, base, dpr) {
 }
 
 const servers = [];
-for (const dir of siteDirs) servers.push(await serve(dir));
+for (const dir of siteDirs) servers.push(await serveSite(dir));
 const bases = servers.map((s) => `http://127.0.0.1:${s.address().port}`);
-const browser = await chromium.launch({
-  executablePath: findChromium(), headless: true, chromiumSandbox: process.getuid?.() !== 0,
-  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', '--use-gl=swiftshader', '--enable-unsafe-swiftshader'],
-});
+const browser = await launchBrowser();
 try {
   for (const dpr of dprs) {
     const all = siteDirs.map(() => []);

@@ -10,11 +10,9 @@
 //
 // A STORE.json is an object of the page's localStorage items without their "cloudacre:" prefix
 // (scripts/screenshots.sh writes them from a native data dir).
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import { PHONE, launchBrowser, serve } from './support.mjs';
 
 const [siteArg, outArg, ...stores] = process.argv.slice(2);
 if (!siteArg || !outArg) {
@@ -23,26 +21,7 @@ if (!siteArg || !outArg) {
 }
 const siteDir = path.resolve(siteArg), outDir = path.resolve(outArg);
 fs.mkdirSync(outDir, { recursive: true });
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const urlPath = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(dir, path.normalize(urlPath === '/' ? '/index.html' : urlPath));
-    if (!file.startsWith(dir + path.sep)) { res.writeHead(403).end(); return; }
-    fs.readFile(file, (err, body) => {
-      if (err) { res.writeHead(404).end(); return; }
-      const type = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' }[path.extname(file)];
-      res.writeHead(200, { 'Content-Type': type || 'application/octet-stream', 'Cache-Control': 'no-store' });
-      res.end(body);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-}
 const shot = (page, name) => page.screenshot({ path: path.join(outDir, name), scale: 'css' });
 
 async function open(browser, base, query, items) {
@@ -77,11 +56,7 @@ async function until(events, id, ms) {
 
 const server = await serve(siteDir);
 const base = `http://127.0.0.1:${server.address().port}`;
-const browser = await chromium.launch({
-  executablePath: findChromium(), headless: true, chromiumSandbox: process.getuid?.() !== 0,
-  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', '--use-gl=swiftshader', '--enable-unsafe-swiftshader'],
-});
+const browser = await launchBrowser();
 try {
   {  // A new player, played through by the built-in player.
     const { context, page, events } = await open(browser, base, '?autopilot=1&seed=1');

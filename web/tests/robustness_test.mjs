@@ -10,51 +10,25 @@
 //     (default: SITE_DIR/..). Chromium is the one on PATH (or $CHROMIUM); none is downloaded.
 //
 // Prints one line per check and "N passed, M failed"; exits 1 when a check failed.
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { PHONE, check, finish, launchBrowser, requireSite, routeSite } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
 const siteDir = path.resolve(process.argv[2] || path.join(root, 'build-web', 'site'));
 const outDir = path.resolve(process.argv[3] || path.join(siteDir, '..'));
 const ORIGIN = 'http://cloudacre.test';  // the site is served from its folder by the browser itself
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const NOTICE = 'cannot be saved on this device';
 
-let passed = 0, failed = 0;
-const t0 = Date.now();
-function check(ok, what, detail = '') {
-  const secs = ((Date.now() - t0) / 1000).toFixed(1);
-  if (ok) ++passed; else ++failed;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} [${secs}s] ${what}${detail ? ': ' + detail : ''}`);
-  return ok;
-}
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try { return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim(); } catch {}
-  }
-  throw new Error('chromium is not on PATH (apt-get install chromium)');
-}
-
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 
 // A page of the site in a fresh context, its storage prepared by `storage` (a script run before
 // the page's own), with what it logs and throws collected.
 async function open(browser, storage, query, options = PHONE) {
   const context = await browser.newContext(options);
-  await context.route(`${ORIGIN}/**`, (route) => {
-    const p = new URL(route.request().url()).pathname;
-    const file = path.join(siteDir, path.normalize(p === '/' ? '/index.html' : p));
-    if (!file.startsWith(siteDir + path.sep) || !fs.existsSync(file)) return route.fulfill({ status: 404, body: 'not found' });
-    return route.fulfill({ status: 200, contentType: TYPES[path.extname(file)] || 'application/octet-stream',
-                           body: fs.readFileSync(file) });
-  });
+  await routeSite(context, ORIGIN, siteDir);
   if (storage) await context.addInitScript(storage);
   const page = await context.newPage();
   const log = [], errors = [];
@@ -171,18 +145,9 @@ async function stall(browser) {
 }
 
 async function main() {
-  if (!fs.existsSync(path.join(siteDir, 'index.html')) || !fs.existsSync(path.join(siteDir, 'cloudacre.wasm'))) {
-    console.log(`FAIL no web build in ${siteDir} (run scripts/build-web.sh)`);
-    console.log('0 passed, 1 failed');
-    process.exit(1);
-  }
+  requireSite(siteDir);
   fs.mkdirSync(outDir, { recursive: true });
-  const isRoot = process.getuid?.() === 0;
-  const browser = await chromium.launch({
-    executablePath: findChromium(), headless: true, chromiumSandbox: !isRoot,
-    args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-sync',
-           '--disable-component-update', '--use-gl=swiftshader', '--enable-unsafe-swiftshader'],
-  });
+  const browser = await launchBrowser();
   try {
     await refusedThenKept(browser);
     await noStorage(browser);
@@ -190,8 +155,7 @@ async function main() {
   } finally {
     await browser.close();
   }
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
+  finish();
 }
 
 main().catch((e) => { console.log(`FAIL ${e.stack || e}`); process.exit(1); });
