@@ -1,3 +1,4 @@
+// --print-save: the saved player record of a data dir, printed as JSON.
 #pragma once
 
 #include <iosfwd>

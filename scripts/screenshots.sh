@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes the screenshots the README shows, into docs/ (or OUT_DIR): in the window (540x960 under
+# Takes the screenshots the docs show, into docs/ (or OUT_DIR): in the window (540x960 under
 # Xvfb) and on the phone (390x844 CSS pixels at a pixel ratio of 3, headless Chromium, through
 # web/tests/phone_shots.mjs): a new player's tutorial step by step with the hire panel, the start
 # past the tutorial, and 10, 30 and 60 minutes of the built-in player (seed 1, played headless at a
@@ -22,7 +22,7 @@ shoot() {  # shoot OUT.png ARGS...: a window run that writes a screenshot
     { echo "screenshots: $png failed" >&2; tail -5 "$tmp/$(basename "$png").log" >&2; return 1; }
 }
 
-# A new player in the window, steered by the tutorial's joystick script (see the README's table).
+# A new player in the window, steered by the tutorial's joystick script (see the table in docs/tutorial.md).
 names=(tutorial_step1 tutorial_step2 tutorial_step3 tutorial_step4 tutorial_hire tutorial_step5 tutorial_step6)
 times=(1.4 5.6 9.9 14.2 16.9 23.4 25.6)
 for i in "${!names[@]}"; do

@@ -1,3 +1,4 @@
+// GameStateID: the game states' ids, and their names for the log.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The current preferences store, and the log of refused writes, shared by every backend.
 #include <stdexcept>
 
 #include "platform/storage/preferences.h"

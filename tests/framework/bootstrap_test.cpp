@@ -1,3 +1,4 @@
+// Tests of Bootstrap: one instance, installers and injection, restarts, the camera installer.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Tests of saving PlayerData: round trips, one write per frame, damaged saves kept aside.
 #include <gtest/gtest.h>
 
 #include "framework/data/save_extension.h"

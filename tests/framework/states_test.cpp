@@ -1,3 +1,4 @@
+// Tests of the game states: phase lists, entering and leaving states, the state component.
 #include <gtest/gtest.h>
 
 #include "framework/states/transition_to_next_state_system.h"

@@ -1,3 +1,4 @@
+// Tests of the UI screens and the small utilities: object pools, the collision listener.
 #include <gtest/gtest.h>
 
 #include "framework/framework_fixture.h"

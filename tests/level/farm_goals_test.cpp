@@ -29,7 +29,7 @@ TEST(FarmGoalsTest, ClosedFieldsAndZonesCountTheBedsToGoUntilEverythingIsOpen) {
   int lastBeds = -1, looks = 0, zoneCounts = 0;
   bool everythingOpen = false;
   // Seventy-five minutes: the last zone's worker is bought at about 55 and the last field opens at
-  // about 68 (the README's timeline).
+  // about 68 (the timeline in docs/pacing.md).
   for (int second = 0; second < 75 * 60 && !everythingOpen; ++second) {
     s.Seconds(1);
     const int beds = s.player().totalBoughtGardens;

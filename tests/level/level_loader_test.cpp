@@ -1,3 +1,4 @@
+// Tests of reading the level file: the shipped farm loads, and bad values stop with a message.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// Tests of Base64: known vectors, every byte value, malformed text.
 #include "platform/serialization/base64.h"
 
 #include <gtest/gtest.h>

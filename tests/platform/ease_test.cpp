@@ -1,3 +1,4 @@
+// Tests of the ease curves: ends, known values, mirrored and joined halves, overshoots.
 #include <gtest/gtest.h>
 
 #include <cmath>

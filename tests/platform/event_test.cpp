@@ -1,3 +1,4 @@
+// Tests of event lists: listener order, subscribing and unsubscribing during a call, owners.
 #include "platform/core/event.h"
 
 #include <gtest/gtest.h>

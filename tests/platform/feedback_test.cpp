@@ -1,3 +1,4 @@
+// Tests of the analytics sinks and the haptics backends.
 #include <gtest/gtest.h>
 
 #include <filesystem>

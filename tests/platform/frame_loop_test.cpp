@@ -1,3 +1,4 @@
+// Tests of the frame loop: the order of a frame's steps, the physics steps, long frames cut.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of the on-screen joystick: floating stick, dead zone, keys, scripts.
 #include <gtest/gtest.h>
 
 #include <cmath>

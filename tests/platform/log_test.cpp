@@ -1,3 +1,4 @@
+// Tests of the log: captured lines, the default sink, the quiet mode.
 #include "platform/log/log.h"
 
 #include <gtest/gtest.h>

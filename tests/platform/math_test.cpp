@@ -1,3 +1,4 @@
+// Tests of the math helpers: quaternion rotation towards a target.
 #include "platform/core/math.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the physics world: trigger enter and exit, colliders switched on and off, solids.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of the preferences stores: every backend, and SQLite's atomic, refused and damaged writes.
 #include <gtest/gtest.h>
 
 #include <climits>

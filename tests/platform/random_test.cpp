@@ -1,3 +1,4 @@
+// Tests of the random generator: seeded and pinned sequences, ranges.
 #include "platform/random/random.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of record serialization: binary and JSON round trips, canonical CBOR.
 #include "platform/serialization/record_io.h"
 
 #include <gtest/gtest.h>

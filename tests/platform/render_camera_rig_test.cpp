@@ -1,3 +1,4 @@
+// Tests of the camera rig: frame-rate independent easing, priorities, switching cameras.
 #include <gtest/gtest.h>
 
 #include <cmath>

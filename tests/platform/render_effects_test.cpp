@@ -1,3 +1,4 @@
+// Tests of the particle effects: game time, playing and emitting, headless runs.
 #include <gtest/gtest.h>
 
 #include "platform/loop/engine.h"

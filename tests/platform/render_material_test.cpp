@@ -1,3 +1,4 @@
+// Tests of materials: named properties, copies, revisions.
 #include <gtest/gtest.h>
 
 #include "platform/loop/engine.h"

@@ -1,3 +1,4 @@
+// Tests of text labels: revisions, reused storage, plain decimal numbers.
 #include <gtest/gtest.h>
 
 #include <climits>

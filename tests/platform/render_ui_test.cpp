@@ -1,3 +1,4 @@
+// Tests of the UI elements: images, sliders, the canvas scale and anchors.
 #include <gtest/gtest.h>
 
 #include <cmath>

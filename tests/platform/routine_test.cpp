@@ -1,3 +1,4 @@
+// Tests of timed routines: waits, sleeps, and routines stopped with their owner.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of the scene: the life cycle of components, deferred destroys, running counts.
 #include <gtest/gtest.h>
 
 #include <algorithm>

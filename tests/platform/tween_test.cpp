@@ -1,3 +1,4 @@
+// Tests of tweens: every kind, eases, loops, callbacks, kill and rewind, cosmetic sleep.
 #include <gtest/gtest.h>
 
 #include <cmath>
