@@ -28,8 +28,8 @@ TEST(FarmGoalsTest, ClosedFieldsAndZonesCountTheBedsToGoUntilEverythingIsOpen) {
   ASSERT_EQ(zones.size(), 3u);
   int lastBeds = -1, looks = 0, zoneCounts = 0;
   bool everythingOpen = false;
-  // Seventy-five minutes: the last zone's worker is bought at about 55 and the last field opens at
-  // about 68 (the timeline in docs/pacing.md).
+  // Seventy-five minutes: the last zone's worker is bought at about 50 and the last field opens at
+  // about 63 (the timeline in docs/pacing.md).
   for (int second = 0; second < 75 * 60 && !everythingOpen; ++second) {
     s.Seconds(1);
     const int beds = s.player().totalBoughtGardens;
