@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/states/transition_to_next_state_system.h"
+#include "framework/bootstrap/transition_to_next_state_system.h"
 #include "framework/framework_fixture.h"
 
 using namespace Velbrook;
