@@ -1,4 +1,5 @@
-// Game time: the frame time, the fixed physics step and the running clock.
+// Game time: the frame time, the fixed physics step and the running clock. The engine owns one
+// clock and advances it (platform/loop/engine.h); the game reads it through Time.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,11 @@ struct TimeState {
 
 // Read access from gameplay code, for the engine that is running.
 struct Time {
+  // The running engine's clock, or null when no engine runs. An engine makes its clock the
+  // running one for as long as it lives, and gives the place back to the one before it.
+  static TimeState* Current();
+  static TimeState* SetCurrent(TimeState* clock);  // returns the clock that was running
+
   static float deltaTime();
   static float fixedDeltaTime();
   static double time();

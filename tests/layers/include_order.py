@@ -41,7 +41,7 @@ LAYERS = [
 ]
 
 INSIDE = {
-    "platform": ["core", "log", "random", "signals", "storage", "serialization", "resources", "links",
+    "platform": ["core", "time", "log", "random", "signals", "storage", "serialization", "resources", "links",
                  "feedback", "audio", "routines", "scene", "physics", "input", "render", "tweens", "loop"],
     "framework": ["utils", "signals", "data", "states", "bootstrap", "installers", "ui"],
 }
