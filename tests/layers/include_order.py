@@ -197,10 +197,12 @@ def check(root):
 def print_graph(edges):
     def section(title, keep):
         print(f"== {title}")
-        chosen = {e: w for e, w in edges.items() if keep(*e)}
-        in_cycle = {n for g in cycles(chosen) for n in g}
+        show({e: w for e, w in edges.items() if keep(*e)})
+
+    def show(chosen):
+        group = {n: i for i, g in enumerate(cycles(chosen)) for n in g}
         for (a, b), where in sorted(chosen.items()):
-            mark = "  (cycle)" if a in in_cycle and b in in_cycle else ""
+            mark = "  (cycle)" if a in group and group.get(b) == group[a] else ""
             print(f"  {a} -> {b}: {len(where)}{mark}")
 
     def top(n):
@@ -213,10 +215,7 @@ def print_graph(edges):
         if top(a) != top(b):
             tops[(top(a), top(b))] += where
     print("== between top-level folders")
-    in_cycle = {n for g in cycles(tops) for n in g}
-    for (a, b), where in sorted(tops.items()):
-        mark = "  (cycle)" if a in in_cycle and b in in_cycle else ""
-        print(f"  {a} -> {b}: {len(where)}{mark}")
+    show(tops)
 
 
 def main(argv):

@@ -97,14 +97,21 @@ class IncludeOrderTest(unittest.TestCase):
 
     def test_cycle_between_sub_folders_is_named(self):
         # The cycle is caught even where the order would allow one of its edges: both are reported.
+        middle = include_order.INSIDE["platform"][1]
         change = {
             f"platform/{P_LOW}/a.cpp": f'#include "platform/{P_HIGH}/b.h"\n',
-            f"platform/{P_HIGH}/b.cpp": f'#include "platform/{P_LOW}/a.h"\n',
+            f"platform/{P_HIGH}/b.cpp": f'#include "platform/{P_LOW}/a.h"\n#include "platform/{middle}/m.h"\n',
+            f"platform/{middle}/m.h": "#pragma once\n",
         }
         code, out = run({**CLEAN, **change})
         self.assertEqual(code, 1, out)
         self.assertIn("include cycle between " + ", ".join(sorted([f"platform/{P_HIGH}", f"platform/{P_LOW}"])), out)
         self.assertIn(f"platform/{P_LOW} -> platform/{P_HIGH} (1: platform/{P_LOW}/a.cpp:1)", out)
+        # The graph marks the two edges of the cycle, and no other.
+        _, graph = run({**CLEAN, **change}, "--graph")
+        marked = sorted(line.strip() for line in graph.splitlines() if line.endswith("(cycle)"))
+        self.assertEqual(marked, sorted([f"platform/{P_HIGH} -> platform/{P_LOW}: 1  (cycle)",
+                                         f"platform/{P_LOW} -> platform/{P_HIGH}: 1  (cycle)"]))
 
     def test_cycle_between_gameplay_folders_is_named(self):
         code, out = run({**CLEAN, f"{LOW}/e.cpp": f'#include "{HIGH}/f.h"\n'})
