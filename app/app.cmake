@@ -1,5 +1,5 @@
 # The program: command line, data dir, the session (engine, stores, scene), headless runs, the
-# autopilot, and the native and web entry points.
+# autopilot, and the native and web entry points; the renderer's demonstration program.
 add_library(cloudacre_app STATIC
   ${CMAKE_SOURCE_DIR}/app/options.cpp
   ${CMAKE_SOURCE_DIR}/app/data_dir.cpp
@@ -24,6 +24,16 @@ if(EMSCRIPTEN)
 else()
   add_executable(cloudacre ${CMAKE_SOURCE_DIR}/app/main_native.cpp ${CMAKE_SOURCE_DIR}/app/window_runner.cpp)
   target_link_libraries(cloudacre PRIVATE cloudacre_app cloudacre_gl)
+endif()
+
+# A small scene drawn in code, to look at the window renderer on its own (over the engine alone).
+add_executable(render_demo ${CMAKE_SOURCE_DIR}/app/render_demo_main.cpp)
+target_link_libraries(render_demo PRIVATE cloudacre_gl)
+if(EMSCRIPTEN)
+  set_target_properties(render_demo PROPERTIES SUFFIX ".js")
+  target_link_options(render_demo PRIVATE -sALLOW_MEMORY_GROWTH=1)
+  # The fonts are packed into its .data at link time.
+  set_property(TARGET render_demo APPEND PROPERTY LINK_DEPENDS ${CLOUDACRE_SUBSET_FONT_FILES})
 endif()
 
 # The program finds its assets next to itself.

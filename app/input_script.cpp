@@ -8,7 +8,7 @@
 #include "platform/input/input_state.h"
 #include "platform/input/joystick.h"
 #include "platform/render/button.h"
-#include "platform/loop/time.h"
+#include "platform/time/time.h"
 
 namespace app {
 

@@ -341,6 +341,7 @@ int main() {
     cloudacre_page_failed(("Cloudacre needs WebGL 2: " + error).c_str());
     return 1;
   }
+  game->session->engine().SetDrawn(true);
   g_game = game;
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
   // The browser's animation frames drive the game; this call does not return.

@@ -48,6 +48,7 @@ int RunWindow(const Options& o) {
     std::cerr << "cloudacre: cannot draw in the window: " << error << "\n";
     return 2;
   }
+  session.engine().SetDrawn(true);
   platform::UiPointerRouter router;
   platform::Engine& engine = session.engine();
 

@@ -21,8 +21,8 @@
 #include "level/level_data.h"
 #include "platform/input/joystick.h"
 #include "platform/loop/engine.h"
-#include "platform/loop/time.h"
 #include "platform/random/random.h"
+#include "platform/time/time.h"
 
 namespace {
 

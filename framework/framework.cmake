@@ -11,7 +11,7 @@ set(FRAMEWORK_SOURCES
   ${CMAKE_SOURCE_DIR}/framework/states/game_state.cpp
   ${CMAKE_SOURCE_DIR}/framework/states/game_state_component.cpp
   ${CMAKE_SOURCE_DIR}/framework/states/game_state_id.cpp
-  ${CMAKE_SOURCE_DIR}/framework/states/transition_to_next_state_system.cpp
+  ${CMAKE_SOURCE_DIR}/framework/bootstrap/transition_to_next_state_system.cpp
   ${CMAKE_SOURCE_DIR}/framework/ui/save_notice.cpp
   ${CMAKE_SOURCE_DIR}/framework/ui/catch_up_progress.cpp
   ${CMAKE_SOURCE_DIR}/framework/ui/ui_manager.cpp

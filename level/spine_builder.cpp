@@ -10,6 +10,7 @@
 #include "framework/ui/ui_manager.h"
 #include "platform/input/joystick.h"
 #include "platform/render/camera.h"
+#include "platform/render/joystick_renderer.h"
 
 namespace level {
 
@@ -42,6 +43,7 @@ Spine BuildSpine(platform::Scene& scene, Level& level) {
   s.screenPanel = scene.CreateObject("Panel", screenObject);
   auto* stick = scene.CreateObject("Joystick", s.screenPanel);
   s.joystick = &stick->AddComponent<platform::Joystick>();
+  stick->AddComponent<platform::JoystickRenderer>();
   auto* view = scene.CreateObject("View", stick);
   view->SetActive(false);  // a floating joystick shows itself where the finger presses
   s.gameScreen->joystick = s.joystick;

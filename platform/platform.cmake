@@ -16,6 +16,7 @@ set(PLATFORM_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/physics/physics_world.cpp
   ${CMAKE_SOURCE_DIR}/platform/input/input_state.cpp
   ${CMAKE_SOURCE_DIR}/platform/input/joystick.cpp
+  ${CMAKE_SOURCE_DIR}/platform/time/time.cpp
   ${CMAKE_SOURCE_DIR}/platform/loop/engine.cpp
   ${CMAKE_SOURCE_DIR}/platform/loop/frame_pacer.cpp
   ${CMAKE_SOURCE_DIR}/platform/loop/wall_clock.cpp

@@ -136,3 +136,10 @@ add_test(NAME tutorial_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/tests/cli/tutorial
 set_tests_properties(tutorial_end_to_end PROPERTIES TIMEOUT 600)
 add_test(NAME analytics_end_to_end COMMAND ${CMAKE_SOURCE_DIR}/tests/cli/analytics_run_test.sh $<TARGET_FILE:cloudacre>)
 set_tests_properties(analytics_end_to_end PROPERTIES TIMEOUT 600)
+
+# The include order between folders (tests/layers/include_order.py declares it), and the check on
+# small trees of its own.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME include_order COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/layers/include_order.py
+         --root ${CMAKE_SOURCE_DIR})
+add_test(NAME include_order_fixtures COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/layers/include_order_test.py)

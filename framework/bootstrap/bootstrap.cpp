@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "framework/installers/installer.h"
+#include "framework/bootstrap/installer.h"
 #include "platform/loop/engine.h"
 
 namespace Velbrook {

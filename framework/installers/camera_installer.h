@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "framework/installers/installer.h"
+#include "framework/bootstrap/installer.h"
 #include "platform/core/math.h"
 
 namespace platform {

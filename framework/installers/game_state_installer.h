@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/installers/installer.h"
+#include "framework/bootstrap/installer.h"
 #include "framework/states/fsm_processor.h"
 #include "framework/states/game_state.h"
 

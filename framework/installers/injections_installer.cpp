@@ -1,7 +1,7 @@
 #include "framework/installers/injections_installer.h"
 
 #include "framework/bootstrap/bootstrap.h"
-#include "framework/bootstrap/injector.h"
+#include "framework/states/injector.h"
 
 namespace Velbrook {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "framework/bootstrap/installer.h"
 #include "framework/data/injectable.h"
-#include "framework/installers/installer.h"
 #include "framework/states/game_system.h"
 
 namespace Velbrook {

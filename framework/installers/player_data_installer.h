@@ -20,9 +20,9 @@
 #include <memory>
 #include <string>
 
+#include "framework/bootstrap/installer.h"
 #include "framework/data/player_data.h"
 #include "framework/data/save_repair.h"
-#include "framework/installers/installer.h"
 
 namespace platform {
 class Engine;

@@ -1,8 +1,8 @@
 // GameSystemWithScreen<T>: a system that receives the one UI screen of class T by injection.
 #pragma once
 
-#include "framework/bootstrap/injector.h"
 #include "framework/states/game_system.h"
+#include "framework/states/injector.h"
 
 namespace Velbrook {
 

@@ -12,6 +12,7 @@ InputState::InputState() : previous_(g_input) { g_input = this; }
 InputState::~InputState() {
   if (g_input == this) g_input = previous_;
 }
+bool InputState::HasCurrent() { return g_input != nullptr; }
 InputState& InputState::Current() {
   assert(g_input && "no input state");
   return *g_input;

@@ -53,7 +53,9 @@ class InputState {
     pressConsumed_ = false;
   }
 
+  // The running engine's input state (each engine has one).
   static InputState& Current();
+  static bool HasCurrent();
   InputState();
   ~InputState();
 

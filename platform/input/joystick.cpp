@@ -21,9 +21,6 @@ void Joystick::ApplyDeadZone(Vector2 raw) {
   value_ = raw.Length() < deadZone ? Vector2{} : raw;
 }
 
-void Joystick::OnEnable() { drawing_.Join(*this, DrawKind::Joystick); }
-void Joystick::OnDisable() { drawing_.Leave(); }
-
 void Joystick::Update() {
   if (scripted_) return;
   auto& in = InputState::Current();

@@ -3,11 +3,11 @@
 // Floating kind: the base appears where the finger (or mouse) presses and the handle follows the
 // drag; the visible part is the object's first child, shown while pressed. Keys (WASD or arrows)
 // steer too when no finger is down. A script (headless runs, the autopilot) can take over the
-// axes entirely.
+// axes entirely. Where it is to be seen, a JoystickRenderer beside it draws it
+// (platform/render/joystick_renderer.h).
 #pragma once
 
 #include "platform/core/math.h"
-#include "platform/render/draw_registry.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -33,8 +33,6 @@ class Joystick : public Component {
   bool pressed() const { return pressed_; }
 
   void Update() override;
-  void OnEnable() override;
-  void OnDisable() override;
   int ExecutionOrder() const override { return -100; }
 
  private:
@@ -44,7 +42,6 @@ class Joystick : public Component {
   Vector2 base_{};
   bool pressed_ = false;
   bool scripted_ = false;
-  DrawHandle drawing_;  // the window renderer draws the base and the handle while pressed
 };
 
 }  // namespace platform

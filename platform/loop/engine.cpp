@@ -13,11 +13,13 @@ Engine::Engine() : previous_(g_engine) {
   deferred_.reserve(64);
   running_.reserve(64);
   g_engine = this;
+  previousClock_ = Time::SetCurrent(&time);
 }
 
 Engine::~Engine() {
   UnloadScene();
   g_engine = previous_;
+  Time::SetCurrent(previousClock_);
 }
 
 Engine& Engine::Current() {
@@ -36,6 +38,7 @@ void Engine::SetDrawn(bool on) {
   drawnWhenWatched_ = on;
   if (!watched_) return;
   drawn_ = on;
+  drawables.SetDrawn(on);
   particles.SetRunning(on);
 }
 
@@ -45,6 +48,7 @@ void Engine::SetWatched(bool on) {
   if (on == watched_) return;
   watched_ = on;
   drawn_ = on && drawnWhenWatched_;
+  drawables.SetDrawn(drawn_);
   particles.SetRunning(drawn_);
   scene.SetWatched(on);
   routines.SetWatched(on);
@@ -109,12 +113,5 @@ void Engine::Steps(float dt) {
   if (particles.running()) particles.Step(drawables, time.frameDeltaTime);
   input.EndFrame();
 }
-
-float Time::deltaTime() { return Engine::Current().time.deltaTime; }
-float Time::fixedDeltaTime() { return Engine::Current().time.fixedDeltaTime; }
-double Time::time() { return Engine::Current().time.time; }
-std::uint64_t Time::frameCount() { return Engine::Current().time.frameCount; }
-int Time::targetFrameRate() { return Engine::Current().time.targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { Engine::Current().time.targetFrameRate = fps; }
 
 }  // namespace platform

@@ -23,13 +23,13 @@
 #include "platform/core/event.h"
 #include "platform/core/inplace_function.h"
 #include "platform/input/input_state.h"
-#include "platform/loop/time.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/draw_registry.h"
 #include "platform/render/particle_simulation.h"
 #include "platform/routines/scheduler.h"
 #include "platform/scene/scene.h"
 #include "platform/signals/signal_hub.h"
+#include "platform/time/time.h"
 #include "platform/tweens/tween_manager.h"
 
 namespace platform {
@@ -92,6 +92,7 @@ class Engine {
   std::vector<InplaceFunction<void()>> deferred_, running_;
   double fixedAccumulator_ = 0;
   Engine* previous_ = nullptr;
+  TimeState* previousClock_ = nullptr;
   bool inFrame_ = false;
   bool drawn_ = false;
   bool watched_ = true;

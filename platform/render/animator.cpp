@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/loop/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/render/draw_registry.h"
 #include "platform/scene/game_object.h"
+#include "platform/time/time.h"
 
 namespace platform {
 
@@ -97,7 +98,7 @@ float Animator::Weight(int id) const {
 }
 
 void Animator::Update() {
-  const float dt = Engine::Current().time.deltaTime * speed;
+  const float dt = Time::deltaTime() * speed;
   const float blend = blendTime > 0 ? dt / blendTime : 1.0f;
   // Every clip off and blended out (no trigger, which plays on): this step would change nothing.
   if (resting_ && blend >= 0) return;
@@ -136,13 +137,13 @@ void Animator::OnDestroy() {
 
 void Animator::LateUpdate() {
   if (parts_.empty()) return;
-  if (!engineKnown_) {
-    engine_ = Engine::Owning(scene());
-    if (!engine_ && Engine::HasCurrent()) engine_ = &Engine::Current();
-    engineKnown_ = true;
+  if (!drawingKnown_) {
+    drawing_ = DrawRegistry::Of(scene());
+    if (!drawing_) drawing_ = DrawRegistry::Latest();
+    drawingKnown_ = true;
   }
   auto live = [](const AnimatedPart* part) { return part->started() && part->isActiveAndEnabled(); };
-  if (engine_ && engine_->drawn()) {
+  if (drawing_ && drawing_->drawn()) {
     for (AnimatedPart* part : parts_)
       if (live(part)) part->Pose();
     return;

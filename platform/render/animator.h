@@ -20,7 +20,7 @@ namespace platform {
 
 class AnimatedPart;
 class Collider;
-class Engine;
+class DrawRegistry;
 
 class Animator : public Component {
  public:
@@ -107,8 +107,8 @@ class Animator : public Component {
   std::uint64_t colliderPartsVersion_ = 0;
   std::uint64_t colliderPartsState_ = 0;
   bool colliderPartsKnown_ = false;
-  const Engine* engine_ = nullptr;
-  bool engineKnown_ = false;
+  const DrawRegistry* drawing_ = nullptr;  // what says whether frames are drawn
+  bool drawingKnown_ = false;
 };
 
 // An animator whose parameters only pose its own model: nothing in the game reads its clocks or
@@ -132,7 +132,7 @@ class ModelAnimator final : public Animator {
 // from the clip's time and weight alone, so work that changes nothing is skipped: a part whose
 // clip stands still (and whose transform nobody else moved) is left as it is, and a part that
 // moves no collider (nothing on it or below it) is posed only while a renderer draws the frames
-// (Engine::drawn()); headless, only the parts that act on the game move, and only while one of
+// (DrawRegistry::drawn()); headless, only the parts that act on the game move, and only while one of
 // their colliders is on: a collider that is off touches nothing wherever it stands. (A collider
 // switched on before its animator's late step, as a worker's blade is at a swing, is posed in
 // that step, before the next contacts.)

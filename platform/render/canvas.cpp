@@ -1,7 +1,6 @@
 #include "platform/render/canvas.h"
 
 #include "platform/input/input_state.h"
-#include "platform/loop/engine.h"
 #include "platform/scene/game_object.h"
 
 namespace platform {
@@ -49,8 +48,8 @@ void UIAnchor::Apply(Vector2 screen) {
 }
 
 void UIAnchor::Awake() {
-  if (Engine::HasCurrent()) Apply(Engine::Current().input.screenSize());
+  if (InputState::HasCurrent()) Apply(InputState::Current().screenSize());
 }
-void UIAnchor::LateUpdate() { Apply(Engine::Current().input.screenSize()); }
+void UIAnchor::LateUpdate() { Apply(InputState::Current().screenSize()); }
 
 }  // namespace platform

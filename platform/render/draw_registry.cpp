@@ -5,7 +5,6 @@
 #include <cassert>
 #include <functional>
 
-#include "platform/loop/engine.h"
 #include "platform/render/canvas.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -13,6 +12,8 @@
 namespace platform {
 
 namespace {
+DrawRegistry* g_newest = nullptr;
+
 const std::vector<GameObject*>& SiblingsOf(const GameObject& go, const Scene& scene) {
   return go.parent() ? go.parent()->children() : scene.roots();
 }
@@ -30,7 +31,8 @@ void DrawHandle::Leave() {
   registry_ = nullptr;
 }
 
-DrawRegistry::DrawRegistry(const Scene& scene) : scene_(&scene) {
+DrawRegistry::DrawRegistry(const Scene& scene) : scene_(&scene), older_(g_newest) {
+  g_newest = this;
   entries_.reserve(256);
   scratch_.reserve(256);
   links_.reserve(1024);
@@ -40,14 +42,22 @@ DrawRegistry::DrawRegistry(const Scene& scene) : scene_(&scene) {
 }
 
 DrawRegistry::~DrawRegistry() {
+  for (DrawRegistry** r = &g_newest; *r; r = &(*r)->older_)
+    if (*r == this) {
+      *r = older_;
+      break;
+    }
   for (DrawEntry& e : entries_)
     if (e.handle) e.handle->registry_ = nullptr;
 }
 
 DrawRegistry* DrawRegistry::Of(const Scene& scene) {
-  Engine* engine = Engine::Owning(scene);
-  return engine ? &engine->drawables : nullptr;
+  for (DrawRegistry* r = g_newest; r; r = r->older_)
+    if (r->scene_ == &scene) return r;
+  return nullptr;
 }
+
+DrawRegistry* DrawRegistry::Latest() { return g_newest; }
 
 void DrawRegistry::Add(DrawHandle& handle, Component& component, DrawKind kind) {
   // Where nothing asks for the order (headless runs), the places of members that left are

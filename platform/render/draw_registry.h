@@ -1,5 +1,5 @@
 // DrawRegistry: every component a renderer draws (meshes, particle effects, UI graphics, canvases,
-// joysticks) in one scene, kept in the order a depth-first walk of the scene meets them.
+// joystick renderers) in one scene, kept in the order a depth-first walk of the scene meets them.
 //
 // A drawable joins when it is enabled on an active object (OnEnable) and leaves when it is
 // disabled, hidden or destroyed (OnDisable), so a frame reads a ready list instead of searching
@@ -37,7 +37,7 @@ class DrawHandle {
   DrawHandle& operator=(const DrawHandle&) = delete;
   ~DrawHandle() { Leave(); }
 
-  // Joins the registry of the component's scene (nothing happens in a scene without an engine).
+  // Joins the registry of the component's scene (nothing happens in a scene without one).
   void Join(Component& component, DrawKind kind);
   void Leave();
   bool joined() const { return registry_ != nullptr; }
@@ -60,13 +60,21 @@ struct DrawEntry {
 
 class DrawRegistry {
  public:
+  // The engine makes one for its scene; while it lives, Of finds it.
   explicit DrawRegistry(const Scene& scene);
   DrawRegistry(const DrawRegistry&) = delete;
   DrawRegistry& operator=(const DrawRegistry&) = delete;
   ~DrawRegistry();
 
-  // The registry of the engine that owns `scene`, or null.
+  // The registry of `scene`, or null (the newest, should there be two).
   static DrawRegistry* Of(const Scene& scene);
+  // The registry made last of those that live (the running engine's), or null.
+  static DrawRegistry* Latest();
+
+  // Whether a renderer draws the scene from this list each frame; the engine keeps it equal to
+  // its own drawn() (see there): work that is only ever seen asks this.
+  bool drawn() const { return drawn_; }
+  void SetDrawn(bool on) { drawn_ = on; }
 
   // Every member in drawing order, the order brought up to date first. Entries whose component is
   // null left since (skip them). Allocates nothing once the lists have grown to the scene's size.
@@ -100,6 +108,8 @@ class DrawRegistry {
   void PlaceUnmet(DrawEntry e);
 
   const Scene* scene_;
+  DrawRegistry* older_ = nullptr;  // the live registries, newest first
+  bool drawn_ = false;
   std::vector<DrawEntry> entries_;  // in drawing order once brought up to date
   std::vector<DrawEntry> scratch_;  // the next order while rebuilding
   std::vector<Link> links_;         // every member's chain

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/loop/engine.h"
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
+#include "platform/time/time.h"
 
 namespace platform {
 
@@ -53,7 +53,7 @@ float CameraRig::EaseFactor(float damping, float dt) {
 void CameraRig::LateUpdate() {
   Camera* cam = Camera::main();
   if (!cam) return;
-  Step(*cam, Engine::Current().time.deltaTime);
+  Step(*cam, Time::deltaTime());
 }
 
 void CameraRig::Step(Camera& camera, float dt) {

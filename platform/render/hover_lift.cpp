@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "platform/loop/engine.h"
 #include "platform/scene/transform.h"
+#include "platform/time/time.h"
 
 namespace platform {
 
@@ -13,7 +13,7 @@ void HoverLift::Start() {
   started_ = true;
 }
 
-void HoverLift::LateUpdate() { Step(Engine::Current().time.deltaTime); }
+void HoverLift::LateUpdate() { Step(Time::deltaTime()); }
 
 void HoverLift::Step(float dt) {
   if (!started_) Start();

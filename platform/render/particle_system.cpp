@@ -1,12 +1,12 @@
 // ParticleSystem: the switches of a particle effect, in game time.
 #include "platform/render/particle_system.h"
 
-#include "platform/loop/engine.h"
+#include "platform/time/time.h"
 
 namespace platform {
 
 namespace {
-double Now() { return Engine::HasCurrent() ? Engine::Current().time.time : 0.0; }
+double Now() { return Time::Current() ? Time::Current()->time : 0.0; }
 }  // namespace
 
 void ParticleSystem::Awake() {

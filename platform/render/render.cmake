@@ -14,6 +14,7 @@ list(APPEND PLATFORM_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/render/text_label.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/image.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/button.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render/joystick_renderer.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/renderer.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/draw_registry.cpp
   ${CMAKE_SOURCE_DIR}/platform/render/particle_simulation.cpp

@@ -3,8 +3,6 @@
 #include <cassert>
 #include <new>
 
-#include "platform/scene/component.h"
-
 namespace platform {
 
 namespace {
@@ -105,12 +103,12 @@ RoutineScheduler& RoutineScheduler::Current() {
   return *g_current;
 }
 
-RoutineHandle RoutineScheduler::Start(Component* owner, const Routine& r) {
+RoutineHandle RoutineScheduler::Start(const Component* owner, std::weak_ptr<char> ownerLife, const Routine& r) {
   if (r.Done()) return {};
   // Starting a routine that is already running restarts nothing: it keeps its one entry.
   for (auto& e : entries_)
     if (!e.stopped && e.routine == r) return {e.id};
-  Entry e{r, owner, owner ? owner->Life().Watch() : std::weak_ptr<char>{}, ++lastId_, false};
+  Entry e{r, owner, std::move(ownerLife), ++lastId_, false};
   if (lastId_ == 0) e.id = ++lastId_;
   entries_.push_back(std::move(e));
   std::uint32_t id = entries_.back().id;

@@ -22,9 +22,10 @@ class RoutineScheduler {
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-  // Starts `r` for `owner` and runs it at once up to its first wait. Returns no handle when the
-  // routine ended in that first run (or had already ended).
-  RoutineHandle Start(Component* owner, const Routine& r);
+  // Starts `r` for `owner` and runs it at once up to its first wait; `ownerLife` watches the
+  // owner's lifetime (a routine whose owner went ends instead of running on). Returns no handle
+  // when the routine ended in that first run (or had already ended).
+  RoutineHandle Start(const Component* owner, std::weak_ptr<char> ownerLife, const Routine& r);
   void Stop(RoutineHandle h);
   void Stop(const Routine& r);
   void StopOwnedBy(const Component* owner);

@@ -44,7 +44,7 @@ std::string Component::ClassName() const {
 RoutineHandle Component::StartCoroutine(const Routine& r) {
   if (!gameObject_ || destroyed_ || !gameObject_->activeInHierarchy()) return {};
   hadRoutines_ = true;
-  return RoutineScheduler::Current().Start(this, r);
+  return RoutineScheduler::Current().Start(this, life_.Watch(), r);
 }
 
 void Component::StopCoroutine(RoutineHandle h) { RoutineScheduler::Current().Stop(h); }

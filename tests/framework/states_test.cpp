@@ -1,7 +1,7 @@
 // Tests of the game states: phase lists, entering and leaving states, the state component.
 #include <gtest/gtest.h>
 
-#include "framework/states/transition_to_next_state_system.h"
+#include "framework/bootstrap/transition_to_next_state_system.h"
 #include "framework/framework_fixture.h"
 
 using namespace Velbrook;

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "game/harvest_fixture.h"
-#include "platform/loop/time.h"
 #include "platform/render/animator.h"
+#include "platform/time/time.h"
 
 using harvest_test::HarvestFarm;
 using platform::Vector3;

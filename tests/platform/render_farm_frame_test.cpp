@@ -22,6 +22,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/gl/frame_gatherer.h"
 #include "platform/render/image.h"
+#include "platform/render/joystick_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/slider.h"
@@ -82,7 +83,7 @@ void Walk(const GameObject& go, std::vector<const Component*>& out) {
     if (c->enabled() &&
         (dynamic_cast<const MeshRenderer*>(c) || dynamic_cast<const ParticleSystem*>(c) ||
          dynamic_cast<const Graphic*>(c) || dynamic_cast<const Slider*>(c) || dynamic_cast<const Button*>(c) ||
-         dynamic_cast<const Joystick*>(c) || dynamic_cast<const Canvas*>(c)))
+         dynamic_cast<const JoystickRenderer*>(c) || dynamic_cast<const Canvas*>(c)))
       out.push_back(c);
   }
   for (const GameObject* ch : go.children()) Walk(*ch, out);
@@ -173,6 +174,28 @@ TEST(FarmFrameTest, GatheringASteadyFrameOfTheFarmAllocatesNothing) {
   EXPECT_EQ(allocatingFrames, 0) << "frames whose gathering allocated (the first " << allocations << " times)";
   EXPECT_GT(mostParticles, 0u) << "rain, sparkles or coins";
   EXPECT_GT(mostScreenVertices, 40u) << "the money bar and its counter";
+}
+
+// The shipped farm's joystick is drawn: where the finger presses, its base and knob (four
+// shapes of four corners each) come over the screen's UI, and they go when the finger lifts.
+TEST(FarmFrameTest, TheJoystickIsDrawnWhileTheFingerIsDown) {
+  FarmRun run;
+  run.engine->scene.FindObjectOfType<app::Autopilot>()->gameObject()->SetActive(false);  // the finger steers
+  UiArt ui;
+  gl::FrameGatherer gatherer(ui.sprites, ui.text);
+  gl::Lighting lighting;
+  auto screenVertices = [&] {
+    run.engine->Frame(1.0f / 60);
+    return gatherer.Gather(run.engine->scene, 540, 960, lighting, 2048).screen.size();
+  };
+  for (int i = 0; i < 30; ++i) screenVertices();
+  const std::size_t up = screenVertices();
+  run.engine->input.PointerDown({270, 300});
+  const std::size_t down = screenVertices();
+  ASSERT_TRUE(run.farm.spine.joystick->pressed());
+  EXPECT_EQ(down, up + 4 * 4);
+  run.engine->input.PointerUp({270, 300});
+  EXPECT_EQ(screenVertices(), up);
 }
 
 // The price tags of beds side by side in a row, laid out with the game's font: even at a

@@ -13,6 +13,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/gl/frame_gatherer.h"
 #include "platform/render/image.h"
+#include "platform/render/joystick_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -175,6 +176,7 @@ TEST_F(FrameTest, UiGoesToTheWorldOrToTheScreenInCanvasOrder) {
   price->AddComponent<TextLabel>("25").fontSize = 0.8f;
   GameObject* stickGo = engine.scene.CreateObject("Joystick");
   auto& stick = stickGo->AddComponent<Joystick>();
+  stickGo->AddComponent<JoystickRenderer>();
   engine.scene.CreateObject("View", stickGo);
   engine.input.PointerDown({100, 100});
 
@@ -186,6 +188,12 @@ TEST_F(FrameTest, UiGoesToTheWorldOrToTheScreenInCanvasOrder) {
   EXPECT_FLOAT_EQ(l.screen[0].sw, 50) << "reference units scaled to the 540-pixel screen";
   EXPECT_EQ(l.screen[8].params[0], 3) << "the joystick comes last, over every canvas";
   EXPECT_EQ(l.world.size(), 4u * 2) << "two glyphs of the world label";
+
+  // A joystick that is switched off is not drawn, though its renderer stays.
+  stick.SetEnabled(false);
+  EXPECT_EQ(Frame().screen.size(), 4u * 2);
+  stick.SetEnabled(true);
+  EXPECT_EQ(Frame().screen.size(), 4u * (2 + 4));
 }
 
 TEST_F(FrameTest, ASteadyFrameOfGatheringAllocatesNothing) {

@@ -7,6 +7,7 @@
 #include "platform/input/joystick.h"
 #include "platform/render/camera.h"
 #include "platform/render/canvas.h"
+#include "platform/render/joystick_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -78,7 +79,9 @@ const FrameLists& FrameGatherer::Gather(const Scene& scene, int width, int heigh
       switch (e.kind) {
         case DrawKind::Mesh: AddMesh(*static_cast<const MeshRenderer*>(e.component)); break;
         case DrawKind::Particles: AddParticles(*static_cast<const ParticleSystem*>(e.component)); break;
-        case DrawKind::Joystick: joysticks_.push_back(static_cast<const Joystick*>(e.component)); break;
+        case DrawKind::Joystick:
+          if (const Joystick* j = static_cast<const JoystickRenderer*>(e.component)->joystick()) joysticks_.push_back(j);
+          break;
         case DrawKind::Canvas: break;
         default:
           if (e.canvas && e.canvas->screenSpace())

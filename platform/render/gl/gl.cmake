@@ -121,16 +121,6 @@ else()
   target_link_libraries(cloudacre_gl PUBLIC PkgConfig::CLOUDACRE_GLFW PkgConfig::CLOUDACRE_GLES)
 endif()
 
-# A small scene drawn in code, to look at the renderer on its own.
-add_executable(render_demo ${CMAKE_SOURCE_DIR}/platform/render/gl/demo_main.cpp)
-target_link_libraries(render_demo PRIVATE cloudacre_gl)
-if(EMSCRIPTEN)
-  set_target_properties(render_demo PROPERTIES SUFFIX ".js")
-  target_link_options(render_demo PRIVATE -sALLOW_MEMORY_GROWTH=1)
-  # The fonts are packed into its .data at link time.
-  set_property(TARGET render_demo APPEND PROPERTY LINK_DEPENDS ${CLOUDACRE_SUBSET_FONT_FILES})
-endif()
-
 # The renderer's own tests: drawing in a hidden window (render_gl_tests), and the front end that
 # needs no window (render_frame_tests); tests/tests.cmake makes the programs.
 set(PLATFORM_GL_TESTS

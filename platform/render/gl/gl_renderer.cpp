@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/loop/engine.h"
 #include "platform/render/gl/atlas.h"
 #include "platform/render/gl/frame_gatherer.h"
 #include "platform/render/gl/gl_backend.h"
@@ -39,7 +38,6 @@ struct GlRenderer::Impl {
     std::string fontError;
     if (!text.Load(atlas, &fontError)) std::fprintf(stderr, "text: %s (labels will not show)\n", fontError.c_str());
     backend.CreateTextures(atlas);
-    if (Engine::HasCurrent()) Engine::Current().SetDrawn(true);
     ready = true;
     return true;
   }

@@ -13,8 +13,8 @@
 // into the window, or, with edge smoothing (on unless the GL driver is a software renderer), into
 // an offscreen target whose edges are smoothed into a second one under the UI; screenshots read
 // the frame before the window shows it. The renderer only reads the scene: particles are moved by
-// the frame loop (ParticleSimulation), which Init switches on for the engine running at that
-// moment.
+// the frame loop (ParticleSimulation), which runs once the program that opened the window has
+// told its engine that the frames are drawn (Engine::SetDrawn).
 //
 // Shaders: "lit" (base colour x tint, hemisphere ambient, warm sun with shadows, rim light, fog;
 // lit per vertex), "cloud" (puffy white body; "_Saturation" 0.7..1 blends greyish white to
@@ -40,7 +40,6 @@ class GlRenderer : public Renderer {
   ~GlRenderer() override;
 
   // Creates the GL resources; needs a current GL context. False with a message when it fails.
-  // Also starts the particle step of the engine that is running now (Engine::particles).
   bool Init(const RendererOptions& options, std::string* error);
   // Size of the window's framebuffer in pixels; the render targets follow it.
   void SetFramebufferSize(int width, int height);

@@ -1,4 +1,4 @@
-#include "framework/states/transition_to_next_state_system.h"
+#include "framework/bootstrap/transition_to_next_state_system.h"
 
 #include "framework/bootstrap/bootstrap.h"
 

@@ -21,6 +21,7 @@
 #include "platform/render/button.h"
 #include "platform/render/camera.h"
 #include "platform/render/canvas.h"
+#include "platform/render/joystick_renderer.h"
 #include "platform/render/follow_camera.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/window.h"
@@ -295,6 +296,7 @@ struct Demo {
     hl.outlineWidth = 4;
     GameObject* stickGo = s.CreateObject("Joystick", canvasGo);
     stickGo->AddComponent<Joystick>();
+    stickGo->AddComponent<JoystickRenderer>();
     s.CreateObject("View", stickGo);
   }
 
@@ -360,6 +362,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "render_demo: %s\n", error.c_str());
     return 1;
   }
+  demo->engine.SetDrawn(true);
   demo->window.PollEvents(demo->engine.input);
   demo->Build();
   if (pressStick) {
