@@ -90,7 +90,6 @@ void GardenBedComponent::UpdateView(float t) {
 void GardenBedComponent::CompleteWatering() {
   GardenBedData->WaterTime = 0;
   GardenBedData->Watered = true;
-  UpdateSavedEntry();
   platform::Signals::Get<CultureGrowthSignal>().Dispatch(this);
   Velbrook::Bootstrap::SaveGame();
 }
@@ -113,19 +112,6 @@ void GardenBedComponent::UpdatePriceText() {
     if (PriceText) PriceText->SetNumber(r.RemainingPrice());
     SetMaterial(false);
   }
-}
-
-::GardenBedData* GardenBedComponent::SavedGardenBedData() const {
-  Velbrook::PlayerData* player = Player();
-  if (!player || !player->GardenBedDatas) return nullptr;
-  auto& entries = *player->GardenBedDatas;
-  const int i = GardenBedData->Index;
-  if (i < 0 || static_cast<std::size_t>(i) >= entries.size()) return nullptr;
-  return entries[static_cast<std::size_t>(i)].get();
-}
-
-void GardenBedComponent::UpdateSavedEntry() const {
-  if (::GardenBedData* entry = SavedGardenBedData()) GardenBedData->WriteProgressTo(*entry);
 }
 
 void GardenBedComponent::OnTriggerEntered(platform::Transform* other) {
@@ -180,7 +166,6 @@ void GardenBedComponent::HitCulture(WorkerComponent* worker) {
   r.Watered = false;
   r.Harvesting = false;
   HarvestStateChanged();
-  UpdateSavedEntry();
   platform::Signals::Get<CultureCollectedSignal>().Dispatch();
 
   if (r.PlantData) {

@@ -55,7 +55,6 @@ platform::Routine GardenBedWateringSystem::Water(GardenBedComponent* bed) {
     if (r.Watered) co_return;
     r.WaterTime += platform::Time::deltaTime();
     platform::Show(bed->fillWaterBar, true);
-    bed->UpdateSavedEntry();
     // A bed that needs no raining time is watered at once.
     const float t = r.TimeToWater > 0 ? r.WaterTime / r.TimeToWater : 1.0f;
     bed->UpdateView(t);

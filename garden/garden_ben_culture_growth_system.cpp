@@ -66,7 +66,6 @@ platform::Routine GardenBenCultureGrowthSystem::ChangeMaterialToDry(GardenBedCom
     if (share >= 1) {
       GardenBedData& r = *bed->GardenBedData;
       r.IsGrowth = true;
-      bed->UpdateSavedEntry();
       Velbrook::Bootstrap::SaveGame();
       r.Harvesting = false;
       bed->HarvestStateChanged();

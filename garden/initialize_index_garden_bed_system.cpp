@@ -202,16 +202,19 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
     if (savedCount > beds.size()) saved.resize(beds.size());
   }
 
+  // From here on each bed works on its saved entry: a loaded entry takes the bed's settings from
+  // the level (its progress stays), a bed without one hands its own record to the player record.
   for (std::size_t i = 0; i < beds.size(); ++i) {
     GardenBedComponent* bed = beds[i];
-    GardenBedData& r = *bed->GardenBedData;
     if (i < savedCount) {
-      r.RestoreProgressFrom(*saved[i]);
-      r.PlantData = plantDatas[i];
+      saved[i]->AdoptSettingsFrom(*bed->GardenBedData);
+      saved[i]->PlantData = plantDatas[i];
+      bed->GardenBedData = saved[i];
     } else {
-      r.Index = static_cast<int>(i);
+      bed->GardenBedData->Index = static_cast<int>(i);
       saved.push_back(bed->GardenBedData);
     }
+    GardenBedData& r = *bed->GardenBedData;
 
     if (!r.IsBought) continue;
     player->totalBoughtGardens += 1;
@@ -226,8 +229,7 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
     if (r.IsGrowth || r.Watered) Spawn(bed);
   }
 
-  // 3. Pricing: the field's base price raised once per bed bought in that field. The saved entry
-  // keeps the live price too, so the record never shows a stale price below what was paid.
+  // 3. Pricing: the field's base price raised once per bed bought in that field.
   long long refunded = 0;
   int refundedBeds = 0;
   for (std::size_t i = 0; i < beds.size(); ++i) {
@@ -241,10 +243,7 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
       ++refundedBeds;
       r.CurrentSpendMoney = r.Cost;
     }
-    // The entry gets the price, the refund and the crop (a loaded entry names its crop only).
-    r.WriteProgressTo(*saved[i]);
-    // A restored crop that was still growing is grown: in the bed's record only, until its entry
-    // is next written.
+    // A restored crop that was still growing is grown.
     if (r.IsBought && r.Watered) {
       r.IsGrowth = true;
       beds[i]->HarvestStateChanged();

@@ -178,7 +178,6 @@ platform::Routine WaterWorkerComponent::WateringGarden() {
     if (animator) animator->SetBool(WateringId(), true);
     platform::Show(bed->fillWaterBar, true);
     r.WaterTime += platform::Time::deltaTime() * wateringTime * kWateringShare;
-    bed->UpdateSavedEntry();
     // A bed that needs no watering time is watered at once.
     const float progress = r.TimeToWater > 0 ? r.WaterTime / r.TimeToWater : 1.0f;
     // While nobody watches, the bed shows only where the watering ends.
@@ -195,7 +194,6 @@ platform::Routine WaterWorkerComponent::WateringGarden() {
 
 void WaterWorkerComponent::StopWatering() {
   GardenBedComponent* bed = targetGardenBed;
-  if (bed) bed->UpdateSavedEntry();
   Velbrook::Bootstrap::SaveGame();
   if (animator) animator->SetBool(WateringId(), false);
   watering = false;

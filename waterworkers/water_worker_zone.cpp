@@ -70,24 +70,22 @@ const WaterWorkerZoneData* WaterWorkerZone::PreviousRecord() const {
   return previous < records.size() ? records[previous].get() : nullptr;
 }
 
-void WaterWorkerZone::StoreRecord() {
-  Velbrook::PlayerData* player = Player();
-  if (!player || index < 0) return;
-  if (!player->waterWorkerZoneData) player->waterWorkerZoneData.emplace();
-  auto& records = *player->waterWorkerZoneData;
-  if (records.size() <= static_cast<std::size_t>(index)) records.resize(static_cast<std::size_t>(index) + 1);
-  records[static_cast<std::size_t>(index)] = data;
-}
-
 void WaterWorkerZone::Init() {
   StartWork();
   Velbrook::PlayerData* player = Player();
   if (!player) return;
 
-  // 1. From the first launch on, the zone works on its element of the player record.
-  if (player->IsInitializedGardenBedDatas && player->waterWorkerZoneData &&
-      static_cast<std::size_t>(index) < player->waterWorkerZoneData->size()) {
-    if (const auto& saved = (*player->waterWorkerZoneData)[static_cast<std::size_t>(index)]) data = saved;
+  // 1. From the first launch on, the zone works on its element of the player record: the saved
+  // one, or its own record handed to the player record where there is none.
+  if (index >= 0) {
+    if (!player->waterWorkerZoneData) player->waterWorkerZoneData.emplace();
+    auto& records = *player->waterWorkerZoneData;
+    const std::size_t at = static_cast<std::size_t>(index);
+    if (records.size() <= at) records.resize(at + 1);
+    if (records[at])
+      data = records[at];
+    else
+      records[at] = data;
   }
   WaterWorkerZoneData& d = *data;
 
@@ -212,7 +210,6 @@ void WaterWorkerZone::BoughtGarden() {
       EnableZone();
       EnableUpgrades();
     }
-    StoreRecord();
     Velbrook::Bootstrap::SaveGame();
   }
 }
@@ -369,7 +366,6 @@ void WaterWorkerZone::CompleteBuy() {
   SpawnWaterWorker();
   // The zone waits for three more beds; the buy view stays under the hidden global view.
   DisableZone();
-  StoreRecord();
   player.waterWorkersCount = platform::AddSaturated(player.waterWorkersCount, 1);
   SendEvent("buy_waterworker_", player.waterWorkersCount);
   platform::Signals::Get<UpdateTextSignal>().Dispatch();
@@ -380,7 +376,6 @@ void WaterWorkerZone::CompleteUpgrade() {
   data->currentMoney = 0;
   Upgrade();
   DisableZone();
-  StoreRecord();
   char text[96];
   std::snprintf(text, sizeof text, "Water worker zone %d: the worker is now at level %d", index, data->workerLevel);
   platform::Log::Info(text);
@@ -396,7 +391,6 @@ void WaterWorkerZone::Upgrade() {
   data->gardensUntilUpgrade = kGardensPerUpgrade;
   UpdateUpgradeCost();
   DisableZone();
-  StoreRecord();
   Velbrook::Bootstrap::SaveGame();
 }
 

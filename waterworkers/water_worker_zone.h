@@ -33,7 +33,8 @@ class WaterWorkerComponent;
 class WaterWorkerZone : public platform::Component {
  public:
   // --- fields, in the order of the description (editor-set unless said otherwise) --------------
-  // The zone's record: the editor's starting values, replaced by the saved record in Init.
+  // The zone's record: the editor's starting values until Init, then its element of the player
+  // record (the same object; every change of it is saved with the next save).
   std::shared_ptr<WaterWorkerZoneData> data = std::make_shared<WaterWorkerZoneData>();
   // The ring that fills while the cloud stands in the zone.
   platform::Image* fillImage = nullptr;
@@ -105,8 +106,6 @@ class WaterWorkerZone : public platform::Component {
   void StopBuying();
   void Upgrade();
   void SpawnWaterWorker();
-  // Writes the zone's record into its element of the player record.
-  void StoreRecord();
   // The record of the zone before this one in the chain, or null.
   const WaterWorkerZoneData* PreviousRecord() const;
   void ShowRemaining(platform::TextLabel* label) const;
