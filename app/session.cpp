@@ -159,8 +159,6 @@ std::string Session::DefaultLevelPath() {
 
 Session::~Session() {
   Velbrook::Bootstrap::SceneLoader() = nullptr;
-  platform::Signals::Get<CultureGrowthSignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<CultureCollectedSignal>().UnsubscribeOwner(this);
   catchUp_.reset();
   engine_.reset();
   platform::Audio::SetCurrent(nullptr);

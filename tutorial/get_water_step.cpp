@@ -5,10 +5,6 @@
 #include "tutorial/tutorial_arrow.h"
 #include "tutorial/tutorial_lookup.h"
 
-GetWaterStep::~GetWaterStep() {
-  if (PlayerComponent* c = cloud_.Get()) c->onWaterGain.UnsubscribeOwner(this);
-}
-
 void GetWaterStep::OnBegin() {
   tutorial_lookup::Event("tutorial_step2_getting_water");
   cloud_ = tutorial_lookup::Find<PlayerComponent>(system);
@@ -20,7 +16,6 @@ void GetWaterStep::OnBegin() {
 }
 
 void GetWaterStep::OnComplete() {
-  if (PlayerComponent* c = cloud_.Get()) c->onWaterGain.UnsubscribeOwner(this);
   if (Velbrook::GameData* game = tutorial_lookup::Game()) game->completetedWaterGainStep = true;
   if (tutorialArrow) tutorialArrow->Dissapear();
 }

@@ -51,7 +51,19 @@ void WaterWorkerZone::StartWork() {
   started_ = true;
   // The relay of the object's own collider; an editor-set one serves when the object has none.
   if (auto* own = gameObject()->GetComponent<Velbrook::CollisionListener>()) collisionListener = own;
-  listener_ = collisionListener;
+  // One pair of handlers for the zone's life, heard while the zone is enabled.
+  if (collisionListener) {
+    collisionListener->TriggerEnterEvent.Subscribe(
+        [this](platform::Transform* t) {
+          if (listening_) TriggerEnter(t);
+        },
+        this);
+    collisionListener->TriggetExitEvent.Subscribe(
+        [this](platform::Transform* t) {
+          if (listening_) TriggerExit(t);
+        },
+        this);
+  }
   platform::Signals::Get<BoughtGardenSignal>().Subscribe([this] { BoughtGarden(); }, this);
   cost = defaultCost;
 }
@@ -168,21 +180,12 @@ void WaterWorkerZone::Enable(platform::GameObject* view) {
 
 void WaterWorkerZone::EnableZone() {
   Enable(globalView);
-  // One pair of handlers at most, however often the zone is enabled.
-  if (listening_ || !collisionListener) return;
-  listening_ = true;
-  collisionListener->TriggerEnterEvent.Subscribe([this](platform::Transform* t) { TriggerEnter(t); }, this);
-  collisionListener->TriggetExitEvent.Subscribe([this](platform::Transform* t) { TriggerExit(t); }, this);
+  if (collisionListener) listening_ = true;
 }
 
 void WaterWorkerZone::DisableZone() {
   platform::Show(globalView, false);
-  if (!listening_) return;
   listening_ = false;
-  if (Velbrook::CollisionListener* l = listener_.Get()) {
-    l->TriggerEnterEvent.UnsubscribeOwner(this);
-    l->TriggetExitEvent.UnsubscribeOwner(this);
-  }
 }
 
 void WaterWorkerZone::BoughtGarden() {

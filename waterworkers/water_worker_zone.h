@@ -112,5 +112,4 @@ class WaterWorkerZone : public platform::Component {
 
   bool started_ = false;
   bool listening_ = false;
-  platform::Ref<Velbrook::CollisionListener> listener_;
 };
