@@ -25,7 +25,7 @@
 #include "platform/random/random.h"
 #include "platform/resources/resources.h"
 #include "player/player_component.h"
-#include "tutorial/tutorial_completion.h"
+#include "garden/tutorial_completion.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/storage/web_preferences.h"
 #else

@@ -4,6 +4,7 @@
 #include "framework/data/game_data.h"
 #include "framework/signals/signals.h"
 #include "framework/utils/collision_listener.h"
+#include "garden/crop_harvester.h"
 #include "garden/garden_beds_holder_component.h"
 #include "garden/plant_block.h"
 #include "platform/physics/collider.h"
@@ -15,8 +16,6 @@
 #include "platform/scene/game_object.h"
 #include "platform/tweens/tweens.h"
 #include "player/player_component.h"
-#include "workers/worker_component.h"
-#include "workers/worker_scythe.h"
 
 namespace {
 
@@ -120,9 +119,9 @@ void GardenBedComponent::OnTriggerEntered(platform::Transform* other) {
     // A harvest worker's blade counts a hit while the crop still needs hits, on the bed its worker
     // claimed only: a blade sweeping through a neighbouring bed neither cuts it nor takes it over.
     // Its own bed with nothing left to cut sends the worker elsewhere.
-    if (auto* scythe = other->gameObject()->GetComponent<WorkerScythe>()) {
-      WorkerComponent* worker = scythe->Worker;
-      if (!worker || worker->claimedGardenBed.Get() != this) return;
+    if (auto* blade = other->gameObject()->GetComponent<CropBlade>()) {
+      CropHarvester* worker = blade->Harvester();
+      if (!worker || worker->ClaimedGardenBed() != this) return;
       if (cultureHitsToCollect >= 1)
         HitCulture(worker);
       else
@@ -147,7 +146,7 @@ void GardenBedComponent::OnTriggerExited(platform::Transform* other) {
   if (GardenBedData->IsBought) platform::Signals::Get<StopWateringSignal>().Dispatch(this);
 }
 
-void GardenBedComponent::HitCulture(WorkerComponent* worker) {
+void GardenBedComponent::HitCulture(CropHarvester* worker) {
   cultureHitsToCollect -= 1;
   worker->DisableScythe();
   if (hitPs) hitPs->Play();
@@ -188,8 +187,7 @@ void GardenBedComponent::HitCulture(WorkerComponent* worker) {
     harvestedCultures_.push_back(plant);
   }
 
-  worker->runningToCulture = false;
-  worker->SetClosestGardenBed();
+  worker->CultureCollected();
 }
 
 void GardenBedComponent::DestroyCulture() {

@@ -34,7 +34,7 @@ namespace Velbrook {
 class CollisionListener;
 }
 
-class WorkerComponent;
+class CropHarvester;
 
 class GardenBedComponent : public platform::Component {
  public:
@@ -129,7 +129,7 @@ class GardenBedComponent : public platform::Component {
   void OnTriggerEntered(platform::Transform* other);
   void OnTriggerExited(platform::Transform* other);
   // One scythe hit by `worker`; the last hit collects the crop into four blocks for the worker.
-  void HitCulture(WorkerComponent* worker);
+  void HitCulture(CropHarvester* worker);
 
   // The plants of collected crops, sinking until DestroyCulture removes them. Kept apart from
   // cultureObjects so that a crop planted meanwhile is never removed with them.

@@ -29,7 +29,7 @@ void GardenBedWateringSystem::StartWatering(GardenBedComponent* bed) {
     // A routine left over from an earlier visit must not keep running beside the new one.
     if (bed->wateringRoutine.Valid()) StopCoroutine(bed->wateringRoutine);
     bed->wateringRoutine = Water(bed);
-    cloud->SetCurrentGardenBed(bed);
+    cloud->SetCurrentGardenBed(bed, bed->GardenBedData.get());
     break;
   }
 

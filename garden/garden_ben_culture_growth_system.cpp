@@ -7,6 +7,7 @@
 #include "framework/data/game_data.h"
 #include "framework/signals/signals.h"
 #include "garden/garden_bed_component.h"
+#include "garden/garden_signals.h"
 #include "platform/loop/engine.h"
 #include "platform/loop/time.h"
 #include "platform/random/random.h"
@@ -15,7 +16,6 @@
 #include "platform/render/particle_system.h"
 #include "platform/scene/game_object.h"
 #include "platform/tweens/tweens.h"
-#include "workers/worker_component.h"
 
 void GardenBenCultureGrowthSystem::OnInit() {
   platform::Signals::Get<CultureGrowthSignal>().Subscribe([this](GardenBedComponent* b) { Spawn(b); }, this);
@@ -95,4 +95,4 @@ void GardenBenCultureGrowthSystem::CompleteGrowing(GardenBedComponent* bed) {
   RetargetWorkers();
 }
 
-void GardenBenCultureGrowthSystem::RetargetWorkers() { WorkerComponent::RetargetIdle(game->Workers); }
+void GardenBenCultureGrowthSystem::RetargetWorkers() { platform::Signals::Get<HarvestableBedsSignal>().Dispatch(); }

@@ -12,8 +12,11 @@
 #include "framework/data/game_data.h"
 #include "framework/data/player_data.h"
 #include "garden/culture_garden.h"
+#include "garden/farm_zone.h"
 #include "garden/garden_bed_component.h"
 #include "garden/garden_beds_holder_component.h"
+#include "garden/garden_signals.h"
+#include "garden/tutorial_completion.h"
 #include "platform/core/whole_numbers.h"
 #include "platform/feedback/analytics.h"
 #include "platform/log/log.h"
@@ -28,10 +31,6 @@
 #include "platform/storage/preferences.h"
 #include "platform/tweens/tween_manager.h"
 #include "player/player_component.h"
-#include "tutorial/engine/tutorial_system.h"
-#include "tutorial/tutorial_completion.h"
-#include "waterworkers/water_worker_zone.h"
-#include "workers/worker_component.h"
 
 namespace {
 
@@ -93,8 +92,8 @@ void InitializeIndexGardenBedSystem::OnInit() {
   // 3. Tutorial state: done, or the first-run tutorial starts (on a farm that has one).
   if (TutorialCompletion::Stored()) {
     game->completedTutorial = true;
-  } else if (auto* tutorial = scene().FindObjectOfType<Snippets::Tutorial::TutorialSystem>(true)) {
-    tutorial->Begin();
+  } else {
+    platform::Signals::Get<BeginTutorialSignal>().Dispatch();
   }
 
   // 4-5.
@@ -129,11 +128,11 @@ void InitializeIndexGardenBedSystem::OnInit() {
   for (CultureGarden* garden : gardens) garden->UpdateBoughtGardens(true);
 
   // 11. The watering-worker zones (each has started: Bootstrap, which runs this, starts last).
-  for (WaterWorkerZone* zone : waterWorkerZones) zone->Init();
+  for (FarmZone* zone : waterWorkerZones) zone->Init();
 
   // Restored grown beds are harvested like beds that grew during play: the workers listed so far
   // look again (hiring, which inits after this system, does the same for the workers it lists).
-  WorkerComponent::RetargetIdle(game->Workers);
+  platform::Signals::Get<HarvestableBedsSignal>().Dispatch();
 }
 
 void InitializeIndexGardenBedSystem::InitFirstTime() {
@@ -141,7 +140,7 @@ void InitializeIndexGardenBedSystem::InitFirstTime() {
   // One zone record per watering-worker zone, each the zone's own record.
   player->waterWorkerZoneData.emplace();
   player->waterWorkerZoneData->reserve(waterWorkerZones.size());
-  for (WaterWorkerZone* zone : waterWorkerZones) player->waterWorkerZoneData->push_back(zone->data);
+  for (FarmZone* zone : waterWorkerZones) player->waterWorkerZoneData->push_back(zone->ZoneRecord());
 
   player->boughtGardens = std::vector<int>(gardens.size(), 1);
 
@@ -166,7 +165,7 @@ void InitializeIndexGardenBedSystem::AddMissingZoneRecords() {
   auto& records = *player->waterWorkerZoneData;
   const std::size_t saved = records.size();
   if (saved >= waterWorkerZones.size()) return;
-  for (std::size_t i = saved; i < waterWorkerZones.size(); ++i) records.push_back(waterWorkerZones[i]->data);
+  for (std::size_t i = saved; i < waterWorkerZones.size(); ++i) records.push_back(waterWorkerZones[i]->ZoneRecord());
   char text[160];
   std::snprintf(text, sizeof text,
                 "The saved game has %zu watering-worker zone records but the level has %zu zones: the %zu new zones "

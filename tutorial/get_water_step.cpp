@@ -7,7 +7,9 @@
 
 void GetWaterStep::OnBegin() {
   tutorial_lookup::Event("tutorial_step2_getting_water");
-  cloud_ = tutorial_lookup::Find<PlayerComponent>(system);
+  // The cloud the garden start-up published in the game data (before the tutorial begins).
+  Velbrook::GameData* game = tutorial_lookup::Game();
+  cloud_ = game ? game->PlayerComponent : nullptr;
   PlayerComponent* cloud = cloud_.Get();
   if (cloud) cloud->onWaterGain.Subscribe([this] { Complete(); }, this);
   tutorialArrow = tutorial_lookup::Find<TutorialArrow>(system);

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "framework/data/water_worker_zone_data.h"
+#include "garden/farm_zone.h"
 #include "platform/routines/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
@@ -30,7 +31,7 @@ class CollisionListener;
 
 class WaterWorkerComponent;
 
-class WaterWorkerZone : public platform::Component {
+class WaterWorkerZone : public platform::Component, public FarmZone {
  public:
   // --- fields, in the order of the description (editor-set unless said otherwise) --------------
   // The zone's record: the editor's starting values until Init, then its element of the player
@@ -74,7 +75,8 @@ class WaterWorkerZone : public platform::Component {
   // --- operations -------------------------------------------------------------------------------
   // Restores the zone from the saved record (the garden start-up calls it once per zone, after
   // the zone has started).
-  void Init();
+  void Init() override;
+  const std::shared_ptr<WaterWorkerZoneData>& ZoneRecord() const override { return data; }
   // The amount still to pay for the purchase in progress.
   int Remaining() const;
 
