@@ -25,7 +25,7 @@
 #include "platform/random/random.h"
 #include "platform/resources/resources.h"
 #include "player/player_component.h"
-#include "tutorial/tutorial_completion.h"
+#include "garden/tutorial_completion.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/storage/web_preferences.h"
 #else
@@ -159,8 +159,6 @@ std::string Session::DefaultLevelPath() {
 
 Session::~Session() {
   Velbrook::Bootstrap::SceneLoader() = nullptr;
-  platform::Signals::Get<CultureGrowthSignal>().UnsubscribeOwner(this);
-  platform::Signals::Get<CultureCollectedSignal>().UnsubscribeOwner(this);
   catchUp_.reset();
   engine_.reset();
   platform::Audio::SetCurrent(nullptr);

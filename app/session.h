@@ -15,6 +15,7 @@
 #include "level/farm_builder.h"
 #include "level/level_data.h"
 #include "platform/audio/audio.h"
+#include "platform/core/subscriptions.h"
 #include "platform/feedback/analytics.h"
 #include "platform/feedback/haptics.h"
 #include "platform/loop/engine.h"
@@ -71,6 +72,8 @@ class Session {
   std::string SummaryJson(double seconds, long long frames) const;
   // Writes how many live scene objects carry each name, most common first.
   void DumpObjects(std::ostream& out) const;
+  // The session's listeners to the game's signals (its counts): they leave with the session.
+  platform::Subscriptions& subscriptions() { return subscriptions_; }
 
  private:
   // The farm from the level, then the driver of the joystick (the autopilot or the script).
@@ -105,6 +108,8 @@ class Session {
   long long harvested_ = 0;
   std::unique_ptr<CatchUp> catchUp_;
   AwayReport away_;
+  // Last: its listeners leave before anything they count goes.
+  platform::Subscriptions subscriptions_;
 };
 
 }  // namespace app

@@ -1,5 +1,5 @@
 # Feedback: haptics, the sound and haptics settings, and the game's sound.
-list(APPEND GAME_SOURCES
+add_library(cloudacre_feedback STATIC
   ${CMAKE_SOURCE_DIR}/feedback/vibration_system.cpp
   ${CMAKE_SOURCE_DIR}/feedback/settings_data.cpp
   ${CMAKE_SOURCE_DIR}/feedback/settings_ui.cpp

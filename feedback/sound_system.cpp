@@ -11,7 +11,7 @@
 #include "garden/garden_bed_component.h"
 #include "platform/audio/audio.h"
 #include "platform/loop/engine.h"
-#include "platform/loop/time.h"
+#include "platform/time/time.h"
 #include "player/player_component.h"
 
 namespace {

@@ -1,6 +1,6 @@
 # Garden beds and crops: the bed and field components, buying, watering and growth, the crop
 # blocks of a harvest, and the farm's start-up and restore.
-list(APPEND GAME_SOURCES
+add_library(cloudacre_garden STATIC
   ${CMAKE_SOURCE_DIR}/garden/culture_garden.cpp
   ${CMAKE_SOURCE_DIR}/garden/garden_bed_buy_system.cpp
   ${CMAKE_SOURCE_DIR}/garden/garden_bed_component.cpp
@@ -11,6 +11,7 @@ list(APPEND GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/garden/initialize_index_garden_bed_system.cpp
   ${CMAKE_SOURCE_DIR}/garden/nearest_bed_search.cpp
   ${CMAKE_SOURCE_DIR}/garden/plant_block.cpp
+  ${CMAKE_SOURCE_DIR}/garden/tutorial_completion.cpp
 )
 list(APPEND GAME_TESTS
   ${CMAKE_SOURCE_DIR}/tests/game/garden_bed_test.cpp

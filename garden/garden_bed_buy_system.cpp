@@ -9,7 +9,7 @@
 #include "framework/data/player_data.h"
 #include "framework/signals/signals.h"
 #include "garden/garden_bed_component.h"
-#include "platform/loop/time.h"
+#include "platform/time/time.h"
 #include "platform/render/image.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
@@ -107,7 +107,6 @@ platform::Routine GardenBedBuySystem::DropCoins() {
         nextTimeDropingMoney += moneyDropingRate;
         player->Money -= 1;
         r.CurrentSpendMoney += 1;
-        b->UpdateSavedEntry();
         if (r.CurrentSpendMoney >= r.Cost) {
           CompletePurchase(*b);
           co_return;
@@ -137,7 +136,6 @@ void GardenBedBuySystem::CompletePurchase(GardenBedComponent& b) {
   if (indexed->PriceText) indexed->PriceText->gameObject()->SetActive(false);
   indexed->SetMaterial(true);
   indexed->PopBought();
-  b.UpdateSavedEntry();
   player->totalBoughtGardens += 1;
   if (b.FillImage) b.FillImage->SetFillAmount(0);
   player->boughtGardens->at(static_cast<std::size_t>(r.GardenIndex)) += 1;
@@ -158,8 +156,6 @@ void GardenBedBuySystem::UpdatePrice() {
     const int old = d.Cost;
     const int rises = player->boughtGardens->at(static_cast<std::size_t>(d.GardenIndex)) - 1;
     d.Cost = GardenBedData::RaisedPrice(d.DefaultCost, config->costFactor, rises);
-    // The saved entry keeps the live price.
-    bed->UpdateSavedEntry();
     if (d.Cost > old && bed->PriceText) bed->PriceText->SetNumber(d.RemainingPrice());
   }
 }

@@ -4,6 +4,7 @@
 #include "framework/data/game_data.h"
 #include "framework/signals/signals.h"
 #include "framework/utils/collision_listener.h"
+#include "garden/crop_harvester.h"
 #include "garden/garden_beds_holder_component.h"
 #include "garden/plant_block.h"
 #include "platform/physics/collider.h"
@@ -15,8 +16,6 @@
 #include "platform/scene/game_object.h"
 #include "platform/tweens/tweens.h"
 #include "player/player_component.h"
-#include "workers/worker_component.h"
-#include "workers/worker_scythe.h"
 
 namespace {
 
@@ -90,7 +89,6 @@ void GardenBedComponent::UpdateView(float t) {
 void GardenBedComponent::CompleteWatering() {
   GardenBedData->WaterTime = 0;
   GardenBedData->Watered = true;
-  UpdateSavedEntry();
   platform::Signals::Get<CultureGrowthSignal>().Dispatch(this);
   Velbrook::Bootstrap::SaveGame();
 }
@@ -115,28 +113,15 @@ void GardenBedComponent::UpdatePriceText() {
   }
 }
 
-::GardenBedData* GardenBedComponent::SavedGardenBedData() const {
-  Velbrook::PlayerData* player = Player();
-  if (!player || !player->GardenBedDatas) return nullptr;
-  auto& entries = *player->GardenBedDatas;
-  const int i = GardenBedData->Index;
-  if (i < 0 || static_cast<std::size_t>(i) >= entries.size()) return nullptr;
-  return entries[static_cast<std::size_t>(i)].get();
-}
-
-void GardenBedComponent::UpdateSavedEntry() const {
-  if (::GardenBedData* entry = SavedGardenBedData()) GardenBedData->WriteProgressTo(*entry);
-}
-
 void GardenBedComponent::OnTriggerEntered(platform::Transform* other) {
   if (!other) return;
   if (!other->gameObject()->GetComponent<PlayerComponent>()) {
     // A harvest worker's blade counts a hit while the crop still needs hits, on the bed its worker
     // claimed only: a blade sweeping through a neighbouring bed neither cuts it nor takes it over.
     // Its own bed with nothing left to cut sends the worker elsewhere.
-    if (auto* scythe = other->gameObject()->GetComponent<WorkerScythe>()) {
-      WorkerComponent* worker = scythe->Worker;
-      if (!worker || worker->claimedGardenBed.Get() != this) return;
+    if (auto* blade = other->gameObject()->GetComponent<CropBlade>()) {
+      CropHarvester* worker = blade->Harvester();
+      if (!worker || worker->ClaimedGardenBed() != this) return;
       if (cultureHitsToCollect >= 1)
         HitCulture(worker);
       else
@@ -161,7 +146,7 @@ void GardenBedComponent::OnTriggerExited(platform::Transform* other) {
   if (GardenBedData->IsBought) platform::Signals::Get<StopWateringSignal>().Dispatch(this);
 }
 
-void GardenBedComponent::HitCulture(WorkerComponent* worker) {
+void GardenBedComponent::HitCulture(CropHarvester* worker) {
   cultureHitsToCollect -= 1;
   worker->DisableScythe();
   if (hitPs) hitPs->Play();
@@ -180,7 +165,6 @@ void GardenBedComponent::HitCulture(WorkerComponent* worker) {
   r.Watered = false;
   r.Harvesting = false;
   HarvestStateChanged();
-  UpdateSavedEntry();
   platform::Signals::Get<CultureCollectedSignal>().Dispatch();
 
   if (r.PlantData) {
@@ -203,8 +187,7 @@ void GardenBedComponent::HitCulture(WorkerComponent* worker) {
     harvestedCultures_.push_back(plant);
   }
 
-  worker->runningToCulture = false;
-  worker->SetClosestGardenBed();
+  worker->CultureCollected();
 }
 
 void GardenBedComponent::DestroyCulture() {

@@ -34,7 +34,7 @@ namespace Velbrook {
 class CollisionListener;
 }
 
-class WorkerComponent;
+class CropHarvester;
 
 class GardenBedComponent : public platform::Component {
  public:
@@ -67,7 +67,8 @@ class GardenBedComponent : public platform::Component {
   platform::BoxCollider* boxCollider = nullptr;
   // The crop plants now on the bed.
   std::vector<platform::GameObject*> cultureObjects;
-  // The bed's record. On the very first launch it is also the player record's entry for this bed.
+  // The bed's record: its settings from the level until the garden start-up, then its entry in the
+  // player record (the same object; every change of it is saved with the next save).
   std::shared_ptr<::GardenBedData> GardenBedData = std::make_shared<::GardenBedData>();
   // Hits left before the crop is collected; set by the field.
   int cultureHitsToCollect = 0;
@@ -107,11 +108,6 @@ class GardenBedComponent : public platform::Component {
   // Price label and look from the record: a bought bed hides its label; an unbought one shows
   // what is left to pay.
   void UpdatePriceText();
-  // This bed's entry in the saved player record, or null while there is none.
-  ::GardenBedData* SavedGardenBedData() const;
-  // Writes the bed's progress into that entry (GardenBedData::WriteProgressTo): every change of
-  // progress that must survive a restart is followed by this call.
-  void UpdateSavedEntry() const;
   // Id of the tint property "_HColor".
   static int HColorId();
 
@@ -133,7 +129,7 @@ class GardenBedComponent : public platform::Component {
   void OnTriggerEntered(platform::Transform* other);
   void OnTriggerExited(platform::Transform* other);
   // One scythe hit by `worker`; the last hit collects the crop into four blocks for the worker.
-  void HitCulture(WorkerComponent* worker);
+  void HitCulture(CropHarvester* worker);
 
   // The plants of collected crops, sinking until DestroyCulture removes them. Kept apart from
   // cultureObjects so that a crop planted meanwhile is never removed with them.

@@ -6,7 +6,7 @@
 #include "framework/data/game_data.h"
 #include "framework/signals/signals.h"
 #include "garden/garden_bed_component.h"
-#include "platform/loop/time.h"
+#include "platform/time/time.h"
 #include "platform/scene/game_object.h"
 #include "player/player_component.h"
 
@@ -29,7 +29,7 @@ void GardenBedWateringSystem::StartWatering(GardenBedComponent* bed) {
     // A routine left over from an earlier visit must not keep running beside the new one.
     if (bed->wateringRoutine.Valid()) StopCoroutine(bed->wateringRoutine);
     bed->wateringRoutine = Water(bed);
-    cloud->SetCurrentGardenBed(bed);
+    cloud->SetCurrentGardenBed(bed, bed->GardenBedData.get());
     break;
   }
 
@@ -55,7 +55,6 @@ platform::Routine GardenBedWateringSystem::Water(GardenBedComponent* bed) {
     if (r.Watered) co_return;
     r.WaterTime += platform::Time::deltaTime();
     platform::Show(bed->fillWaterBar, true);
-    bed->UpdateSavedEntry();
     // A bed that needs no raining time is watered at once.
     const float t = r.TimeToWater > 0 ? r.WaterTime / r.TimeToWater : 1.0f;
     bed->UpdateView(t);

@@ -7,15 +7,15 @@
 #include "framework/data/game_data.h"
 #include "framework/signals/signals.h"
 #include "garden/garden_bed_component.h"
+#include "garden/garden_signals.h"
 #include "platform/loop/engine.h"
-#include "platform/loop/time.h"
+#include "platform/time/time.h"
 #include "platform/random/random.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/game_object.h"
 #include "platform/tweens/tweens.h"
-#include "workers/worker_component.h"
 
 void GardenBenCultureGrowthSystem::OnInit() {
   platform::Signals::Get<CultureGrowthSignal>().Subscribe([this](GardenBedComponent* b) { Spawn(b); }, this);
@@ -66,7 +66,6 @@ platform::Routine GardenBenCultureGrowthSystem::ChangeMaterialToDry(GardenBedCom
     if (share >= 1) {
       GardenBedData& r = *bed->GardenBedData;
       r.IsGrowth = true;
-      bed->UpdateSavedEntry();
       Velbrook::Bootstrap::SaveGame();
       r.Harvesting = false;
       bed->HarvestStateChanged();
@@ -96,4 +95,4 @@ void GardenBenCultureGrowthSystem::CompleteGrowing(GardenBedComponent* bed) {
   RetargetWorkers();
 }
 
-void GardenBenCultureGrowthSystem::RetargetWorkers() { WorkerComponent::RetargetIdle(game->Workers); }
+void GardenBenCultureGrowthSystem::RetargetWorkers() { platform::Signals::Get<HarvestableBedsSignal>().Dispatch(); }

@@ -12,13 +12,16 @@
 #include "framework/data/game_data.h"
 #include "framework/data/player_data.h"
 #include "garden/culture_garden.h"
+#include "garden/farm_zone.h"
 #include "garden/garden_bed_component.h"
 #include "garden/garden_beds_holder_component.h"
+#include "garden/garden_signals.h"
+#include "garden/tutorial_completion.h"
 #include "platform/core/whole_numbers.h"
 #include "platform/feedback/analytics.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
-#include "platform/loop/time.h"
+#include "platform/time/time.h"
 #include "platform/random/random.h"
 #include "platform/render/image.h"
 #include "platform/render/material.h"
@@ -28,10 +31,6 @@
 #include "platform/storage/preferences.h"
 #include "platform/tweens/tween_manager.h"
 #include "player/player_component.h"
-#include "tutorial/engine/tutorial_system.h"
-#include "tutorial/tutorial_completion.h"
-#include "waterworkers/water_worker_zone.h"
-#include "workers/worker_component.h"
 
 namespace {
 
@@ -93,8 +92,8 @@ void InitializeIndexGardenBedSystem::OnInit() {
   // 3. Tutorial state: done, or the first-run tutorial starts (on a farm that has one).
   if (TutorialCompletion::Stored()) {
     game->completedTutorial = true;
-  } else if (auto* tutorial = scene().FindObjectOfType<Snippets::Tutorial::TutorialSystem>(true)) {
-    tutorial->Begin();
+  } else {
+    platform::Signals::Get<BeginTutorialSignal>().Dispatch();
   }
 
   // 4-5.
@@ -129,11 +128,11 @@ void InitializeIndexGardenBedSystem::OnInit() {
   for (CultureGarden* garden : gardens) garden->UpdateBoughtGardens(true);
 
   // 11. The watering-worker zones (each has started: Bootstrap, which runs this, starts last).
-  for (WaterWorkerZone* zone : waterWorkerZones) zone->Init();
+  for (FarmZone* zone : waterWorkerZones) zone->Init();
 
   // Restored grown beds are harvested like beds that grew during play: the workers listed so far
   // look again (hiring, which inits after this system, does the same for the workers it lists).
-  WorkerComponent::RetargetIdle(game->Workers);
+  platform::Signals::Get<HarvestableBedsSignal>().Dispatch();
 }
 
 void InitializeIndexGardenBedSystem::InitFirstTime() {
@@ -141,7 +140,7 @@ void InitializeIndexGardenBedSystem::InitFirstTime() {
   // One zone record per watering-worker zone, each the zone's own record.
   player->waterWorkerZoneData.emplace();
   player->waterWorkerZoneData->reserve(waterWorkerZones.size());
-  for (WaterWorkerZone* zone : waterWorkerZones) player->waterWorkerZoneData->push_back(zone->data);
+  for (FarmZone* zone : waterWorkerZones) player->waterWorkerZoneData->push_back(zone->ZoneRecord());
 
   player->boughtGardens = std::vector<int>(gardens.size(), 1);
 
@@ -166,7 +165,7 @@ void InitializeIndexGardenBedSystem::AddMissingZoneRecords() {
   auto& records = *player->waterWorkerZoneData;
   const std::size_t saved = records.size();
   if (saved >= waterWorkerZones.size()) return;
-  for (std::size_t i = saved; i < waterWorkerZones.size(); ++i) records.push_back(waterWorkerZones[i]->data);
+  for (std::size_t i = saved; i < waterWorkerZones.size(); ++i) records.push_back(waterWorkerZones[i]->ZoneRecord());
   char text[160];
   std::snprintf(text, sizeof text,
                 "The saved game has %zu watering-worker zone records but the level has %zu zones: the %zu new zones "
@@ -202,16 +201,19 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
     if (savedCount > beds.size()) saved.resize(beds.size());
   }
 
+  // From here on each bed works on its saved entry: a loaded entry takes the bed's settings from
+  // the level (its progress stays), a bed without one hands its own record to the player record.
   for (std::size_t i = 0; i < beds.size(); ++i) {
     GardenBedComponent* bed = beds[i];
-    GardenBedData& r = *bed->GardenBedData;
     if (i < savedCount) {
-      r.RestoreProgressFrom(*saved[i]);
-      r.PlantData = plantDatas[i];
+      saved[i]->AdoptSettingsFrom(*bed->GardenBedData);
+      saved[i]->PlantData = plantDatas[i];
+      bed->GardenBedData = saved[i];
     } else {
-      r.Index = static_cast<int>(i);
+      bed->GardenBedData->Index = static_cast<int>(i);
       saved.push_back(bed->GardenBedData);
     }
+    GardenBedData& r = *bed->GardenBedData;
 
     if (!r.IsBought) continue;
     player->totalBoughtGardens += 1;
@@ -226,8 +228,7 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
     if (r.IsGrowth || r.Watered) Spawn(bed);
   }
 
-  // 3. Pricing: the field's base price raised once per bed bought in that field. The saved entry
-  // keeps the live price too, so the record never shows a stale price below what was paid.
+  // 3. Pricing: the field's base price raised once per bed bought in that field.
   long long refunded = 0;
   int refundedBeds = 0;
   for (std::size_t i = 0; i < beds.size(); ++i) {
@@ -241,10 +242,7 @@ void InitializeIndexGardenBedSystem::LoadSavedValues() {
       ++refundedBeds;
       r.CurrentSpendMoney = r.Cost;
     }
-    // The entry gets the price, the refund and the crop (a loaded entry names its crop only).
-    r.WriteProgressTo(*saved[i]);
-    // A restored crop that was still growing is grown: in the bed's record only, until its entry
-    // is next written.
+    // A restored crop that was still growing is grown.
     if (r.IsBought && r.Watered) {
       r.IsGrowth = true;
       beds[i]->HarvestStateChanged();

@@ -17,7 +17,7 @@
 
 class CultureGarden;
 class GardenBedComponent;
-class WaterWorkerZone;
+class FarmZone;
 
 class InitializeIndexGardenBedSystem : public Velbrook::GameSystem {
  public:
@@ -29,7 +29,7 @@ class InitializeIndexGardenBedSystem : public Velbrook::GameSystem {
   // Every field in the scene, in hierarchy order.
   std::vector<CultureGarden*> gardens;
   // Every watering-worker zone in the scene, in hierarchy order.
-  std::vector<WaterWorkerZone*> waterWorkerZones;
+  std::vector<FarmZone*> waterWorkerZones;
 
   // The created step: frame rate, tween capacity, first-launch check.
   void Awake() override;

@@ -5,12 +5,27 @@
 
 #include "platform/scene/component.h"
 
-class WorkerBackpack;
+namespace platform {
+class GameObject;
+class Transform;
+}  // namespace platform
+
+// Where a crop block flies to: a harvest worker's backpack (in a folder above the garden).
+class PlantBlockHolder {
+ public:
+  // The place the block flies to, and whose object it becomes a child of.
+  virtual platform::Transform& HolderTransform() = 0;
+  // The block has landed there (and is its child now): the holder places it.
+  virtual void BlockLanded(platform::GameObject* block) = 0;
+
+ protected:
+  ~PlantBlockHolder() = default;
+};
 
 class PlantBlock : public platform::Component {
  public:
   // The backpack the block flies to; set by the worker when the block is handed over.
-  WorkerBackpack* backpack = nullptr;
+  PlantBlockHolder* backpack = nullptr;
   // The block is flying.
   bool moving = true;
 

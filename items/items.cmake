@@ -1,5 +1,5 @@
 # Items: definitions, items and the inventory, the loading system and the demonstration screen.
-list(APPEND GAME_SOURCES
+add_library(cloudacre_items STATIC
   ${CMAKE_SOURCE_DIR}/items/item_config.cpp
   ${CMAKE_SOURCE_DIR}/items/item.cpp
   ${CMAKE_SOURCE_DIR}/items/items_inventory.cpp

@@ -116,9 +116,10 @@ UpgradeUiRefs* UpgradeRow(GameObject* panel, float y, const char* title, const c
     GameObject* hand = scene.CreateObject("TutorialFinger", buttonObject);
     hand->transform().SetLocalPosition({120, -60, 0});
     auto& handImage = hand->AddComponent<platform::Image>("hand", Vector2{110, 110});
-    refs.tutorialFinger = &hand->AddComponent<TutorialFinger>();
-    refs.tutorialFinger->button = &button;
-    refs.tutorialFinger->image = &handImage;
+    auto& pointer = hand->AddComponent<TutorialFinger>();
+    pointer.button = &button;
+    pointer.image = &handImage;
+    refs.tutorialFinger = &pointer;
   }
   return &refs;
 }
@@ -287,6 +288,7 @@ void BuildEconomy(platform::Scene& scene, GameObject* world, const Spine& spine,
 
   auto& open = AddSystem<OpenUpgradesSystem>(state, "OpenUpgradesSystem");
   open.WorkersUpgradePanel = panel;
+  open.workersZoneFillImage = workersZoneComponent.fillImage;
   if (auto* input = scene.FindObjectOfType<InputSystem>(true)) input->workerUpgradesPanel = panel;
 
   // The first worker already works on the farm.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "garden/garden_signals.h"
 #include "level/props.h"
 #include "platform/render/follow_camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -102,6 +103,8 @@ void BuildTutorial(platform::Scene& scene, GameObject* world, const LevelData& d
   const TutorialDef& def = data.tutorial;
   GameObject* root = scene.CreateObject("Tutorial", world);
   auto& runner = root->AddComponent<Snippets::Tutorial::TutorialSystem>();
+  // The garden start-up begins the tutorial of a player who has not completed it.
+  platform::Signals::Get<BeginTutorialSignal>().Subscribe([&runner] { runner.Begin(); }, &runner);
   Snippets::Tutorial::TutorialNode::StepList steps;
   for (const std::string& name : def.steps) steps.push_back(MakeNamed(name));
   runner.nodes.push_back(std::make_shared<Snippets::Tutorial::TutorialNode>(def.key, std::move(steps)));

@@ -1,6 +1,6 @@
 # Money: the balance and its effects (labels, count-up, flying coins); the barn's stack of money
 # blocks and their collection by the cloud.
-list(APPEND GAME_SOURCES
+add_library(cloudacre_money STATIC
   ${CMAKE_SOURCE_DIR}/money/money_system.cpp
   ${CMAKE_SOURCE_DIR}/money/ui_money.cpp
   ${CMAKE_SOURCE_DIR}/money/coin_transition_system.cpp

@@ -7,7 +7,7 @@
 #include "framework/data/player_data.h"
 #include "framework/signals/signals.h"
 #include "money/money_block.h"
-#include "platform/loop/time.h"
+#include "platform/time/time.h"
 #include "platform/random/random.h"
 #include "platform/scene/game_object.h"
 #include "platform/tweens/tweens.h"

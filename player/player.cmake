@@ -1,5 +1,5 @@
 # Player cloud and water: input and movement, the cloud, the water flask.
-list(APPEND GAME_SOURCES
+add_library(cloudacre_player STATIC
   ${CMAKE_SOURCE_DIR}/player/input_system.cpp
   ${CMAKE_SOURCE_DIR}/player/player_movement_system.cpp
   ${CMAKE_SOURCE_DIR}/player/player_component.cpp

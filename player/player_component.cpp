@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "framework/data/garden_bed_data.h"
-#include "garden/garden_bed_component.h"
-#include "platform/loop/time.h"
+#include "platform/time/time.h"
 #include "platform/physics/character_mover.h"
 #include "platform/render/follow_camera.h"
 #include "platform/render/material.h"
@@ -120,7 +119,7 @@ void PlayerComponent::Update() {
   if (!raining) return;
 
   // Every bed under the cloud spends at the rate of the current bed.
-  const ::GardenBedData* bed = gardenBed ? gardenBed->GardenBedData.get() : nullptr;
+  const ::GardenBedData* bed = gardenBedData;
   if (bed && bed->TimeToWater > 0) {
     const float rate = bed->WaterToGrow / bed->TimeToWater;
     waterAmount_ -= platform::Time::deltaTime() * rate * static_cast<float>(gardenBedsCount);

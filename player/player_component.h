@@ -22,6 +22,7 @@ class Transform;
 }  // namespace platform
 
 class GardenBedComponent;
+struct GardenBedData;
 
 class PlayerComponent : public platform::Component {
  public:
@@ -55,7 +56,9 @@ class PlayerComponent : public platform::Component {
   platform::Material* cloudFaceMaterial = nullptr;
   platform::Material* cloudMaterial = nullptr;
   bool raining = false;
+  // The bed the rain started on last, and its record (whose watering rate the rain spends at).
   GardenBedComponent* gardenBed = nullptr;
+  const ::GardenBedData* gardenBedData = nullptr;
   int gardenBedsCount = 0;
 
   // Invoked on every look refresh that finds the cloud full.
@@ -66,7 +69,10 @@ class PlayerComponent : public platform::Component {
   // Sets the load to `fraction` (clamped to 0..1) of the capacity, then refreshes the look.
   void AddWaterAmount(float fraction);
   void SetGardenBedsCount(int count) { gardenBedsCount = count; }
-  void SetCurrentGardenBed(GardenBedComponent* bed) { gardenBed = bed; }
+  void SetCurrentGardenBed(GardenBedComponent* bed, const ::GardenBedData* record) {
+    gardenBed = bed;
+    gardenBedData = record;
+  }
   void EnableRain();
   void DisableRain();
   void WatterGettingEffectActivate(bool active);

@@ -4,7 +4,7 @@
 
 #include "framework/data/game_data.h"
 #include "framework/utils/collision_listener.h"
-#include "platform/loop/time.h"
+#include "platform/time/time.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/tweens/tweens.h"

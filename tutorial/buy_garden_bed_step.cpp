@@ -6,10 +6,6 @@
 #include "tutorial/tutorial_arrow.h"
 #include "tutorial/tutorial_lookup.h"
 
-BuyGardenBedStep::~BuyGardenBedStep() {
-  if (GardenBedBuySystem* s = buySystem_.Get()) s->onBuy.UnsubscribeOwner(this);
-}
-
 void BuyGardenBedStep::OnBegin() {
   tutorial_lookup::Event("tutorial_started");
   tutorial_lookup::Event("tutorial_step1_buying_garden");
@@ -25,6 +21,5 @@ void BuyGardenBedStep::OnBegin() {
 }
 
 void BuyGardenBedStep::OnComplete() {
-  if (GardenBedBuySystem* s = buySystem_.Get()) s->onBuy.UnsubscribeOwner(this);
   if (tutorialArrow) tutorialArrow->Dissapear();
 }

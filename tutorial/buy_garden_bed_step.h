@@ -12,7 +12,6 @@ class BuyGardenBedStep : public Snippets::Tutorial::TutorialStep {
  public:
   static constexpr const char* text = "unlock the garden bed";
 
-  ~BuyGardenBedStep() override;
   void OnUpdate() override {}
 
  protected:

@@ -5,10 +5,6 @@
 #include "tutorial/tutorial_lookup.h"
 #include "workers/worker_upgrade_system.h"
 
-BuyWorkerStep::~BuyWorkerStep() {
-  if (WorkerUpgradeSystem* h = hiring_.Get()) h->onWorkerBought.UnsubscribeOwner(this);
-}
-
 void BuyWorkerStep::OnBegin() {
   tutorial_lookup::Event("tutorial_step4_buying_worker");
   hiring_ = tutorial_lookup::Find<WorkerUpgradeSystem>(system);
@@ -22,6 +18,5 @@ void BuyWorkerStep::OnBegin() {
 }
 
 void BuyWorkerStep::OnComplete() {
-  if (WorkerUpgradeSystem* h = hiring_.Get()) h->onWorkerBought.UnsubscribeOwner(this);
   if (tutorialArrow) tutorialArrow->Dissapear();
 }

@@ -12,7 +12,6 @@ class BuyWorkerStep : public Snippets::Tutorial::TutorialStep {
  public:
   static constexpr const char* text = "hire a worker";
 
-  ~BuyWorkerStep() override;
   void OnUpdate() override {}
 
  protected:

@@ -7,10 +7,6 @@
 #include "tutorial/tutorial_arrow.h"
 #include "tutorial/tutorial_lookup.h"
 
-GetMoneyStep::~GetMoneyStep() {
-  if (MoneyBarn* b = barn.Get()) b->onSell.UnsubscribeOwner(this);
-}
-
 platform::Routine GetMoneyStep::SwitchOffLater(platform::Ref<platform::FollowCamera> camera) {
   co_await platform::WaitSeconds{kViewSeconds};
   if (platform::FollowCamera* c = camera.Get()) c->SetEnabled(false);
@@ -31,7 +27,6 @@ void GetMoneyStep::OnBegin() {
 }
 
 void GetMoneyStep::OnComplete() {
-  if (MoneyBarn* b = barn.Get()) b->onSell.UnsubscribeOwner(this);
   // The end is stored before it is reported: a game killed between the two has its tutorial done
   // (one report short), never a reported tutorial that runs again on a fresh farm.
   if (tutorialArrow) tutorialArrow->Complete();

@@ -19,7 +19,6 @@ class GetMoneyStep : public Snippets::Tutorial::TutorialStep {
   // How long the view stays at the point of sale once this step has begun.
   static constexpr float kViewSeconds = 2.0f;
 
-  ~GetMoneyStep() override;
   void OnUpdate() override {}
 
  protected:

@@ -5,13 +5,11 @@
 #include "tutorial/tutorial_arrow.h"
 #include "tutorial/tutorial_lookup.h"
 
-GetWaterStep::~GetWaterStep() {
-  if (PlayerComponent* c = cloud_.Get()) c->onWaterGain.UnsubscribeOwner(this);
-}
-
 void GetWaterStep::OnBegin() {
   tutorial_lookup::Event("tutorial_step2_getting_water");
-  cloud_ = tutorial_lookup::Find<PlayerComponent>(system);
+  // The cloud the garden start-up published in the game data (before the tutorial begins).
+  Velbrook::GameData* game = tutorial_lookup::Game();
+  cloud_ = game ? game->PlayerComponent : nullptr;
   PlayerComponent* cloud = cloud_.Get();
   if (cloud) cloud->onWaterGain.Subscribe([this] { Complete(); }, this);
   tutorialArrow = tutorial_lookup::Find<TutorialArrow>(system);
@@ -20,7 +18,6 @@ void GetWaterStep::OnBegin() {
 }
 
 void GetWaterStep::OnComplete() {
-  if (PlayerComponent* c = cloud_.Get()) c->onWaterGain.UnsubscribeOwner(this);
   if (Velbrook::GameData* game = tutorial_lookup::Game()) game->completetedWaterGainStep = true;
   if (tutorialArrow) tutorialArrow->Dissapear();
 }

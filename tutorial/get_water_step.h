@@ -12,7 +12,6 @@ class GetWaterStep : public Snippets::Tutorial::TutorialStep {
  public:
   static constexpr const char* text = "collect water";
 
-  ~GetWaterStep() override;
   void OnUpdate() override {}
 
  protected:

@@ -1,6 +1,6 @@
 # Tutorial: the game-independent step runner (engine/), the game's steps, the pointing arrow with
 # its caption and the pulsing finger on upgrade controls.
-list(APPEND GAME_SOURCES
+add_library(cloudacre_tutorial STATIC
   ${CMAKE_SOURCE_DIR}/tutorial/engine/tutorial_data_controller.cpp
   ${CMAKE_SOURCE_DIR}/tutorial/engine/tutorial_node.cpp
   ${CMAKE_SOURCE_DIR}/tutorial/engine/tutorial_step.cpp
@@ -11,7 +11,6 @@ list(APPEND GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/tutorial/get_water_step.cpp
   ${CMAKE_SOURCE_DIR}/tutorial/test_steps.cpp
   ${CMAKE_SOURCE_DIR}/tutorial/tutorial_arrow.cpp
-  ${CMAKE_SOURCE_DIR}/tutorial/tutorial_completion.cpp
   ${CMAKE_SOURCE_DIR}/tutorial/tutorial_finger.cpp
   ${CMAKE_SOURCE_DIR}/tutorial/tutorial_guide.cpp
   ${CMAKE_SOURCE_DIR}/tutorial/tutorial_text.cpp

@@ -9,7 +9,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/tweens/tweens.h"
 #include "tutorial/engine/tutorial_system.h"
-#include "tutorial/tutorial_completion.h"
+#include "garden/tutorial_completion.h"
 #include "tutorial/tutorial_finger.h"
 #include "tutorial/tutorial_text.h"
 

@@ -6,7 +6,7 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_data.h"
 #include "platform/input/input_state.h"
-#include "platform/loop/time.h"
+#include "platform/time/time.h"
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
 #include "platform/render/text_label.h"

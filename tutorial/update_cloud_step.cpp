@@ -5,10 +5,6 @@
 #include "tutorial/tutorial_lookup.h"
 #include "upgrades/water_flask_upgrade_system.h"
 
-UpdateCloudStep::~UpdateCloudStep() {
-  if (WaterFlaskUpgradeSystem* u = upgrades_.Get()) u->cloudSpaceUpgrade.onCloudUpgarded.UnsubscribeOwner(this);
-}
-
 void UpdateCloudStep::OnBegin() {
   upgrades_ = tutorial_lookup::Find<WaterFlaskUpgradeSystem>(system);
   if (WaterFlaskUpgradeSystem* u = upgrades_.Get())
@@ -18,6 +14,5 @@ void UpdateCloudStep::OnBegin() {
 }
 
 void UpdateCloudStep::OnComplete() {
-  if (WaterFlaskUpgradeSystem* u = upgrades_.Get()) u->cloudSpaceUpgrade.onCloudUpgarded.UnsubscribeOwner(this);
   if (tutorialArrow) tutorialArrow->Complete();
 }

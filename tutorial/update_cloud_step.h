@@ -11,7 +11,6 @@ class WaterFlaskUpgradeSystem;
 
 class UpdateCloudStep : public Snippets::Tutorial::TutorialStep {
  public:
-  ~UpdateCloudStep() override;
   void OnUpdate() override {}
 
  protected:

@@ -6,10 +6,6 @@
 #include "tutorial/tutorial_arrow.h"
 #include "tutorial/tutorial_lookup.h"
 
-WaterGardebBedStep::~WaterGardebBedStep() {
-  if (GardenBedWateringSystem* w = watering_.Get()) w->onWatered.UnsubscribeOwner(this);
-}
-
 void WaterGardebBedStep::OnBegin() {
   tutorial_lookup::Event("tutorial_step3_watering_garden");
   watering_ = tutorial_lookup::Find<GardenBedWateringSystem>(system);
@@ -25,6 +21,5 @@ void WaterGardebBedStep::OnBegin() {
 }
 
 void WaterGardebBedStep::OnComplete() {
-  if (GardenBedWateringSystem* w = watering_.Get()) w->onWatered.UnsubscribeOwner(this);
   if (tutorialArrow) tutorialArrow->Dissapear();
 }

@@ -12,7 +12,6 @@ class WaterGardebBedStep : public Snippets::Tutorial::TutorialStep {
  public:
   static constexpr const char* text = "water the garden bed";
 
-  ~WaterGardebBedStep() override;
   void OnUpdate() override {}
 
  protected:

@@ -7,10 +7,6 @@
 #include "tutorial/tutorial_lookup.h"
 #include "workers/worker_component.h"
 
-WorkerSellStep::~WorkerSellStep() {
-  if (WorkerComponent* w = worker.Get()) w->onCultureSell.UnsubscribeOwner(this);
-}
-
 void WorkerSellStep::OnBegin() {
   tutorial_lookup::Event("tutorial_step5_worker_selling");
   tutorialArrow = tutorial_lookup::Find<TutorialArrow>(system);
@@ -35,7 +31,6 @@ void WorkerSellStep::OnBegin() {
 
 void WorkerSellStep::OnComplete() {
   WorkerComponent* w = worker.Get();
-  if (w) w->onCultureSell.UnsubscribeOwner(this);
   if (platform::FollowCamera* c = camera.Get(); c && w) {
     platform::GameObject* salePoint = w->scene().CreateObject("TutorialSaleView");
     salePoint->transform().SetPosition(w->transform().position());

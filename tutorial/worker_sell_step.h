@@ -14,7 +14,6 @@ class WorkerComponent;
 
 class WorkerSellStep : public Snippets::Tutorial::TutorialStep {
  public:
-  ~WorkerSellStep() override;
   void OnUpdate() override {}
 
  protected:

@@ -3,13 +3,12 @@
 #include "framework/data/game_data.h"
 #include "framework/data/player_data.h"
 #include "framework/signals/signals.h"
-#include "platform/loop/time.h"
+#include "platform/time/time.h"
 #include "platform/render/image.h"
 #include "platform/scene/game_object.h"
 #include "player/input_system.h"
 #include "upgrades/water_flask_upgrade_system.h"
 #include "upgrades/water_flask_upgrade_zone.h"
-#include "workers/workers_zone_component.h"
 
 void OpenUpgradesSystem::OnInit() {
   platform::Signals::Get<BuyingWorkerSignal>().Subscribe([this] { OpenWorkers(); }, this);
@@ -26,14 +25,14 @@ bool OpenUpgradesSystem::CanPayCloudUpgrade() const {
 }
 
 void OpenUpgradesSystem::OpenWorkers() {
-  if (!game->WorkersZoneComponent) return;
+  if (!workersZoneFillImage) return;
   // No money condition: the panel opens whatever the balance.
-  openWorkers = FillOpenUpgrades(WorkersUpgradePanel, game->WorkersZoneComponent->fillImage, closeWorkers);
+  openWorkers = FillOpenUpgrades(WorkersUpgradePanel, workersZoneFillImage, closeWorkers);
 }
 
 void OpenUpgradesSystem::CloseWorkers() {
-  if (!game->WorkersZoneComponent) return;
-  closeWorkers = StopFilling(game->WorkersZoneComponent->fillImage, openWorkers);
+  if (!workersZoneFillImage) return;
+  closeWorkers = StopFilling(workersZoneFillImage, openWorkers);
 }
 
 void OpenUpgradesSystem::OpenWater() {

@@ -16,8 +16,10 @@ class OpenUpgradesSystem : public Velbrook::GameSystem {
  public:
   CLOUDACRE_SYSTEM(OpenUpgradesSystem)
 
-  // Editor-set: the worker upgrades panel.
+  // Editor-set: the worker upgrades panel, and the workers zone's ring (the workers sit in a
+  // folder above the upgrades; the level gives the zone's ring here).
   platform::GameObject* WorkersUpgradePanel = nullptr;
+  platform::Image* workersZoneFillImage = nullptr;
   // The routines that empty and fill the workers zone's ring.
   platform::RoutineHandle closeWorkers;
   platform::RoutineHandle openWorkers;

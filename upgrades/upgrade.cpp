@@ -10,7 +10,6 @@
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
 #include "platform/tweens/tweens.h"
-#include "tutorial/tutorial_finger.h"
 #include "upgrades/upgrade_ui_refs.h"
 
 namespace {
@@ -47,7 +46,7 @@ bool Upgrade::AtMaximum() const { return maxLevel || upgradeData->level >= upgra
 
 void Upgrade::HideTutorialFinger() const {
   if (!upgradeUiRefs) return;
-  if (TutorialFinger* finger = upgradeUiRefs->tutorialFinger.Get()) finger->gameObject()->SetActive(false);
+  if (platform::Component* finger = upgradeUiRefs->tutorialFinger.Get()) finger->gameObject()->SetActive(false);
 }
 
 void Upgrade::ShowMax() const {

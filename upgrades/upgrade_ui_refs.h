@@ -9,14 +9,13 @@ class Button;
 class TextLabel;
 }  // namespace platform
 
-class TutorialFinger;
-
 class UpgradeUiRefs : public platform::Component {
  public:
   // Editor-set.
   platform::Button* button = nullptr;
   platform::TextLabel* costText = nullptr;
   platform::TextLabel* levelText = nullptr;
-  // The pointing hand shown during the tutorial; may be absent.
-  platform::Ref<TutorialFinger> tutorialFinger;
+  // The pointing hand shown during the tutorial (the tutorial's TutorialFinger, in a folder above
+  // the upgrades, which only hide it); may be absent.
+  platform::Ref<platform::Component> tutorialFinger;
 };

@@ -1,5 +1,5 @@
 # Upgrades: the upgrade model, the cloud and flask upgrades, the hold-to-open zones.
-list(APPEND GAME_SOURCES
+add_library(cloudacre_upgrades STATIC
   ${CMAKE_SOURCE_DIR}/upgrades/upgrade.cpp
   ${CMAKE_SOURCE_DIR}/upgrades/cloud_space_upgrade.cpp
   ${CMAKE_SOURCE_DIR}/upgrades/water_amount_upgrade.cpp

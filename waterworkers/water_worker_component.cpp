@@ -8,7 +8,7 @@
 #include "garden/garden_bed_component.h"
 #include "platform/core/whole_numbers.h"
 #include "platform/loop/engine.h"
-#include "platform/loop/time.h"
+#include "platform/time/time.h"
 #include "platform/random/random.h"
 #include "platform/render/animator.h"
 #include "platform/render/canvas.h"
@@ -178,7 +178,6 @@ platform::Routine WaterWorkerComponent::WateringGarden() {
     if (animator) animator->SetBool(WateringId(), true);
     platform::Show(bed->fillWaterBar, true);
     r.WaterTime += platform::Time::deltaTime() * wateringTime * kWateringShare;
-    bed->UpdateSavedEntry();
     // A bed that needs no watering time is watered at once.
     const float progress = r.TimeToWater > 0 ? r.WaterTime / r.TimeToWater : 1.0f;
     // While nobody watches, the bed shows only where the watering ends.
@@ -195,7 +194,6 @@ platform::Routine WaterWorkerComponent::WateringGarden() {
 
 void WaterWorkerComponent::StopWatering() {
   GardenBedComponent* bed = targetGardenBed;
-  if (bed) bed->UpdateSavedEntry();
   Velbrook::Bootstrap::SaveGame();
   if (animator) animator->SetBool(WateringId(), false);
   watering = false;

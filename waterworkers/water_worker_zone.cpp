@@ -11,7 +11,7 @@
 #include "framework/utils/collision_listener.h"
 #include "platform/core/whole_numbers.h"
 #include "platform/log/log.h"
-#include "platform/loop/time.h"
+#include "platform/time/time.h"
 #include "platform/render/image.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
@@ -51,7 +51,19 @@ void WaterWorkerZone::StartWork() {
   started_ = true;
   // The relay of the object's own collider; an editor-set one serves when the object has none.
   if (auto* own = gameObject()->GetComponent<Velbrook::CollisionListener>()) collisionListener = own;
-  listener_ = collisionListener;
+  // One pair of handlers for the zone's life, heard while the zone is enabled.
+  if (collisionListener) {
+    collisionListener->TriggerEnterEvent.Subscribe(
+        [this](platform::Transform* t) {
+          if (listening_) TriggerEnter(t);
+        },
+        this);
+    collisionListener->TriggetExitEvent.Subscribe(
+        [this](platform::Transform* t) {
+          if (listening_) TriggerExit(t);
+        },
+        this);
+  }
   platform::Signals::Get<BoughtGardenSignal>().Subscribe([this] { BoughtGarden(); }, this);
   cost = defaultCost;
 }
@@ -70,24 +82,22 @@ const WaterWorkerZoneData* WaterWorkerZone::PreviousRecord() const {
   return previous < records.size() ? records[previous].get() : nullptr;
 }
 
-void WaterWorkerZone::StoreRecord() {
-  Velbrook::PlayerData* player = Player();
-  if (!player || index < 0) return;
-  if (!player->waterWorkerZoneData) player->waterWorkerZoneData.emplace();
-  auto& records = *player->waterWorkerZoneData;
-  if (records.size() <= static_cast<std::size_t>(index)) records.resize(static_cast<std::size_t>(index) + 1);
-  records[static_cast<std::size_t>(index)] = data;
-}
-
 void WaterWorkerZone::Init() {
   StartWork();
   Velbrook::PlayerData* player = Player();
   if (!player) return;
 
-  // 1. From the first launch on, the zone works on its element of the player record.
-  if (player->IsInitializedGardenBedDatas && player->waterWorkerZoneData &&
-      static_cast<std::size_t>(index) < player->waterWorkerZoneData->size()) {
-    if (const auto& saved = (*player->waterWorkerZoneData)[static_cast<std::size_t>(index)]) data = saved;
+  // 1. From the first launch on, the zone works on its element of the player record: the saved
+  // one, or its own record handed to the player record where there is none.
+  if (index >= 0) {
+    if (!player->waterWorkerZoneData) player->waterWorkerZoneData.emplace();
+    auto& records = *player->waterWorkerZoneData;
+    const std::size_t at = static_cast<std::size_t>(index);
+    if (records.size() <= at) records.resize(at + 1);
+    if (records[at])
+      data = records[at];
+    else
+      records[at] = data;
   }
   WaterWorkerZoneData& d = *data;
 
@@ -170,21 +180,12 @@ void WaterWorkerZone::Enable(platform::GameObject* view) {
 
 void WaterWorkerZone::EnableZone() {
   Enable(globalView);
-  // One pair of handlers at most, however often the zone is enabled.
-  if (listening_ || !collisionListener) return;
-  listening_ = true;
-  collisionListener->TriggerEnterEvent.Subscribe([this](platform::Transform* t) { TriggerEnter(t); }, this);
-  collisionListener->TriggetExitEvent.Subscribe([this](platform::Transform* t) { TriggerExit(t); }, this);
+  if (collisionListener) listening_ = true;
 }
 
 void WaterWorkerZone::DisableZone() {
   platform::Show(globalView, false);
-  if (!listening_) return;
   listening_ = false;
-  if (Velbrook::CollisionListener* l = listener_.Get()) {
-    l->TriggerEnterEvent.UnsubscribeOwner(this);
-    l->TriggetExitEvent.UnsubscribeOwner(this);
-  }
 }
 
 void WaterWorkerZone::BoughtGarden() {
@@ -212,7 +213,6 @@ void WaterWorkerZone::BoughtGarden() {
       EnableZone();
       EnableUpgrades();
     }
-    StoreRecord();
     Velbrook::Bootstrap::SaveGame();
   }
 }
@@ -369,7 +369,6 @@ void WaterWorkerZone::CompleteBuy() {
   SpawnWaterWorker();
   // The zone waits for three more beds; the buy view stays under the hidden global view.
   DisableZone();
-  StoreRecord();
   player.waterWorkersCount = platform::AddSaturated(player.waterWorkersCount, 1);
   SendEvent("buy_waterworker_", player.waterWorkersCount);
   platform::Signals::Get<UpdateTextSignal>().Dispatch();
@@ -380,7 +379,6 @@ void WaterWorkerZone::CompleteUpgrade() {
   data->currentMoney = 0;
   Upgrade();
   DisableZone();
-  StoreRecord();
   char text[96];
   std::snprintf(text, sizeof text, "Water worker zone %d: the worker is now at level %d", index, data->workerLevel);
   platform::Log::Info(text);
@@ -396,7 +394,6 @@ void WaterWorkerZone::Upgrade() {
   data->gardensUntilUpgrade = kGardensPerUpgrade;
   UpdateUpgradeCost();
   DisableZone();
-  StoreRecord();
   Velbrook::Bootstrap::SaveGame();
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "framework/data/water_worker_zone_data.h"
+#include "garden/farm_zone.h"
 #include "platform/routines/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
@@ -30,10 +31,11 @@ class CollisionListener;
 
 class WaterWorkerComponent;
 
-class WaterWorkerZone : public platform::Component {
+class WaterWorkerZone : public platform::Component, public FarmZone {
  public:
   // --- fields, in the order of the description (editor-set unless said otherwise) --------------
-  // The zone's record: the editor's starting values, replaced by the saved record in Init.
+  // The zone's record: the editor's starting values until Init, then its element of the player
+  // record (the same object; every change of it is saved with the next save).
   std::shared_ptr<WaterWorkerZoneData> data = std::make_shared<WaterWorkerZoneData>();
   // The ring that fills while the cloud stands in the zone.
   platform::Image* fillImage = nullptr;
@@ -73,7 +75,8 @@ class WaterWorkerZone : public platform::Component {
   // --- operations -------------------------------------------------------------------------------
   // Restores the zone from the saved record (the garden start-up calls it once per zone, after
   // the zone has started).
-  void Init();
+  void Init() override;
+  const std::shared_ptr<WaterWorkerZoneData>& ZoneRecord() const override { return data; }
   // The amount still to pay for the purchase in progress.
   int Remaining() const;
 
@@ -105,13 +108,10 @@ class WaterWorkerZone : public platform::Component {
   void StopBuying();
   void Upgrade();
   void SpawnWaterWorker();
-  // Writes the zone's record into its element of the player record.
-  void StoreRecord();
   // The record of the zone before this one in the chain, or null.
   const WaterWorkerZoneData* PreviousRecord() const;
   void ShowRemaining(platform::TextLabel* label) const;
 
   bool started_ = false;
   bool listening_ = false;
-  platform::Ref<Velbrook::CollisionListener> listener_;
 };

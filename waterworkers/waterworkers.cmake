@@ -1,6 +1,6 @@
 # Water workers: the workers that water dry beds and refill at home, and the zones that sell and
 # level them.
-list(APPEND GAME_SOURCES
+add_library(cloudacre_waterworkers STATIC
   ${CMAKE_SOURCE_DIR}/waterworkers/water_worker_component.cpp
   ${CMAKE_SOURCE_DIR}/waterworkers/water_worker_zone.cpp
 )

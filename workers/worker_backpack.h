@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "garden/plant_block.h"
 #include "platform/routines/routine.h"
 #include "platform/scene/component.h"
 
@@ -12,7 +13,7 @@ namespace platform {
 class GameObject;
 }
 
-class WorkerBackpack : public platform::Component {
+class WorkerBackpack : public platform::Component, public PlantBlockHolder {
  public:
   // Number of block slots; the slot array is created with this length.
   int maxBlocks = 100;
@@ -35,6 +36,12 @@ class WorkerBackpack : public platform::Component {
 
   // Places a block that has just landed (already a child of this object) into the next slot.
   void AddBlock(platform::GameObject* grassBlock);
+  // A flying block landed here: one fewer on its way, and the block is placed (AddBlock).
+  platform::Transform& HolderTransform() override { return transform(); }
+  void BlockLanded(platform::GameObject* block) override {
+    pickedBlocks -= 1;
+    AddBlock(block);
+  }
   // Starts a sale towards `hangar` unless one is running.
   void SellBlocks(platform::GameObject* hangar);
 

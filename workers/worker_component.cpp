@@ -176,6 +176,11 @@ void WorkerComponent::SetClosestGardenBed() {
   startedHarvestingAtThisPoint = false;
 }
 
+void WorkerComponent::CultureCollected() {
+  runningToCulture = false;
+  SetClosestGardenBed();
+}
+
 void WorkerComponent::RetargetIdle(const std::vector<platform::Ref<WorkerComponent>>& workers) {
   for (const platform::Ref<WorkerComponent>& ref : workers)
     if (WorkerComponent* worker = ref.Get(); worker && !worker->harvesting) worker->SetClosestGardenBed();

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "garden/crop_harvester.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
@@ -26,7 +27,7 @@ class PlantBlock;
 class WorkerBackpack;
 class WorkerScythe;
 
-class WorkerComponent : public platform::Component {
+class WorkerComponent : public platform::Component, public CropHarvester {
  public:
   // --- fields, in the order of the description -------------------------------------------------
   // Walking speed and facing bias (editor-set values).
@@ -75,7 +76,7 @@ class WorkerComponent : public platform::Component {
   // Called by the harvesting animation at each swing: the scythe's collider on.
   void EnableScythe();
   // Called by the bed on each hit: the scythe's collider off, so one swing counts once.
-  void DisableScythe();
+  void DisableScythe() override;
   // Stores `point` as the sell point and moves that shared object by (±0.6, 0, ±0.6) at random.
   void SetSellPosition(platform::GameObject* point);
   // Plays upgradePs; attackSpeedPercent = percent; "AttackSpeed" = baseAttackSpeed x percent / 100.
@@ -87,16 +88,20 @@ class WorkerComponent : public platform::Component {
   // Starts swinging at the bed reached.
   void StartHarvesting();
   // Takes one crop block worth `cost`: counts it, heads for the sell point, sends it to the backpack.
-  void CollectCulture(PlantBlock* block, int cost);
+  void CollectCulture(PlantBlock* block, int cost) override;
   // Decides what arriving within 0.6 of the target means.
   void TargetPositionReached();
   // The blade entered the claimed bed and found nothing left to cut: the blade goes off, the
   // claim is let go and the worker looks for other work instead of swinging on for ever.
-  void NothingLeftToCut(GardenBedComponent* bed);
+  void NothingLeftToCut(GardenBedComponent* bed) override;
   // harvesting = false; "Harvesting" off.
   void DisableHarvesting();
   // Re-targets the worker; does nothing while runningToCulture is set.
   void SetClosestGardenBed();
+  // The bed this worker claimed, for the bed its blade enters.
+  GardenBedComponent* ClaimedGardenBed() const override { return claimedGardenBed.Get(); }
+  // The crop of the claimed bed is collected: runningToCulture off, then SetClosestGardenBed().
+  void CultureCollected() override;
   // Sends every listed worker that is not harvesting to look for the nearest grown bed: when a
   // crop has grown, and once the farm has been restored at start-up (a worker that started
   // before the restore chose while nothing was grown yet).

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/loop/engine.h"
-#include "platform/loop/time.h"
+#include "platform/time/time.h"
 #include "platform/scene/transform.h"
 #include "workers/worker_backpack.h"
 #include "workers/worker_component.h"

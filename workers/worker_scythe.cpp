@@ -1,9 +1,12 @@
 #include "workers/worker_scythe.h"
 
 #include "platform/physics/collider.h"
+#include "workers/worker_component.h"
 #include "platform/scene/game_object.h"
 
 void WorkerScythe::Start() {
   boxCollider = gameObject()->GetComponent<platform::BoxCollider>();
   if (boxCollider) boxCollider->SetEnabled(false);
 }
+
+CropHarvester* WorkerScythe::Harvester() const { return Worker; }

@@ -3,6 +3,7 @@
 // the bed switches it off on each hit.
 #pragma once
 
+#include "garden/crop_harvester.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -11,7 +12,7 @@ class BoxCollider;
 
 class WorkerComponent;
 
-class WorkerScythe : public platform::Component {
+class WorkerScythe : public platform::Component, public CropBlade {
  public:
   // The worker that owns this scythe (editor-set).
   WorkerComponent* Worker = nullptr;
@@ -20,4 +21,6 @@ class WorkerScythe : public platform::Component {
 
   // Looks up the collider and switches it off: only a swing (EnableScythe) makes the blade cut.
   void Start() override;
+  // The worker, as the harvester the bed counts the hit for.
+  CropHarvester* Harvester() const override;
 };

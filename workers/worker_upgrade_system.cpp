@@ -3,6 +3,7 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_data.h"
 #include "framework/data/player_data.h"
+#include "garden/garden_signals.h"
 #include "platform/loop/engine.h"
 #include "platform/random/random.h"
 #include "platform/render/button.h"
@@ -10,6 +11,14 @@
 #include "player/input_system.h"
 #include "workers/worker_component.h"
 #include "workers/workers_zone_component.h"
+
+void WorkerUpgradeSystem::Awake() {
+  platform::Signals::Get<HarvestableBedsSignal>().Subscribe(
+      [this] {
+        if (game) WorkerComponent::RetargetIdle(game->Workers);
+      },
+      this);
+}
 
 void WorkerUpgradeSystem::OnInit() {
   if (player->WorkersAttackSpeedPercent < 100) player->WorkersAttackSpeedPercent = 100;

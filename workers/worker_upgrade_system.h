@@ -42,6 +42,9 @@ class WorkerUpgradeSystem : public Velbrook::GameSystem {
   static platform::Vector3 HomeOffset(int n, float randomX, float randomZ);
   static constexpr float kSpawnJitter = 0.12f;
 
+  // Listens to HarvestableBedsSignal for the workers it lists: the idle ones look for a bed again
+  // (from the scene's load on, so the garden start-up's restore is heard too).
+  void Awake() override;
   void OnInit() override;
   // The button rules.
   void OnUpdate() override;

@@ -1,6 +1,6 @@
 # Harvest workers: behaviour, movement, animations, scythe, backpack and selling; hiring and the
 # three worker upgrades; the workers' zone.
-list(APPEND GAME_SOURCES
+add_library(cloudacre_workers STATIC
   ${CMAKE_SOURCE_DIR}/workers/workers_zone_component.cpp
   ${CMAKE_SOURCE_DIR}/workers/worker_upgrade_system.cpp
   ${CMAKE_SOURCE_DIR}/workers/count_upgrade.cpp

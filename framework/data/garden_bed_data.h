@@ -1,9 +1,10 @@
-// GardenBedData: the record of one garden bed, kept by the bed and saved in the player record.
+// GardenBedData: the record of one garden bed, saved in the player record.
 //
-// Each bed owns one record. On the very first launch the player record's entry for the bed is
-// that record itself; from the second launch on the entry is a loaded copy: start-up restores the
-// bed's progress from it (RestoreProgressFrom), and every change of progress is written back into
-// it (WriteProgressTo, through GardenBedComponent::UpdateSavedEntry).
+// The player record's entry for a bed is the one record of that bed's progress, at every launch:
+// on the very first launch the entry is the bed's own record, handed to the player record; from
+// the second launch on it is the loaded entry, which takes the bed's settings from the level
+// (AdoptSettingsFrom) and which the bed then works on. A change the bed makes is thus a change of
+// the saved entry: there is no second copy to keep in step.
 #pragma once
 
 #include "framework/data/plant_data.h"
@@ -47,17 +48,13 @@ struct GardenBedData {
     f(&GardenBedData::IsBought);
     f(&GardenBedData::IsGrowth);
   }
-  // Start-up: the restored fields, from the bed's saved entry.
-  void RestoreProgressFrom(const GardenBedData& entry) {
-    EachRestoredField([&](auto field) { this->*field = entry.*field; });
-  }
-  // Keeps the bed's saved entry in step: the restored fields, the live price and the crop. Nothing
-  // to do when the entry is this record itself (the first launch).
-  void WriteProgressTo(GardenBedData& entry) const {
-    if (&entry == this) return;
-    EachRestoredField([&](auto field) { entry.*field = this->*field; });
-    entry.Cost = Cost;
-    entry.PlantData = PlantData;
+  // Start-up of a later launch, on the loaded entry: every field but the restored ones (the
+  // settings the level gave the bed, its price and crop) from the bed's own record `level`.
+  void AdoptSettingsFrom(const GardenBedData& level) {
+    if (&level == this) return;
+    GardenBedData progress = *this;
+    *this = level;
+    EachRestoredField([&](auto field) { this->*field = progress.*field; });
   }
 
   template <class V>

@@ -215,6 +215,7 @@ class EconomyScene {
 
     open = &base.s.System<OpenUpgradesSystem>(state);
     open->WorkersUpgradePanel = panel;
+    open->workersZoneFillImage = workersRing;
 
     // The barn: a trigger zone, its slots and the block template.
     auto* barnGo = sc.CreateObject("Barn", base.s.root);

@@ -95,15 +95,14 @@ TEST(GardenBedModelTest, CompletingAWateringMarksRecordAndSavedEntryStartsGrowth
     GardenLevel first(device, {{.beds = 2}});
     first.Start();
   }
-  // A second launch, so that the saved entry is a copy of its own.
+  // A second launch: the saved entry is the loaded one, and the bed works on it.
   GardenLevel level(device, {{.beds = 2}});
   level.Start();
   SignalLog signals;
   GardenBedComponent* bed = level.beds[1];
   bed->GardenBedData->IsBought = true;
   bed->GardenBedData->WaterTime = 0.4f;
-  level.saved(1).WaterTime = 0.4f;
-  ASSERT_NE(&level.saved(1), bed->GardenBedData.get());
+  ASSERT_EQ(&level.saved(1), bed->GardenBedData.get());
   device.prefs.DeleteKey("saveKey");
 
   bed->CompleteWatering();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "game/garden_fixture.h"
@@ -118,13 +119,13 @@ TEST(GardenStartupTest, TheFirstLaunchMakesTheSceneRecordsTheSavedEntriesNumbere
   EXPECT_TRUE(device.prefs.HasKey("saveKey"));
 }
 
-TEST(GardenStartupTest, ALaterLaunchWorksOnLoadedCopiesAndCountsTheSession) {
+TEST(GardenStartupTest, ALaterLaunchWorksOnTheLoadedEntriesAndCountsTheSession) {
   Device device;
   { GardenLevel(device, {{.beds = 2}}).Start(); }
   GardenLevel level(device, {{.beds = 2}});
   level.Start();
   for (std::size_t i = 0; i < 2; ++i) {
-    EXPECT_NE(&level.saved(i), level.beds[i]->GardenBedData.get());
+    EXPECT_EQ(&level.saved(i), level.beds[i]->GardenBedData.get()) << "the bed works on its saved entry";
     EXPECT_EQ(level.saved(i).Index, static_cast<int>(i));
     EXPECT_EQ(level.beds[i]->GardenBedData->PlantData, &level.crop);
   }
@@ -141,33 +142,82 @@ std::vector<double> Progress(const GardenBedData& d) {
   return v;
 }
 
-TEST(GardenStartupTest, OnALaterLaunchEachSavedEntryFollowsItsBedThroughBuyingWateringAndGrowth) {
-  Device device;
+// On a later launch a bed's progress, made by play (buying, watering, growth) and saved, comes
+// back at the next launch as it was at each step.
+TEST(GardenStartupTest, OnALaterLaunchWhatABedDoesComesBackAtTheNextLaunch) {
   const std::vector<FieldSpec> farm = {{.beds = 2, .cost = 100, .timeToWater = 1, .growthTime = 1}};
-  { GardenLevel(device, farm).Start(); }
-  GardenLevel level(device, farm);
-  level.Start();
-  GardenBedComponent* bed = level.beds[0];
-  const GardenBedData& r = *bed->GardenBedData;
-  ASSERT_NE(&level.saved(0), &r) << "from the second launch on the entries are copies";
-  auto inStep = [&](const char* step) {
-    for (std::size_t i = 0; i < 2; ++i)
-      EXPECT_EQ(Progress(level.saved(i)), Progress(*level.beds[i]->GardenBedData)) << step << ", bed " << i;
+  struct Case {
+    const char* step;
+    std::function<bool(const GardenBedData&)> reached;
+    bool comesBackGrown;  // a watered crop that was still growing comes back grown
   };
-  inStep("restored");
-  level.CloudOver(bed);
-  level.FramesUntil([&] { return r.CurrentSpendMoney >= 20; });
-  inStep("paying");
-  level.FramesUntil([&] { return r.IsBought; });
-  EXPECT_EQ(level.beds[1]->GardenBedData->Cost, 150);
-  inStep("bought, the neighbour's price risen");
-  level.FramesUntil([&] { return r.WaterTime >= 0.3f; });
-  inStep("watering");
-  level.FramesUntil([&] { return r.Watered; });
-  inStep("watered");
-  level.CloudAway();
-  level.FramesUntil([&] { return r.IsGrowth; });
-  inStep("grown");
+  const Case cases[] = {
+      {"paying", [](const GardenBedData& r) { return r.CurrentSpendMoney >= 20; }, false},
+      {"bought, the neighbour's price risen", [](const GardenBedData& r) { return r.IsBought; }, false},
+      {"watering", [](const GardenBedData& r) { return r.WaterTime >= 0.3f; }, false},
+      {"watered", [](const GardenBedData& r) { return r.Watered; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    Device device;
+    { GardenLevel(device, farm).Start(); }
+    std::vector<std::vector<double>> before;
+    {
+      GardenLevel level(device, farm);
+      level.Start();
+      level.player().Money = 1000;
+      GardenBedComponent* bed = level.beds[0];
+      level.CloudOver(bed);
+      level.FramesUntil([&] { return c.reached(*bed->GardenBedData); });
+      for (GardenBedComponent* b : level.beds) {
+        GardenBedData expected = *b->GardenBedData;
+        expected.IsGrowth = expected.IsGrowth || (c.comesBackGrown && b == bed);
+        before.push_back(Progress(expected));
+      }
+      Velbrook::Bootstrap::SaveGame();
+    }
+    GardenLevel next(device, farm);
+    next.Start();
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(Progress(*next.beds[i]->GardenBedData), before[i]) << "bed " << i;
+    EXPECT_EQ(next.beds[0]->GardenBedData->IsGrowth, c.comesBackGrown);
+    EXPECT_EQ(next.beds[0]->cultureObjects.size(), c.comesBackGrown ? 4u : 0u);
+  }
+}
+
+// A bed's record is its saved entry: a change made on the live bed, with nothing else called,
+// is what the next launch restores.
+TEST(GardenStartupTest, ALaterLaunchSavesWhatTheLiveBedHoldsWithoutWritingItBack) {
+  const std::vector<FieldSpec> farm = {{.beds = 2, .cost = 50, .timeToWater = 1}};
+  struct Case {
+    const char* name;
+    std::function<void(GardenBedData&)> change;
+    std::function<bool(const GardenBedData&)> restored;
+  };
+  const Case cases[] = {
+      {"a payment", [](GardenBedData& r) { r.CurrentSpendMoney = 17; },
+       [](const GardenBedData& r) { return r.CurrentSpendMoney == 17 && !r.IsBought; }},
+      {"a purchase", [](GardenBedData& r) { r.IsBought = true; }, [](const GardenBedData& r) { return r.IsBought; }},
+      {"a watering under way", [](GardenBedData& r) { r.IsBought = true; r.WaterTime = 0.5f; },
+       [](const GardenBedData& r) { return r.IsBought && r.WaterTime == 0.5f && !r.Watered; }},
+      {"a grown crop", [](GardenBedData& r) { r.IsBought = r.Watered = r.IsGrowth = true; },
+       [](const GardenBedData& r) { return r.IsBought && r.Watered && r.IsGrowth; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Device device;
+    { GardenLevel(device, farm).Start(); }
+    {
+      GardenLevel second(device, farm);
+      second.Start();
+      c.change(*second.beds[1]->GardenBedData);
+      Velbrook::Bootstrap::SaveGame();
+    }
+    GardenLevel third(device, farm);
+    third.Start();
+    EXPECT_TRUE(c.restored(*third.beds[1]->GardenBedData));
+    EXPECT_FALSE(third.beds[0]->GardenBedData->IsBought);
+    EXPECT_EQ(third.beds[0]->GardenBedData->CurrentSpendMoney, 0);
+  }
 }
 
 TEST(GardenStartupTest, PricesRiseOncePerBedBoughtInTheSameFieldTruncatedEachStep) {
@@ -240,7 +290,7 @@ TEST(GardenStartupTest, ProgressComesBackAndACropThatWasStillGrowingComesBackGro
       EXPECT_EQ(t.localScale().y, t.localScale().x);
     }
   }
-  EXPECT_FALSE(level.saved(0).IsGrowth);  // only the scene record counts it grown
+  EXPECT_EQ(&level.saved(0), beds[0]->GardenBedData.get());  // the grown record is the saved entry
 
   GardenBedComponent* half = beds[2];
   EXPECT_TRUE(half->cultureObjects.empty());

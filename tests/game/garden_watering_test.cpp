@@ -19,7 +19,6 @@ const platform::Color kWatered{0.5f, 0.2f, 0, 1};
 
 void MakeBought(GardenLevel& level, GardenBedComponent* bed) {
   bed->GardenBedData->IsBought = true;
-  if (GardenBedData* saved = bed->SavedGardenBedData()) saved->IsBought = true;
   bed->SetMaterial(true);
 }
 

@@ -12,7 +12,9 @@
 
 #include "framework/signals/signals.h"
 #include "game/garden_fixture.h"
+#include "garden/garden_signals.h"
 #include "garden/plant_block.h"
+#include "platform/core/subscriptions.h"
 #include "platform/physics/collider.h"
 #include "platform/render/animator.h"
 #include "platform/render/particle_system.h"
@@ -98,13 +100,21 @@ struct HarvestSignals {
 };
 
 class HarvestFarm {
+  // The listener the hiring system has for the workers it lists; first, so it goes last.
+  platform::Subscriptions listeners_;
+
  public:
   garden_test::Device device;
   garden_test::GardenLevel level;
   platform::GameObject* sellPoint = nullptr;
 
+  platform::Subscriptions& subscriptions() { return listeners_; }
+
   explicit HarvestFarm(FarmOptions o = {})
       : device(o.tutorialDone), level(device, o.fields, o.level) {
+    // Harvestable beds send the idle listed workers to look again, as the hiring system does.
+    platform::Signals::Get<HarvestableBedsSignal>().Subscribe(
+        [this] { WorkerComponent::RetargetIdle(game().Workers); }, this);
     level.crop.cost = o.cropCost;
     level.crop.blockPrefab = {"CropBlock", [](platform::GameObject& go) { go.AddComponent<PlantBlock>(); }};
     sellPoint = level.engine.scene.CreateObject("SellPoint");

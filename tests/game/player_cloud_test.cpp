@@ -140,7 +140,7 @@ struct RainTest : CloudTest {
     return &bed;
   }
   void Rain(GardenBedComponent* bed, int beds) {
-    cloud->SetCurrentGardenBed(bed);
+    cloud->SetCurrentGardenBed(bed, bed ? bed->GardenBedData.get() : nullptr);
     cloud->SetGardenBedsCount(beds);
     cloud->EnableRain();
   }

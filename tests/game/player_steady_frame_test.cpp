@@ -21,7 +21,7 @@ TEST(PlayerSteadyFrameTest, FillingRainingAndCountingFramesAllocateNothing) {
 
   scene.cloud->AddWaterAmount(0.5f);
   scene.EnterFlask();
-  scene.cloud->SetCurrentGardenBed(&bed);
+  scene.cloud->SetCurrentGardenBed(&bed, bed.GardenBedData.get());
   scene.cloud->SetGardenBedsCount(2);
   scene.cloud->EnableRain();
 

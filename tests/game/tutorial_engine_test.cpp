@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
 #include "platform/storage/memory_preferences.h"
@@ -46,6 +47,23 @@ class RecordingStep : public TutorialStep {
 
  private:
   std::vector<std::string>* trace_;
+};
+
+// A step that listens to a game event from its begin on, with itself as the listener's owner,
+// and undoes nothing by hand.
+class ListeningStep : public RecordingStep {
+ public:
+  ListeningStep(std::vector<std::string>* trace, platform::Event<>* game) : RecordingStep(trace), game_(game) {}
+  int heard = 0;
+
+ protected:
+  void OnBegin() override {
+    game_->Subscribe([this] { ++heard; }, this);
+    RecordingStep::OnBegin();
+  }
+
+ private:
+  platform::Event<>* game_;
 };
 
 #define RECORDING_STEP(Name)            \
@@ -284,6 +302,37 @@ TEST_F(TutorialEngineTest, BeginningAgainWhileAStepIsCurrentStartsTheNodeOverAnd
   EXPECT_EQ(StepOf(farm, 0).CompleteEvent.ListenerCount(), 1u);
   StepOf(farm, 0).Finish();
   EXPECT_EQ(runner->StepIndex(), 1) << "one completion advances one step";
+}
+
+TEST_F(TutorialEngineTest, AStepsListenersLeaveWhenItCompletesBeginsAgainOrGoes) {
+  platform::Event<> game;
+  TutorialNode::StepList list;
+  list.push_back(std::make_unique<ListeningStep>(&trace, &game));
+  list.push_back(std::make_unique<StepTwo>(&trace));
+  auto node = std::make_shared<TutorialNode>("intro", std::move(list));
+  auto& listening = static_cast<ListeningStep&>(*node->Steps()[0]);
+  runner->nodes = {node};
+
+  runner->Begin();
+  game.Invoke();
+  EXPECT_EQ(listening.heard, 1);
+  runner->Begin();  // begun again while current: one listener, not two
+  EXPECT_EQ(game.ListenerCount(), 1u);
+  game.Invoke();
+  EXPECT_EQ(listening.heard, 2);
+
+  listening.Finish();
+  EXPECT_EQ(runner->CurrentStep(), node->Steps()[1].get());
+  EXPECT_EQ(game.ListenerCount(), 0u) << "a completed step hears nothing more";
+  game.Invoke();
+  EXPECT_EQ(listening.heard, 2);
+
+  {
+    ListeningStep alone(&trace, &game);
+    alone.Begin(nullptr);
+    EXPECT_EQ(game.ListenerCount(), 1u);
+  }
+  EXPECT_EQ(game.ListenerCount(), 0u) << "a step that goes takes its listeners with it";
 }
 
 TEST_F(TutorialEngineTest, UnreadableStoredTextIsKeptAsideAndTheTutorialStartsFromItsFirstNode) {

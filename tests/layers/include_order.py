@@ -29,7 +29,7 @@ import os
 import re
 import sys
 
-GAMEPLAY = ["player", "garden", "workers", "waterworkers", "money", "upgrades", "tutorial", "feedback", "items"]
+GAMEPLAY = ["player", "garden", "money", "upgrades", "workers", "waterworkers", "tutorial", "feedback", "items"]
 
 LAYERS = [
     ["platform"],

@@ -250,9 +250,10 @@ TEST(FarmTest, DuringTheTutorialTheCloudWatersOnlyAfterItsWaterStepAndTheFingers
   run.engine->Frame(1.0f / 60);  // the game starts
   Velbrook::GameData& game = *Velbrook::Bootstrap::Instance->GameData();
   platform::Scene& scene = run.engine->scene;
-  TutorialFinger* hireFinger = scene.FindObjectOfType<WorkerUpgradeSystem>(true)->countUpgrade.upgradeUiRefs->tutorialFinger.Get();
-  TutorialFinger* cloudFinger =
-      scene.FindObjectOfType<WaterFlaskUpgradeSystem>(true)->cloudSpaceUpgrade.upgradeUiRefs->tutorialFinger.Get();
+  auto* hireFinger = dynamic_cast<TutorialFinger*>(
+      scene.FindObjectOfType<WorkerUpgradeSystem>(true)->countUpgrade.upgradeUiRefs->tutorialFinger.Get());
+  auto* cloudFinger = dynamic_cast<TutorialFinger*>(
+      scene.FindObjectOfType<WaterFlaskUpgradeSystem>(true)->cloudSpaceUpgrade.upgradeUiRefs->tutorialFinger.Get());
   ASSERT_TRUE(hireFinger && cloudFinger);
   int wateredEarly = 0, fingersMissing = 0, fingersAfter = 0;
   bool done = false;

@@ -20,7 +20,7 @@
 #include "platform/log/log.h"
 #include "support/recording_vfs.h"
 #include "support/temp_dir.h"
-#include "tutorial/tutorial_completion.h"
+#include "garden/tutorial_completion.h"
 
 namespace {
 

@@ -11,12 +11,14 @@ std::string TutorialStep::ClassName() const { return platform::ShortTypeName(typ
 
 void TutorialStep::Begin(TutorialSystem* runner) {
   system = runner;
+  listeners_.emplace();
   platform::Log::Info("Tutorial step " + ClassName() + " " + "begins");
   OnBegin();
 }
 
 void TutorialStep::Complete() {
   platform::Log::Info("Tutorial step " + ClassName() + " " + "completed");
+  listeners_->EndAll();
   OnComplete();
   if (CompleteEvent.HasListeners()) CompleteEvent.Invoke();
 }

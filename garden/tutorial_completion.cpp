@@ -1,4 +1,4 @@
-#include "tutorial/tutorial_completion.h"
+#include "garden/tutorial_completion.h"
 
 #include "platform/storage/preferences.h"
 
