@@ -29,9 +29,9 @@
 namespace app {
 
 namespace {
-constexpr float kArrive = 0.25f;     // close enough to hover
-constexpr float kSlowDown = 1.2f;    // ease off within this distance, so the cloud does not overshoot
-constexpr double kPatience = 3.0;    // seconds without getting closer before giving a target up
+constexpr float kArrive = 0.25f;   // close enough to hover
+constexpr float kSlowDown = 1.2f;  // ease off within this distance, so the cloud does not overshoot
+constexpr double kPatience = 3.0;  // seconds without getting closer before giving a target up
 constexpr double kBanTime = 15.0;
 constexpr double kMoneyWait = 10.0;  // seconds a money block may wait at the barn before it is collected
 
@@ -85,8 +85,10 @@ void Autopilot::FindScene() {
   if (auto* zone = scene.FindObjectOfType<WaterFlaskUpgradeZone>()) cloudZone_ = zone->transform().position();
   // The zones that act on their own, by object (they are made with the level), so that planning
   // does not search every trigger's components.
-  for (auto* zone : scene.FindObjectsOfType<WorkersZoneComponent>(true)) workersZoneObjects_.push_back(zone->gameObject());
-  for (auto* zone : scene.FindObjectsOfType<WaterFlaskUpgradeZone>(true)) cloudZoneObjects_.push_back(zone->gameObject());
+  for (auto* zone : scene.FindObjectsOfType<WorkersZoneComponent>(true))
+    workersZoneObjects_.push_back(zone->gameObject());
+  for (auto* zone : scene.FindObjectsOfType<WaterFlaskUpgradeZone>(true))
+    cloudZoneObjects_.push_back(zone->gameObject());
   scene.FindObjectsOfType(waterZonesToAvoid_, true);
   arrow_ = scene.FindObjectOfType<TutorialArrow>(true);
   welcome_ = scene.FindObjectOfType<WelcomeBackScreen>(true);
@@ -229,9 +231,7 @@ void Autopilot::Think() {
       if (bed_ && !bed_->GardenBedData->Watered && load > 0.0f) return;
       break;
     case Goal::Buy:
-      if (bed_ && !bed_->GardenBedData->IsBought &&
-          player.Money >= Remaining(bed_))
-        return;
+      if (bed_ && !bed_->GardenBedData->IsBought && player.Money >= Remaining(bed_)) return;
       break;
     case Goal::Collect:
       // Stay until the stack is empty and the notes in flight have arrived.
@@ -239,7 +239,7 @@ void Autopilot::Think() {
       break;
     case Goal::Upgrade:
       if (InputSystem::disabled || panelTimer_ > 0) return;  // the panel is open: UsePanel works it
-      if (FlatDistance(here, workersZone_) > 1.0f) return;  // still on the way
+      if (FlatDistance(here, workersZone_) > 1.0f) return;   // still on the way
       break;
     case Goal::WaterZone: {
       if (!waterZone_) break;
@@ -401,8 +401,9 @@ void Autopilot::Replan() {
   auto* boot = Velbrook::Bootstrap::Instance;
   PlayerComponent& cloud = *boot->GameData()->PlayerComponent;
   auto& physics = platform::PhysicsWorld::Current();
-  platform::Bounds me = cloud.characterMover ? cloud.characterMover->WorldBounds()
-                                              : platform::Bounds{cloud.transform().position(), cloud.transform().position()};
+  platform::Bounds me = cloud.characterMover
+                            ? cloud.characterMover->WorldBounds()
+                            : platform::Bounds{cloud.transform().position(), cloud.transform().position()};
   if (!plannerReady_) {
     // The planning area: everything there is to collide with, with a margin.
     platform::Vector2 mn{1e9f, 1e9f}, mx{-1e9f, -1e9f};
@@ -541,8 +542,8 @@ void Autopilot::TracePurchases() {
       told_.fields[i] = fields[i];
     }
   }
-  const std::shared_ptr<UpgradeData>* upgrades[] = {&player.countUpgradeData,      &player.efficentUpgradeData,
-                                                    &player.stackUpgradeData,      &player.cloudSpaceUpgradeData,
+  const std::shared_ptr<UpgradeData>* upgrades[] = {&player.countUpgradeData,       &player.efficentUpgradeData,
+                                                    &player.stackUpgradeData,       &player.cloudSpaceUpgradeData,
                                                     &player.waterAmountUpgradeData, &player.waterGainUpgradeData};
   static const char* names[] = {"workers", "efficiency", "capacity", "cloud", "flask", "refill"};
   for (std::size_t i = 0; i < told_.upgrades.size(); ++i)
@@ -570,7 +571,8 @@ void Autopilot::LateUpdate() {
   if (platform::Time::frameCount() % 60 != 0) return;
   PlayerComponent& cloud = *boot->GameData()->PlayerComponent;
   platform::Vector3 p = cloud.transform().position();
-  static const char* names[] = {"none", "refill", "water", "buy", "collect", "upgrade", "cloud", "water zone", "idle", "follow"};
+  static const char* names[] = {"none",    "refill", "water",      "buy",  "collect",
+                                "upgrade", "cloud",  "water zone", "idle", "follow"};
   std::fprintf(stderr, "t=%.1f goal=%s at=(%.1f,%.1f) target=(%.1f,%.1f) water=%.2f money=%d\n", platform::Time::time(),
                names[static_cast<int>(goal_)], p.x, p.z, target_.x, target_.z, cloud.LoadFraction(),
                boot->PlayerData()->Money);

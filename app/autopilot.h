@@ -17,7 +17,7 @@
 namespace platform {
 class GameObject;
 class Joystick;
-}
+}  // namespace platform
 
 namespace Velbrook {
 class GameData;
@@ -104,7 +104,7 @@ class Autopilot : public platform::Component {
   double arrivedAt_ = -1;
   TutorialArrow* arrow_ = nullptr;
   WelcomeBackScreen* welcome_ = nullptr;
-  float welcomeTimer_ = 0;  // how long the welcome-back panel has been read
+  float welcomeTimer_ = 0;             // how long the welcome-back panel has been read
   platform::Vector3 tutorialPlace_{};  // where the arrow pointed last
   bool haveTutorialPlace_ = false;
   // What the purchase trace has told so far (a level has at most 20 water worker zones).

@@ -73,7 +73,9 @@ void AutopilotPath::Paint(const platform::Bounds& b, int delta) {
     return first <= last;
   };
   int x0, x1, z0, z1;
-  if (!range(b.min.x, b.max.x, min_.x, half_.x, width_, x0, x1) || !range(b.min.z, b.max.z, min_.y, half_.y, height_, z0, z1)) return;
+  if (!range(b.min.x, b.max.x, min_.x, half_.x, width_, x0, x1) ||
+      !range(b.min.z, b.max.z, min_.y, half_.y, height_, z0, z1))
+    return;
   // The columns (rows) of the range the box reaches; false when none.
   auto reached = [](int first, int last, auto centre, float half, float lo, float hi, std::vector<std::uint8_t>& hits) {
     bool any = false;
@@ -84,8 +86,10 @@ void AutopilotPath::Paint(const platform::Bounds& b, int delta) {
     }
     return any;
   };
-  if (!reached(x0, x1, [this](int x) { return Centre(x, 0, 0).x; }, half_.x, b.min.x, b.max.x, columnHit_) ||
-      !reached(z0, z1, [this](int z) { return Centre(0, z, 0).z; }, half_.y, b.min.z, b.max.z, rowHit_))
+  if (!reached(
+          x0, x1, [this](int x) { return Centre(x, 0, 0).x; }, half_.x, b.min.x, b.max.x, columnHit_) ||
+      !reached(
+          z0, z1, [this](int z) { return Centre(0, z, 0).z; }, half_.y, b.min.z, b.max.z, rowHit_))
     return;
   const std::uint32_t d = static_cast<std::uint32_t>(delta);
   for (int z = z0; z <= z1; ++z) {
@@ -112,8 +116,10 @@ void AutopilotPath::UpdateCounts() {
     }
     std::size_t gone = 0, came = 0;
     for (std::size_t k = 1; k <= kLookAhead && !gone && !came; ++k) {
-      if (i + k < n && Same(planned_[i + k], obstacles_[j])) gone = k;
-      else if (j + k < m && Same(planned_[i], obstacles_[j + k])) came = k;
+      if (i + k < n && Same(planned_[i + k], obstacles_[j]))
+        gone = k;
+      else if (j + k < m && Same(planned_[i], obstacles_[j + k]))
+        came = k;
     }
     if (!gone && !came) gone = came = 1;
     for (; gone; --gone, ++i, ++changed_) Paint(planned_[i], -1);
@@ -198,9 +204,14 @@ bool AutopilotPath::Plan(platform::Vector3 from, platform::Vector3 to) {
     float length;
   };
   const int s = stride_;
-  const Step steps[8] = {{-1, -1, -s - 1, -1, -s, 1.4142135f}, {0, -1, -s, 0, 0, 1.0f}, {1, -1, -s + 1, 1, -s, 1.4142135f},
-                         {-1, 0, -1, 0, 0, 1.0f},                {1, 0, 1, 0, 0, 1.0f},   {-1, 1, s - 1, -1, s, 1.4142135f},
-                         {0, 1, s, 0, 0, 1.0f},                  {1, 1, s + 1, 1, s, 1.4142135f}};
+  const Step steps[8] = {{-1, -1, -s - 1, -1, -s, 1.4142135f},
+                         {0, -1, -s, 0, 0, 1.0f},
+                         {1, -1, -s + 1, 1, -s, 1.4142135f},
+                         {-1, 0, -1, 0, 0, 1.0f},
+                         {1, 0, 1, 0, 0, 1.0f},
+                         {-1, 1, s - 1, -1, s, 1.4142135f},
+                         {0, 1, s, 0, 0, 1.0f},
+                         {1, 1, s + 1, 1, s, 1.4142135f}};
   const std::uint32_t* blockers = blockers_.data();
   Node* nodes = nodes_.data();
 

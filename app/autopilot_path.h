@@ -47,11 +47,11 @@ class AutopilotPath {
   void UpdateCounts();
 
   struct Node {
-    float cost;    // of the best way found to the cell
-    float score;   // cost + distance to the goal
-    int from;      // the cell before it on that way
-    int openAt;    // its place in open_, while open
-    int heapAt;    // its place in heap_, while open
+    float cost;          // of the best way found to the cell
+    float score;         // cost + distance to the goal
+    int from;            // the cell before it on that way
+    int openAt;          // its place in open_, while open
+    int heapAt;          // its place in heap_, while open
     std::uint32_t mark;  // plan number × 4 + search state (0 new, 1 open, 2 closed, 3 blocked)
   };
   // The open cells, lowest (score, place in open_) first; each entry carries its cell's key.
@@ -76,8 +76,8 @@ class AutopilotPath {
   float cell_ = 0.4f;
   int width_ = 0, height_ = 0, stride_ = 0;
   std::vector<platform::Bounds> obstacles_;
-  std::vector<platform::Bounds> planned_;  // the obstacles the counts belong to
-  std::vector<std::uint32_t> blockers_;    // by cell: obstacles blocking it (the border: one)
+  std::vector<platform::Bounds> planned_;         // the obstacles the counts belong to
+  std::vector<std::uint32_t> blockers_;           // by cell: obstacles blocking it (the border: one)
   std::vector<std::uint8_t> columnHit_, rowHit_;  // scratch of Paint
   std::uint32_t plan_ = 0;
   std::vector<Node> nodes_;

@@ -122,7 +122,9 @@ void CatchUp::PlayAll() {
   }
 }
 
-double CatchUp::progress() const { return frames_ > 0 ? static_cast<double>(played_) / static_cast<double>(frames_) : 1; }
+double CatchUp::progress() const {
+  return frames_ > 0 ? static_cast<double>(played_) / static_cast<double>(frames_) : 1;
+}
 
 void CatchUp::Finish() {
   if (done_) return;

@@ -78,7 +78,8 @@ void ScriptedJoystick::Apply() {
     // A tap presses the button shown at that point of the screen, if any (a press and a release
     // on the same button).
     const platform::Vector2 screen = platform::InputState::Current().screenSize();
-    if (platform::Button* button = platform::UiPointerRouter::ButtonAt(scene(), {step.x * screen.x, step.y * screen.y}, screen))
+    if (platform::Button* button =
+            platform::UiPointerRouter::ButtonAt(scene(), {step.x * screen.x, step.y * screen.y}, screen))
       if (button->isActiveAndEnabled()) button->Press();
   }
 }

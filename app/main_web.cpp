@@ -23,9 +23,9 @@
 #include "app/options.h"
 #include "app/session.h"
 #include "feedback/settings_screen.h"
-#include "feedback/welcome_back_screen.h"
 #include "feedback/sound_system.h"
 #include "feedback/vibration_system.h"
+#include "feedback/welcome_back_screen.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_data.h"
 #include "framework/ui/catch_up_progress.h"
@@ -48,7 +48,7 @@ namespace {
 // or -1 when the parameter is absent (or does not fit).
 EM_JS(int, cloudacre_query_param, (const char* name, char* buf, int cap), {
   var v = new URLSearchParams(window.location.search).get(UTF8ToString(name));
-  if (v === null) return -1;
+  if (v == = null) return -1;
   var n = lengthBytesUTF8(v);
   if (n + 1 > cap) return -1;
   stringToUTF8(v, buf, cap);
@@ -60,13 +60,16 @@ EM_JS(void, cloudacre_page_ready, (), {
   window.cloudacreReady = true;
   var loading = document.getElementById('loading');
   if (loading) loading.style.display = 'none';
-  if (typeof Module.onCloudacreReady === 'function') Module.onCloudacreReady();
+  if (typeof Module.onCloudacreReady == = 'function') Module.onCloudacreReady();
 });
 EM_JS(void, cloudacre_page_failed, (const char* message), {
   var text = UTF8ToString(message);
   window.cloudacreError = text;
   var loading = document.getElementById('loading');
-  if (loading) { loading.style.display = 'flex'; loading.textContent = text; }
+  if (loading) {
+    loading.style.display = 'flex';
+    loading.textContent = text;
+  }
   console.error(text);
 });
 
@@ -185,9 +188,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   return EM_FALSE;
 }
 
-const Velbrook::PlayerData* Player() {
-  return Velbrook::Bootstrap::CurrentPlayerData();
-}
+const Velbrook::PlayerData* Player() { return Velbrook::Bootstrap::CurrentPlayerData(); }
 
 GardenBedComponent* Bed(int i) {
   const Velbrook::GameData* game = Velbrook::Bootstrap::CurrentGameData();
@@ -201,12 +202,18 @@ const platform::Button* ScreenButton(int which) {
   if (!g_game) return nullptr;
   const level::SettingsParts& s = g_game->session->farm().settings;
   switch (which) {
-    case 0: return s.gear;
-    case 1: return s.soundButton;
-    case 2: return s.hapticButton;
-    case 3: return s.closeButton;
-    case 4: return g_game->session->farm().away.closeButton;
-    default: return nullptr;
+    case 0:
+      return s.gear;
+    case 1:
+      return s.soundButton;
+    case 2:
+      return s.hapticButton;
+    case 3:
+      return s.closeButton;
+    case 4:
+      return g_game->session->farm().away.closeButton;
+    default:
+      return nullptr;
   }
 }
 
@@ -221,10 +228,14 @@ float ButtonScreen(int which, int axis) {
   const float k = canvas ? canvas->ScaleFactor(screen) : 1.0f;
   const platform::Vector3 c = b->transform().position();
   switch (axis) {
-    case 0: return c.x * k;
-    case 1: return screen.y - c.y * k;
-    case 2: return b->size.x * k;
-    default: return b->size.y * k;
+    case 0:
+      return c.x * k;
+    case 1:
+      return screen.y - c.y * k;
+    case 2:
+      return b->size.x * k;
+    default:
+      return b->size.y * k;
   }
 }
 

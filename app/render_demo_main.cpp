@@ -21,11 +21,11 @@
 #include "platform/render/button.h"
 #include "platform/render/camera.h"
 #include "platform/render/canvas.h"
-#include "platform/render/joystick_renderer.h"
 #include "platform/render/follow_camera.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/window.h"
 #include "platform/render/image.h"
+#include "platform/render/joystick_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -115,11 +115,11 @@ struct Demo {
     for (int i = 0; i < 6; ++i) {
       float x = (i % 2 == 0) ? -3.2f : 3.2f;
       float z = -1.5f + (i / 2) * 3.4f;
-      GameObject* bed = Part(s, nullptr, "Bed", "rounded_box", Mat("dry", "soil", {1, 1, 1, 1}), {x, 0.15f, z},
-                             {3.6f, 0.35f, 2.6f});
+      GameObject* bed =
+          Part(s, nullptr, "Bed", "rounded_box", Mat("dry", "soil", {1, 1, 1, 1}), {x, 0.15f, z}, {3.6f, 0.35f, 2.6f});
       float watered = i == 0 ? 0.0f : i == 1 ? 0.5f : 1.0f;
-      bed->GetComponent<MeshRenderer>()->material().SetColor(
-          hcolor, Color::Lerp(Color::White(), {0.5f, 0.2f, 0, 1}, watered));
+      bed->GetComponent<MeshRenderer>()->material().SetColor(hcolor,
+                                                             Color::Lerp(Color::White(), {0.5f, 0.2f, 0, 1}, watered));
       if (i >= 2 && i < 5)
         for (int k = 0; k < 4; ++k) {
           float px = x + ((k % 2) ? 0.8f : -0.8f), pz = z + ((k / 2) ? 0.55f : -0.55f);
@@ -204,16 +204,22 @@ struct Demo {
     struct Puff {
       float x, y, z, w;
     };
-    const Puff puffs[] = {{0, 0, 0, 2.0f},         {-1.0f, -0.15f, 0.1f, 1.5f}, {1.0f, -0.1f, 0.05f, 1.55f},
-                             {-0.45f, 0.55f, 0.2f, 1.4f}, {0.5f, 0.5f, 0.25f, 1.3f}, {0, -0.35f, -0.2f, 1.4f},
-                             {-1.6f, -0.35f, 0.2f, 0.9f}, {1.6f, -0.3f, 0.2f, 0.95f}};
+    const Puff puffs[] = {{0, 0, 0, 2.0f},
+                          {-1.0f, -0.15f, 0.1f, 1.5f},
+                          {1.0f, -0.1f, 0.05f, 1.55f},
+                          {-0.45f, 0.55f, 0.2f, 1.4f},
+                          {0.5f, 0.5f, 0.25f, 1.3f},
+                          {0, -0.35f, -0.2f, 1.4f},
+                          {-1.6f, -0.35f, 0.2f, 0.9f},
+                          {1.6f, -0.3f, 0.2f, 0.95f}};
     for (const auto& p : puffs) {
       GameObject* puff = Part(s, view, "Puff", "sphere", cloudMat, {p.x, p.y, p.z}, {p.w, p.w * 0.9f, p.w});
       puff->GetComponent<MeshRenderer>()->castShadow = true;
     }
     view->child(0)->GetComponent<MeshRenderer>()->material().SetFloat("_Saturation", 0.85f);
     for (std::size_t i = 1; i < view->childCount(); ++i)
-      view->child(i)->GetComponent<MeshRenderer>()->SetSharedMaterial(view->child(0)->GetComponent<MeshRenderer>()->materialInstance());
+      view->child(i)->GetComponent<MeshRenderer>()->SetSharedMaterial(
+          view->child(0)->GetComponent<MeshRenderer>()->materialInstance());
     GameObject* face = Part(s, view, "Face", "quad", faceMat, {0, 0.05f, -1.02f}, {1.3f, 1.3f, 1});
     face->GetComponent<MeshRenderer>()->material().SetTextureOffset("_BaseMap", {0, 0.6f});
     face->GetComponent<MeshRenderer>()->castShadow = false;
@@ -338,17 +344,28 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--frames") demo->frames = std::atoi(next());
-    else if (a == "--screenshot") demo->shot = next();
-    else if (a == "--width") wo.width = std::atoi(next());
-    else if (a == "--height") wo.height = std::atoi(next());
-    else if (a == "--hidden") wo.visible = false;
-    else if (a == "--stats") demo->stats = true;
-    else if (a == "--smooth") ro.smoothEdges = gl::EdgeSmoothing::On;
-    else if (a == "--shadow-map") ro.shadowMapSize = std::atoi(next());
-    else if (a == "--press") pressStick = true;  // hold the joystick down, to see it in screenshots
+    if (a == "--frames")
+      demo->frames = std::atoi(next());
+    else if (a == "--screenshot")
+      demo->shot = next();
+    else if (a == "--width")
+      wo.width = std::atoi(next());
+    else if (a == "--height")
+      wo.height = std::atoi(next());
+    else if (a == "--hidden")
+      wo.visible = false;
+    else if (a == "--stats")
+      demo->stats = true;
+    else if (a == "--smooth")
+      ro.smoothEdges = gl::EdgeSmoothing::On;
+    else if (a == "--shadow-map")
+      ro.shadowMapSize = std::atoi(next());
+    else if (a == "--press")
+      pressStick = true;  // hold the joystick down, to see it in screenshots
     else {
-      std::fprintf(stderr, "usage: render_demo [--frames N] [--screenshot FILE] [--width W] [--height H] [--hidden] [--stats] [--press] [--smooth] [--shadow-map N]\n");
+      std::fprintf(stderr,
+                   "usage: render_demo [--frames N] [--screenshot FILE] [--width W] [--height H] [--hidden] [--stats] "
+                   "[--press] [--smooth] [--shadow-map N]\n");
       return 2;
     }
   }

@@ -1,11 +1,11 @@
 #include "app/session.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <ostream>
-#include <cmath>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "app/autopilot.h"
@@ -13,19 +13,19 @@
 #include "feedback/welcome_back_screen.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/installers/player_data_installer.h"
-#include "framework/ui/catch_up_progress.h"
 #include "framework/signals/signals.h"
+#include "framework/ui/catch_up_progress.h"
 #include "garden/garden_bed_watering_system.h"
+#include "garden/tutorial_completion.h"
 #include "level/items_demo_builder.h"
 #include "platform/audio/openal_audio.h"
 #include "platform/input/joystick.h"
-#include "platform/loop/frame_pacer.h"
 #include "platform/log/log.h"
+#include "platform/loop/frame_pacer.h"
 #include "platform/loop/wall_clock.h"
 #include "platform/random/random.h"
 #include "platform/resources/resources.h"
 #include "player/player_component.h"
-#include "garden/tutorial_completion.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/storage/web_preferences.h"
 #else
@@ -245,10 +245,10 @@ std::string Session::SummaryJson(double seconds, long long frames) const {
                 g ? static_cast<int>(g->Workers.size()) : 0, p ? level(p->countUpgradeData) : 0,
                 p ? level(p->efficentUpgradeData) : 0, p ? level(p->stackUpgradeData) : 0,
                 p ? level(p->cloudSpaceUpgradeData) : 0, p ? level(p->waterAmountUpgradeData) : 0,
-                p ? level(p->waterGainUpgradeData) : 0, g ? static_cast<int>(g->WaterWorkers.size()) : 0, levels.c_str(),
-                wateredByCloud_, wateredBeds_ - wateredByCloud_, saves(), saveFailures(), engine_->scene.ObjectCount(),
-                maxObjects_, startObjects_, cloud.x, cloud.y, cloud.z, TutorialCompletion::Stored() ? 1 : 0,
-                away_.Json().c_str());
+                p ? level(p->waterGainUpgradeData) : 0, g ? static_cast<int>(g->WaterWorkers.size()) : 0,
+                levels.c_str(), wateredByCloud_, wateredBeds_ - wateredByCloud_, saves(), saveFailures(),
+                engine_->scene.ObjectCount(), maxObjects_, startObjects_, cloud.x, cloud.y, cloud.z,
+                TutorialCompletion::Stored() ? 1 : 0, away_.Json().c_str());
   return line;
 }
 

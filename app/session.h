@@ -2,8 +2,8 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,8 +11,8 @@
 #include "app/data_dir.h"
 #include "app/input_script.h"
 #include "app/options.h"
-#include "level/level.h"
 #include "level/farm_builder.h"
+#include "level/level.h"
 #include "level/level_data.h"
 #include "platform/audio/audio.h"
 #include "platform/core/subscriptions.h"
@@ -103,7 +103,7 @@ class Session {
   std::size_t maxObjects_ = 0;
   std::size_t startObjects_ = 0;  // the scene the level builds, after its first frame
   bool started_ = false;
-  long long wateredBeds_ = 0;       // waterings completed, by the cloud or a water worker
+  long long wateredBeds_ = 0;  // waterings completed, by the cloud or a water worker
   long long wateredByCloud_ = 0;
   long long harvested_ = 0;
   std::unique_ptr<CatchUp> catchUp_;

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <string>
 #include <iostream>
+#include <string>
 #include <thread>
 
 #include "app/session.h"
@@ -70,7 +70,8 @@ int RunWindow(const Options& o) {
       renderer.RenderScreenOnly(engine.scene);
       if (halfWay) {
         const bool ok = renderer.Screenshot(*o.screenshot);
-        std::cout << "{\"screenshot\":\"" << *o.screenshot << "\",\"progress\":" << catchUp->progress() << "}" << std::endl;
+        std::cout << "{\"screenshot\":\"" << *o.screenshot << "\",\"progress\":" << catchUp->progress() << "}"
+                  << std::endl;
         return ok ? 0 : 2;
       }
       window.SwapBuffers();
@@ -86,7 +87,8 @@ int RunWindow(const Options& o) {
   while (!window.ShouldClose()) {
     // A screenshot run plays its frames one per drawing, as fast as it can.
     const int due =
-        o.screenshot ? 1 : pacer.FramesDue(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        o.screenshot ? 1
+                     : pacer.FramesDue(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (due == 0) {
       // A display faster than 60 Hz: nothing new to draw yet, so wait instead of drawing again.
       window.PollEvents(engine.input);

@@ -5,7 +5,6 @@
 // buys everything in the warm-up minute and then steps aside, since its path planning (a grid
 // over the whole farm, twice a second) would otherwise be most of what a big farm's frame costs.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <algorithm>
@@ -96,12 +95,13 @@ void BM_FarmFrame(benchmark::State& state) {
     level::Farm farm = level::BuildFarm(engine.scene, assets, data);
     platform::GameObject* pilot = engine.scene.CreateObject("Autopilot");
     pilot->AddComponent<app::Autopilot>(farm.spine.joystick);
-    engine.Frame(kFrame);  // the start-up runs in the first frame
+    engine.Frame(kFrame);                                          // the start-up runs in the first frame
     Velbrook::Bootstrap::Instance->PlayerData()->Money = 1000000;  // a rich farm: everything gets bought
     for (int i = 0; i < 60 * 60; ++i) engine.Frame(kFrame);
     engine.scene.Destroy(pilot);
     const float radius = 0.3f * std::min(data.boundsMax.x - data.boundsMin.x, data.boundsMax.y - data.boundsMin.y);
-    engine.scene.CreateObject("Circler")->AddComponent<Circler>(farm.spine.joystick, radius, 0.8f * data.cloudMoveSpeed);
+    engine.scene.CreateObject("Circler")->AddComponent<Circler>(farm.spine.joystick, radius,
+                                                                0.8f * data.cloudMoveSpeed);
     for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
     for (auto _ : state) engine.Frame(kFrame);
     beds = static_cast<double>(Velbrook::Bootstrap::Instance->GameData()->GardenBedComponents.size());
@@ -109,8 +109,8 @@ void BM_FarmFrame(benchmark::State& state) {
     state.counters["bought"] = Velbrook::Bootstrap::Instance->PlayerData()->totalBoughtGardens;
   }
   // Seconds per bed and frame: flat when the frame is linear in the farm.
-  state.counters["per_bed"] =
-      benchmark::Counter(beds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_bed"] = benchmark::Counter(beds * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FarmFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
@@ -137,7 +137,8 @@ void BM_FarmHour(benchmark::State& state) {
     int frame = 0;
     double minuteStart = ThreadSeconds();
     int lastMinute = static_cast<int>(state.max_iterations) - kMinute;
-    if (const char* m = std::getenv("CLOUDACRE_BENCH_MINUTE"); m && std::atoi(m) > 1) lastMinute = (std::atoi(m) - 1) * kMinute;
+    if (const char* m = std::getenv("CLOUDACRE_BENCH_MINUTE"); m && std::atoi(m) > 1)
+      lastMinute = (std::atoi(m) - 1) * kMinute;
     for (auto _ : state) {
       if (frame < kMinute)
         FirstMinuteFrame(engine);

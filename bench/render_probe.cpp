@@ -1,8 +1,8 @@
 // render_probe: a library preloaded into a window build of the game (LD_PRELOAD) that watches
 // the GL calls it makes and writes, when the program ends, what its frames cost: wall time from
 // one buffer swap to the next (the whole frame: the game, the draw calls and, with a software
-// driver, the rasterizing) and the processor time the program spent in it, draw calls, triangles and instances per frame, split by the target
-// and viewport each draw went to (the shadow map, the 3D scene, the screen UI).
+// driver, the rasterizing) and the processor time the program spent in it, draw calls, triangles and instances per
+// frame, split by the target and viewport each draw went to (the shadow map, the 3D scene, the screen UI).
 //
 // It needs nothing of the build it watches (it works the same on any commit of the renderer),
 // so two builds can be compared in one run; bench/render_bench.sh drives it.
@@ -16,10 +16,9 @@
 //
 // Pass names: a square target is "shadow map", framebuffer 0 "window", others "offscreen N" in
 // the order first drawn to, each with its viewport's size.
+#include <GLES3/gl3.h>
 #include <dlfcn.h>
 #include <time.h>
-
-#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -139,8 +138,10 @@ struct Probe {
       pass = p;
     }
     double tris = 0;
-    if (mode == GL_TRIANGLES) tris = static_cast<double>(count / 3) * instances;
-    else if (mode == GL_TRIANGLE_FAN || mode == GL_TRIANGLE_STRIP) tris = static_cast<double>(std::max(0L, count - 2)) * instances;
+    if (mode == GL_TRIANGLES)
+      tris = static_cast<double>(count / 3) * instances;
+    else if (mode == GL_TRIANGLE_FAN || mode == GL_TRIANGLE_STRIP)
+      tris = static_cast<double>(std::max(0L, count - 2)) * instances;
     PassFigures& f = framePasses[pass];
     f.draws += 1;
     f.triangles += tris;
@@ -224,8 +225,9 @@ struct Probe {
     std::fprintf(f, ",\"passes\":{");
     bool first = true;
     for (auto& [name, p] : passes) {
-      std::fprintf(f, "%s\"%s\":{\"drawCalls\":%.2f,\"triangles\":%.0f,\"instances\":%.1f,\"ms\":%.3f}", first ? "" : ",",
-                   name.c_str(), n ? p.draws / n : 0, n ? p.triangles / n : 0, n ? p.instances / n : 0, n ? p.ms / n : 0);
+      std::fprintf(f, "%s\"%s\":{\"drawCalls\":%.2f,\"triangles\":%.0f,\"instances\":%.1f,\"ms\":%.3f}",
+                   first ? "" : ",", name.c_str(), n ? p.draws / n : 0, n ? p.triangles / n : 0,
+                   n ? p.instances / n : 0, n ? p.ms / n : 0);
       first = false;
     }
     std::fprintf(f, "}");
@@ -236,8 +238,9 @@ struct Probe {
       first = true;
       for (auto& [k, d] : byCost) {
         auto it = programSnippet.find(k.program);
-        std::fprintf(f, "%s{\"pass\":\"%s\",\"program\":%u,\"shader\":\"%s\",\"indices\":%ld,\"callsPerFrame\":%.2f,"
-                        "\"instancesPerFrame\":%.1f,\"trianglesPerFrame\":%.0f,\"msPerFrame\":%.3f}",
+        std::fprintf(f,
+                     "%s{\"pass\":\"%s\",\"program\":%u,\"shader\":\"%s\",\"indices\":%ld,\"callsPerFrame\":%.2f,"
+                     "\"instancesPerFrame\":%.1f,\"trianglesPerFrame\":%.0f,\"msPerFrame\":%.3f}",
                      first ? "" : ",", k.pass.c_str(), k.program,
                      Escape(it == programSnippet.end() ? "" : it->second).c_str(), k.count, n ? d.draws / n : 0,
                      n ? d.instances / n : 0, n ? d.triangles / n : 0, n ? d.ms / n : 0);
@@ -318,7 +321,8 @@ void glUseProgram(GLuint program) {
 void glShaderSource(GLuint shader, GLsizei count, const GLchar* const* strings, const GLint* lengths) {
   static auto real = Real<void (*)(GLuint, GLsizei, const GLchar* const*, const GLint*)>("glShaderSource");
   std::string src;
-  for (GLsizei i = 0; i < count; ++i) src += lengths && lengths[i] >= 0 ? std::string(strings[i], lengths[i]) : strings[i];
+  for (GLsizei i = 0; i < count; ++i)
+    src += lengths && lengths[i] >= 0 ? std::string(strings[i], lengths[i]) : strings[i];
   if (src.find("gl_Position") == std::string::npos) {
     std::size_t m = src.rfind("void main()");
     std::string body = m == std::string::npos ? "" : src.substr(m + 11);

@@ -26,9 +26,9 @@ Velbrook::PlayerData BigRecord() {
   for (auto* u : {&p.countUpgradeData, &p.stackUpgradeData, &p.efficentUpgradeData, &p.cloudSpaceUpgradeData,
                   &p.waterAmountUpgradeData, &p.waterGainUpgradeData})
     *u = std::make_shared<UpgradeData>(UpgradeData{100, 3, 10, 1.2f});
-  p.waterWorkerZoneData = std::vector<std::shared_ptr<WaterWorkerZoneData>>{
-      std::make_shared<WaterWorkerZoneData>(), std::make_shared<WaterWorkerZoneData>(),
-      std::make_shared<WaterWorkerZoneData>()};
+  p.waterWorkerZoneData = std::vector<std::shared_ptr<WaterWorkerZoneData>>{std::make_shared<WaterWorkerZoneData>(),
+                                                                            std::make_shared<WaterWorkerZoneData>(),
+                                                                            std::make_shared<WaterWorkerZoneData>()};
   return p;
 }
 

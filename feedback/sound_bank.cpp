@@ -13,8 +13,8 @@ namespace {
 constexpr int kRate = SoundBank::kSampleRate;
 
 // Note frequencies (equal temperament, A4 = 440 Hz).
-constexpr float C5 = 523.25f, E5 = 659.26f, G5 = 783.99f, C6 = 1046.5f, E6 = 1318.5f, G6 = 1568.0f,
-                C7 = 2093.0f, G7 = 3136.0f;
+constexpr float C5 = 523.25f, E5 = 659.26f, G5 = 783.99f, C6 = 1046.5f, E6 = 1318.5f, G6 = 1568.0f, C7 = 2093.0f,
+                G7 = 3136.0f;
 
 // A short bright pluck: quick attack, fast fall.
 constexpr Envelope kPluck{0.002f, 0.04f, 0.35f, 0.06f};
@@ -151,34 +151,56 @@ Track Ambient() {
 
 const char* SoundBank::Name(SoundCue cue) {
   switch (cue) {
-    case SoundCue::CoinPaid: return "coin paid";
-    case SoundCue::BedBought: return "bed bought";
-    case SoundCue::Rain: return "rain (loop)";
-    case SoundCue::CropReady: return "crop ready";
-    case SoundCue::ScytheHit: return "scythe hit";
-    case SoundCue::Sale: return "sale at the barn";
-    case SoundCue::MoneyCollected: return "money collected";
-    case SoundCue::Upgrade: return "upgrade";
-    case SoundCue::ButtonPress: return "button press";
-    case SoundCue::Ambient: return "ambient (loop)";
-    case SoundCue::Count: break;
+    case SoundCue::CoinPaid:
+      return "coin paid";
+    case SoundCue::BedBought:
+      return "bed bought";
+    case SoundCue::Rain:
+      return "rain (loop)";
+    case SoundCue::CropReady:
+      return "crop ready";
+    case SoundCue::ScytheHit:
+      return "scythe hit";
+    case SoundCue::Sale:
+      return "sale at the barn";
+    case SoundCue::MoneyCollected:
+      return "money collected";
+    case SoundCue::Upgrade:
+      return "upgrade";
+    case SoundCue::ButtonPress:
+      return "button press";
+    case SoundCue::Ambient:
+      return "ambient (loop)";
+    case SoundCue::Count:
+      break;
   }
   return "?";
 }
 
 Track SoundBank::Make(SoundCue cue) {
   switch (cue) {
-    case SoundCue::CoinPaid: return CoinPaid();
-    case SoundCue::BedBought: return BedBought();
-    case SoundCue::Rain: return Rain();
-    case SoundCue::CropReady: return CropReady();
-    case SoundCue::ScytheHit: return ScytheHit();
-    case SoundCue::Sale: return Sale();
-    case SoundCue::MoneyCollected: return MoneyCollected();
-    case SoundCue::Upgrade: return Upgrade();
-    case SoundCue::ButtonPress: return ButtonPress();
-    case SoundCue::Ambient: return Ambient();
-    case SoundCue::Count: break;
+    case SoundCue::CoinPaid:
+      return CoinPaid();
+    case SoundCue::BedBought:
+      return BedBought();
+    case SoundCue::Rain:
+      return Rain();
+    case SoundCue::CropReady:
+      return CropReady();
+    case SoundCue::ScytheHit:
+      return ScytheHit();
+    case SoundCue::Sale:
+      return Sale();
+    case SoundCue::MoneyCollected:
+      return MoneyCollected();
+    case SoundCue::Upgrade:
+      return Upgrade();
+    case SoundCue::ButtonPress:
+      return ButtonPress();
+    case SoundCue::Ambient:
+      return Ambient();
+    case SoundCue::Count:
+      break;
   }
   return Track(kRate, 0);
 }

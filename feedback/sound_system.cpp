@@ -17,8 +17,8 @@
 namespace {
 
 // Loudness of each effect, before the distance to the cloud.
-constexpr float kCoin = 0.4f, kBed = 0.8f, kCrop = 0.5f, kHit = 0.4f, kSale = 0.5f, kMoney = 0.55f,
-                kUpgrade = 0.8f, kButton = 0.55f;
+constexpr float kCoin = 0.4f, kBed = 0.8f, kCrop = 0.5f, kHit = 0.4f, kSale = 0.5f, kMoney = 0.55f, kUpgrade = 0.8f,
+                kButton = 0.55f;
 
 }  // namespace
 

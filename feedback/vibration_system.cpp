@@ -50,7 +50,8 @@ void VibrationSystem::SetSwitch(bool on) {
 
 void VibrationSystem::Vibrate() {
   // Nothing is felt of the time away played out at once.
-  if (vibrationsEnabled && platform::Engine::Watched()) platform::Haptics::Current().Play(platform::HapticKind::LightImpact);
+  if (vibrationsEnabled && platform::Engine::Watched())
+    platform::Haptics::Current().Play(platform::HapticKind::LightImpact);
 }
 
 void VibrationSystem::TickVibrate() {

@@ -40,8 +40,9 @@ void WelcomeBackScreen::Welcome(const Figures& f) {
   // A level caps how much of a long absence the farm plays; a cap of less than a minute (the
   // seconds between the last save and leaving, say) is not worth a line.
   if (noteLine)
-    noteLine->SetText(f.playedSeconds + 60 <= f.awaySeconds ? "(the farm worked the first " + Duration(f.playedSeconds) + ")"
-                                                            : std::string());
+    noteLine->SetText(f.playedSeconds + 60 <= f.awaySeconds
+                          ? "(the farm worked the first " + Duration(f.playedSeconds) + ")"
+                          : std::string());
   Velbrook::UIManager::OpenScreen(std::type_index(typeid(WelcomeBackScreen)));
 }
 

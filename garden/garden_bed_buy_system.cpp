@@ -9,10 +9,10 @@
 #include "framework/data/player_data.h"
 #include "framework/signals/signals.h"
 #include "garden/garden_bed_component.h"
-#include "platform/time/time.h"
 #include "platform/render/image.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
+#include "platform/time/time.h"
 
 void GardenBedBuySystem::OnInit() {
   platform::Signals::Get<BuyingGardenBedSignal>().Subscribe([this](GardenBedComponent* b) { WaitForBuying(b); }, this);

@@ -21,13 +21,9 @@ namespace {
 
 constexpr platform::Vector3 kBoughtBoxSize{1.8f, 5.0f, 1.8f};
 
-Velbrook::PlayerData* Player() {
-  return Velbrook::Bootstrap::CurrentPlayerData();
-}
+Velbrook::PlayerData* Player() { return Velbrook::Bootstrap::CurrentPlayerData(); }
 
-Velbrook::GameData* Game() {
-  return Velbrook::Bootstrap::CurrentGameData();
-}
+Velbrook::GameData* Game() { return Velbrook::Bootstrap::CurrentGameData(); }
 
 platform::ParticleSystem* CopyEffect(GardenBedComponent& bed, const platform::Template& t) {
   if (!t) return nullptr;
@@ -226,9 +222,8 @@ GardenBedComponent* GardenBedComponent::NearestHarvestable(const std::vector<Gar
   Velbrook::GameData* game = Game();
   GardenBedsHolderComponent* holder = game ? game->GardenBedsHolderComponent : nullptr;
   if (!holder || &beds != &game->GardenBedComponents) {
-    const int i = NearestBedSearch::Scan(count, from, harvestable, [&beds](int i) {
-      return beds[static_cast<std::size_t>(i)]->transform().position();
-    });
+    const int i = NearestBedSearch::Scan(
+        count, from, harvestable, [&beds](int i) { return beds[static_cast<std::size_t>(i)]->transform().position(); });
     return i == NearestBedSearch::kNone ? nullptr : beds[static_cast<std::size_t>(i)];
   }
   NearestBedSearch& search = holder->grownGardenBeds;

@@ -6,8 +6,8 @@
 #include "framework/data/game_data.h"
 #include "framework/signals/signals.h"
 #include "garden/garden_bed_component.h"
-#include "platform/time/time.h"
 #include "platform/scene/game_object.h"
+#include "platform/time/time.h"
 #include "player/player_component.h"
 
 void GardenBedWateringSystem::OnInit() {

@@ -9,12 +9,12 @@
 #include "garden/garden_bed_component.h"
 #include "garden/garden_signals.h"
 #include "platform/loop/engine.h"
-#include "platform/time/time.h"
 #include "platform/random/random.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/game_object.h"
+#include "platform/time/time.h"
 #include "platform/tweens/tweens.h"
 
 void GardenBenCultureGrowthSystem::OnInit() {

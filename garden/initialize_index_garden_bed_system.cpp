@@ -21,7 +21,6 @@
 #include "platform/feedback/analytics.h"
 #include "platform/log/log.h"
 #include "platform/loop/engine.h"
-#include "platform/time/time.h"
 #include "platform/random/random.h"
 #include "platform/render/image.h"
 #include "platform/render/material.h"
@@ -29,6 +28,7 @@
 #include "platform/render/slider.h"
 #include "platform/scene/game_object.h"
 #include "platform/storage/preferences.h"
+#include "platform/time/time.h"
 #include "platform/tweens/tween_manager.h"
 #include "player/player_component.h"
 
@@ -271,9 +271,8 @@ void InitializeIndexGardenBedSystem::Spawn(GardenBedComponent* bed) {
   for (std::size_t i = 0; i < 4; ++i) {
     const platform::Vector3 at = bed->GardenBedMeshRenderers.at(i)->transform().position();
     const int angle = platform::Random::Range(-180, 181);
-    platform::GameObject* go = scene().Instantiate(plant->plantPrefab, at,
-                                                   platform::Quaternion::Euler(0, static_cast<float>(angle), 0),
-                                                   bed->gameObject());
+    platform::GameObject* go = scene().Instantiate(
+        plant->plantPrefab, at, platform::Quaternion::Euler(0, static_cast<float>(angle), 0), bed->gameObject());
     go->transform().SetLocalScale(platform::Vector3::One() * platform::Random::Range(0.8f, 1.15f));
     bed->cultureObjects.push_back(go);
   }

@@ -80,8 +80,8 @@ class NearestBedSearch {
     platform::Vector3 min, max;  // box of the node's beds
     int count = 0;               // marked beds below
     int parent = -1;
-    int left = -1, right = -1;   // children; -1 for a leaf
-    int begin = 0, end = 0;      // a leaf's slots
+    int left = -1, right = -1;  // children; -1 for a leaf
+    int begin = 0, end = 0;     // a leaf's slots
   };
   void BuildFrom(int count, std::vector<Item>& items);
   int BuildNode(std::vector<Item>& items, int begin, int end, int parent);

@@ -1,7 +1,7 @@
 #include "garden/plant_block.h"
 
-#include "platform/time/time.h"
 #include "platform/scene/game_object.h"
+#include "platform/time/time.h"
 
 void PlantBlock::Update() {
   if (moving) MoveToBackpack();

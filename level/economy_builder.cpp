@@ -10,6 +10,7 @@
 #include "money/money_block.h"
 #include "money/money_block_element.h"
 #include "platform/physics/collider.h"
+#include "platform/render/animator.h"
 #include "platform/render/button.h"
 #include "platform/render/canvas.h"
 #include "platform/render/image.h"
@@ -22,7 +23,6 @@
 #include "upgrades/upgrade_ui_refs.h"
 #include "upgrades/water_flask_upgrade_system.h"
 #include "upgrades/water_flask_upgrade_zone.h"
-#include "platform/render/animator.h"
 #include "workers/worker_backpack.h"
 #include "workers/worker_component.h"
 #include "workers/worker_scythe.h"
@@ -51,23 +51,25 @@ void CopyRecord(const UpgradeStart& from, UpgradeData& to) {
 }
 
 platform::Template MoneyBlockTemplate(int pieces) {
-  return platform::Template{"MoneyBlock", [pieces](GameObject& root) {
-                              auto& block = root.AddComponent<MoneyBlock>();
-                              auto note = Mat("Note", "lit", {0.45f, 0.8f, 0.42f});
-                              auto band = Mat("NoteBand", "lit", {0.98f, 0.92f, 0.55f});
-                              for (int i = 0; i < pieces; ++i) {
-                                GameObject* piece = root.scene().CreateObject("Note", &root);
-                                piece->transform().SetLocalPosition({0, 0.05f + 0.06f * static_cast<float>(i), 0});
-                                piece->transform().SetLocalRotation(platform::Quaternion::Euler(0, 7.0f * static_cast<float>(i % 3) - 7, 0));
-                                Part(piece, "Paper", "rounded_box", note, {0, 0, 0}, {0.5f, 0.05f, 0.28f});
-                                Part(piece, "Band", "cube", band, {0, 0, 0}, {0.1f, 0.055f, 0.29f});
-                                block.moneyElements.push_back(&piece->AddComponent<MoneyBlockElement>());
-                              }
-                            }};
+  return platform::Template{
+      "MoneyBlock", [pieces](GameObject& root) {
+        auto& block = root.AddComponent<MoneyBlock>();
+        auto note = Mat("Note", "lit", {0.45f, 0.8f, 0.42f});
+        auto band = Mat("NoteBand", "lit", {0.98f, 0.92f, 0.55f});
+        for (int i = 0; i < pieces; ++i) {
+          GameObject* piece = root.scene().CreateObject("Note", &root);
+          piece->transform().SetLocalPosition({0, 0.05f + 0.06f * static_cast<float>(i), 0});
+          piece->transform().SetLocalRotation(platform::Quaternion::Euler(0, 7.0f * static_cast<float>(i % 3) - 7, 0));
+          Part(piece, "Paper", "rounded_box", note, {0, 0, 0}, {0.5f, 0.05f, 0.28f});
+          Part(piece, "Band", "cube", band, {0, 0, 0}, {0.1f, 0.055f, 0.29f});
+          block.moneyElements.push_back(&piece->AddComponent<MoneyBlockElement>());
+        }
+      }};
 }
 
 // One row of the upgrades panel: icon, name, level, price and the buy button.
-UpgradeUiRefs* UpgradeRow(GameObject* panel, float y, const char* title, const char* icon, Color badgeColour, bool finger) {
+UpgradeUiRefs* UpgradeRow(GameObject* panel, float y, const char* title, const char* icon, Color badgeColour,
+                          bool finger) {
   platform::Scene& scene = panel->scene();
   GameObject* row = scene.CreateObject(std::string("Row ") + title, panel);
   row->transform().SetLocalPosition({0, y, 0});
@@ -126,8 +128,7 @@ UpgradeUiRefs* UpgradeRow(GameObject* panel, float y, const char* title, const c
 
 }  // namespace
 
-void BuildEconomy(platform::Scene& scene, GameObject* world, const Spine& spine, Level& assets,
-                  const LevelData& data) {
+void BuildEconomy(platform::Scene& scene, GameObject* world, const Spine& spine, Level& assets, const LevelData& data) {
   (void)assets;
   GameObject* state = spine.gameState->gameObject();
 
@@ -150,8 +151,8 @@ void BuildEconomy(platform::Scene& scene, GameObject* world, const Spine& spine,
   moneyBarn.moneyPrefab = MoneyBlockTemplate(data.barn.pieces);
   moneyBarn.maxHeight = data.barn.maxHeight;
   auto pallet = Mat("Pallet", "lit", {0.7f, 0.52f, 0.33f});
-  Part(stack, "Pallet", "rounded_box", pallet, {0, 0.05f, 0}, {0.6f * static_cast<float>(data.barn.columns) + 0.3f, 0.1f,
-                                                                 0.45f * static_cast<float>(data.barn.rows) + 0.3f});
+  Part(stack, "Pallet", "rounded_box", pallet, {0, 0.05f, 0},
+       {0.6f * static_cast<float>(data.barn.columns) + 0.3f, 0.1f, 0.45f * static_cast<float>(data.barn.rows) + 0.3f});
   for (int r = 0; r < data.barn.rows; ++r)
     for (int c = 0; c < data.barn.columns; ++c) {
       GameObject* slot = scene.CreateObject("Slot", stack);
@@ -159,7 +160,8 @@ void BuildEconomy(platform::Scene& scene, GameObject* world, const Spine& spine,
                                           (static_cast<float>(r) - (data.barn.rows - 1) * 0.5f) * 0.45f});
       moneyBarn.spawnPositions.push_back(slot);
     }
-  props::WorldImage(stack, "Zone", "ring", {0, 0.03f, 0}, {3.0f, 3.0f}, {0.45f, 0.85f, 0.4f, 0.6f}, false).SetFillAmount(1);
+  props::WorldImage(stack, "Zone", "ring", {0, 0.03f, 0}, {3.0f, 3.0f}, {0.45f, 0.85f, 0.4f, 0.6f}, false)
+      .SetFillAmount(1);
 
   // Where the workers sell: a crate by the barn door.
   GameObject* sell = scene.CreateObject("SellPoint", world);
@@ -178,8 +180,8 @@ void BuildEconomy(platform::Scene& scene, GameObject* world, const Spine& spine,
   auto& workersListener = workersZone->AddComponent<Velbrook::CollisionListener>();
   auto& workersZoneComponent = workersZone->AddComponent<WorkersZoneComponent>();
   workersZoneComponent.collisionListener = &workersListener;
-  auto& workersRing = props::WorldImage(workersZone, "Ring", "ring", {0, 0.12f, 0}, {2.8f, 2.8f},
-                                        {1.0f, 0.85f, 0.25f, 1}, false);
+  auto& workersRing =
+      props::WorldImage(workersZone, "Ring", "ring", {0, 0.12f, 0}, {2.8f, 2.8f}, {1.0f, 0.85f, 0.25f, 1}, false);
   workersRing.fillMethod = platform::Image::FillMethod::Radial360;
   workersRing.SetFillAmount(0);
   workersZoneComponent.fillImage = &workersRing;
@@ -195,8 +197,8 @@ void BuildEconomy(platform::Scene& scene, GameObject* world, const Spine& spine,
   auto& upgradeListener = upgradeZone->AddComponent<Velbrook::CollisionListener>();
   auto& flaskZone = upgradeZone->AddComponent<WaterFlaskUpgradeZone>();
   flaskZone.collisionListener = &upgradeListener;
-  auto& upgradeRing = props::WorldImage(upgradeZone, "Ring", "ring", {0, 0.12f, 0}, {2.8f, 2.8f},
-                                        {1.0f, 0.85f, 0.25f, 1}, false);
+  auto& upgradeRing =
+      props::WorldImage(upgradeZone, "Ring", "ring", {0, 0.12f, 0}, {2.8f, 2.8f}, {1.0f, 0.85f, 0.25f, 1}, false);
   upgradeRing.fillMethod = platform::Image::FillMethod::Radial360;
   upgradeRing.SetFillAmount(0);
   flaskZone.fillImage = &upgradeRing;
@@ -251,7 +253,8 @@ void BuildEconomy(platform::Scene& scene, GameObject* world, const Spine& spine,
   x.bold = true;
   auto closePanel = [] {
     if (auto* boot = Velbrook::Bootstrap::Instance)
-      if (boot->GameData() && boot->GameData()->inputSystem) boot->GameData()->inputSystem->DisableWorkersUpgradePanel();
+      if (boot->GameData() && boot->GameData()->inputSystem)
+        boot->GameData()->inputSystem->DisableWorkersUpgradePanel();
   };
   close.onClick.Subscribe(closePanel);
   backdrop.onClick.Subscribe(closePanel);
@@ -308,58 +311,59 @@ namespace level {
 platform::Template WorkerTemplate(const LevelData& data) {
   const float speed = data.workers.moveSpeed;
   const float swing = data.workers.swingSeconds;
-  return platform::Template{"Worker", [speed, swing](GameObject& root) {
-    platform::Scene& scene = root.scene();
-    auto& worker = root.AddComponent<WorkerComponent>();
-    auto& animator = root.AddComponent<platform::Animator>();
-    worker.movement.moveSpeed = speed;
-    worker.animations.animator = &animator;
-    worker.animations.swingSeconds = swing;
+  return platform::Template{
+      "Worker", [speed, swing](GameObject& root) {
+        platform::Scene& scene = root.scene();
+        auto& worker = root.AddComponent<WorkerComponent>();
+        auto& animator = root.AddComponent<platform::Animator>();
+        worker.movement.moveSpeed = speed;
+        worker.animations.animator = &animator;
+        worker.animations.swingSeconds = swing;
 
-    auto skin = Mat("Skin", "lit", {1.0f, 0.82f, 0.66f});
-    auto shirt = Mat("Shirt", "lit", {0.28f, 0.55f, 0.92f});
-    auto pants = Mat("Pants", "lit", {0.3f, 0.35f, 0.5f});
-    auto hat = Mat("Hat", "lit", {0.98f, 0.83f, 0.35f});
-    auto wood = Mat("Handle", "lit", {0.6f, 0.42f, 0.25f});
-    auto steel = Mat("Blade", "lit", {0.82f, 0.86f, 0.92f});
-    auto bag = Mat("Backpack", "lit", {0.62f, 0.4f, 0.22f});
+        auto skin = Mat("Skin", "lit", {1.0f, 0.82f, 0.66f});
+        auto shirt = Mat("Shirt", "lit", {0.28f, 0.55f, 0.92f});
+        auto pants = Mat("Pants", "lit", {0.3f, 0.35f, 0.5f});
+        auto hat = Mat("Hat", "lit", {0.98f, 0.83f, 0.35f});
+        auto wood = Mat("Handle", "lit", {0.6f, 0.42f, 0.25f});
+        auto steel = Mat("Blade", "lit", {0.82f, 0.86f, 0.92f});
+        auto bag = Mat("Backpack", "lit", {0.62f, 0.4f, 0.22f});
 
-    GameObject* body = props::WorkerBody(root, skin, shirt);
-    Part(body, "HatBrim", "cylinder", hat, {0, 1.45f, 0}, {0.62f, 0.04f, 0.62f});
-    Part(body, "HatTop", "cylinder", hat, {0, 1.55f, 0}, {0.34f, 0.2f, 0.34f});
-    props::WorkerLegs(body, pants);
+        GameObject* body = props::WorkerBody(root, skin, shirt);
+        Part(body, "HatBrim", "cylinder", hat, {0, 1.45f, 0}, {0.62f, 0.04f, 0.62f});
+        Part(body, "HatTop", "cylinder", hat, {0, 1.55f, 0}, {0.34f, 0.2f, 0.34f});
+        props::WorkerLegs(body, pants);
 
-    // The backpack on the worker's back (blocks pile up in it).
-    GameObject* pack = scene.CreateObject("Backpack", body);
-    pack->transform().SetLocalPosition({0, 0.72f, -0.32f});
-    Part(pack, "Bag", "rounded_box", bag, {0, 0, 0.06f}, {0.42f, 0.42f, 0.14f});
-    worker.workerBackpack = &pack->AddComponent<WorkerBackpack>();
+        // The backpack on the worker's back (blocks pile up in it).
+        GameObject* pack = scene.CreateObject("Backpack", body);
+        pack->transform().SetLocalPosition({0, 0.72f, -0.32f});
+        Part(pack, "Bag", "rounded_box", bag, {0, 0, 0.06f}, {0.42f, 0.42f, 0.14f});
+        worker.workerBackpack = &pack->AddComponent<WorkerBackpack>();
 
-    // The scythe: its arm swings it through the bed in front of the worker. A worker stops within
-    // 0.6 of its target, itself within 0.3 of the bed's middle in x and z, facing the target; the
-    // blade's box reaches half a unit ahead of the arm and sweeps 45 degrees to either side, so it
-    // always reaches into the bed the worker came for (its bought trigger is 1.8 wide) and, with
-    // beds 2.4 apart, never into a neighbouring one (farm_test.cpp checks both on the farm).
-    GameObject* arm = scene.CreateObject("ScytheArm", body);
-    arm->transform().SetLocalPosition({0.25f, 0.85f, 0.1f});
-    auto& sweep = arm->AddComponent<platform::AnimatedPart>();
-    sweep.parameter = "Harvesting";
-    sweep.axis = {0, 1, 0};
-    sweep.amplitude = 45;
-    sweep.cyclesPerSecond = 1.0f / swing;
-    sweep.phase = 0.75f;  // the blade is fully forward at the swing's hit point, half way through
-    Part(arm, "Handle", "cylinder", wood, {0.0f, -0.12f, 0.22f}, {0.06f, 0.6f, 0.06f}, {70, 0, 0});
-    Part(arm, "Blade", "cube", steel, {0.1f, -0.24f, 0.46f}, {0.34f, 0.04f, 0.1f}, {0, 25, 0});
-    GameObject* blade = scene.CreateObject("BladeBox", arm);
-    blade->transform().SetLocalPosition({0.0f, -0.5f, 0.5f});
-    auto& box = blade->AddComponent<platform::BoxCollider>();
-    box.size = {0.5f, 1.2f, 0.5f};
-    auto& scythe = blade->AddComponent<WorkerScythe>();
-    scythe.Worker = &worker;
-    worker.scythe = &scythe;
+        // The scythe: its arm swings it through the bed in front of the worker. A worker stops within
+        // 0.6 of its target, itself within 0.3 of the bed's middle in x and z, facing the target; the
+        // blade's box reaches half a unit ahead of the arm and sweeps 45 degrees to either side, so it
+        // always reaches into the bed the worker came for (its bought trigger is 1.8 wide) and, with
+        // beds 2.4 apart, never into a neighbouring one (farm_test.cpp checks both on the farm).
+        GameObject* arm = scene.CreateObject("ScytheArm", body);
+        arm->transform().SetLocalPosition({0.25f, 0.85f, 0.1f});
+        auto& sweep = arm->AddComponent<platform::AnimatedPart>();
+        sweep.parameter = "Harvesting";
+        sweep.axis = {0, 1, 0};
+        sweep.amplitude = 45;
+        sweep.cyclesPerSecond = 1.0f / swing;
+        sweep.phase = 0.75f;  // the blade is fully forward at the swing's hit point, half way through
+        Part(arm, "Handle", "cylinder", wood, {0.0f, -0.12f, 0.22f}, {0.06f, 0.6f, 0.06f}, {70, 0, 0});
+        Part(arm, "Blade", "cube", steel, {0.1f, -0.24f, 0.46f}, {0.34f, 0.04f, 0.1f}, {0, 25, 0});
+        GameObject* blade = scene.CreateObject("BladeBox", arm);
+        blade->transform().SetLocalPosition({0.0f, -0.5f, 0.5f});
+        auto& box = blade->AddComponent<platform::BoxCollider>();
+        box.size = {0.5f, 1.2f, 0.5f};
+        auto& scythe = blade->AddComponent<WorkerScythe>();
+        scythe.Worker = &worker;
+        worker.scythe = &scythe;
 
-    worker.upgradePs = &props::Burst(&root, "UpgradeBurst", {1.0f, 0.92f, 0.45f, 1}, 24);
-  }};
+        worker.upgradePs = &props::Burst(&root, "UpgradeBurst", {1.0f, 0.92f, 0.45f, 1}, 24);
+      }};
 }
 
 }  // namespace level

@@ -70,7 +70,8 @@ constexpr float kTagWidth = 2.3f;
 constexpr float kCounterX = -175, kCounterWidth = 360;
 constexpr float kPopUpX = 98, kPopUpY = -60;
 
-PlayerComponent* BuildCloud(platform::Scene& scene, GameObject* parent, const LevelData& data, platform::Camera* camera) {
+PlayerComponent* BuildCloud(platform::Scene& scene, GameObject* parent, const LevelData& data,
+                            platform::Camera* camera) {
   GameObject* root = scene.CreateObject("Cloud", parent);
   root->transform().SetPosition(data.cloud.position);
   auto& mover = root->AddComponent<platform::CharacterMover>();
@@ -88,12 +89,10 @@ PlayerComponent* BuildCloud(platform::Scene& scene, GameObject* parent, const Le
   auto& main = Part(view, "Body", "sphere", body, {0, 0, 0}, {1.5f, 1.15f, 1.3f});
   cloud.cloud = main.gameObject();
   auto shared = main.materialInstance();
-  const Vector3 puffs[][2] = {{{-0.75f, -0.1f, 0.05f}, {1.0f, 0.85f, 0.95f}},
-                              {{0.78f, -0.12f, 0.0f}, {1.05f, 0.85f, 1.0f}},
-                              {{0.2f, 0.42f, 0.1f}, {0.95f, 0.85f, 0.9f}},
-                              {{-0.35f, 0.3f, -0.25f}, {0.8f, 0.7f, 0.8f}},
-                              {{0.35f, -0.2f, -0.45f}, {0.9f, 0.7f, 0.8f}},
-                              {{-0.3f, -0.25f, 0.45f}, {0.85f, 0.65f, 0.75f}}};
+  const Vector3 puffs[][2] = {
+      {{-0.75f, -0.1f, 0.05f}, {1.0f, 0.85f, 0.95f}}, {{0.78f, -0.12f, 0.0f}, {1.05f, 0.85f, 1.0f}},
+      {{0.2f, 0.42f, 0.1f}, {0.95f, 0.85f, 0.9f}},    {{-0.35f, 0.3f, -0.25f}, {0.8f, 0.7f, 0.8f}},
+      {{0.35f, -0.2f, -0.45f}, {0.9f, 0.7f, 0.8f}},   {{-0.3f, -0.25f, 0.45f}, {0.85f, 0.65f, 0.75f}}};
   for (auto& p : puffs) Part(view, "Puff", "sphere", shared, p[0], p[1]);
   // The face sits on the front of the cloud, tilted up towards the follow camera above and behind.
   Vector3 toCamera = data.cloud.cameraOffset.Normalized();
@@ -208,7 +207,8 @@ GameObject* BuildBed(platform::Scene& scene, GameObject* field, Vector3 local, c
   tag->transform().SetLocalPosition({0, 0.9f, 0});
   tag->transform().SetLocalScale({tagScale, tagScale, tagScale});
   props::FaceTheCamera(tag, look);
-  auto& icon = props::WorldImage(tag, "CropIcon", "crop_wheat", {-0.33f, kTagIconsY, 0}, {0.66f, 0.66f}, {1, 1, 1, 1}, true);
+  auto& icon =
+      props::WorldImage(tag, "CropIcon", "crop_wheat", {-0.33f, kTagIconsY, 0}, {0.66f, 0.66f}, {1, 1, 1, 1}, true);
   icon.sprite = props::CropIcon(crop);
   component.lockedImage = &icon;
   props::WorldImage(tag, "Coin", "coin", {0.33f, kTagIconsY, 0}, {0.56f, 0.56f}, {1, 1, 1, 1}, true);
@@ -227,7 +227,8 @@ GameObject* BuildBed(platform::Scene& scene, GameObject* field, Vector3 local, c
   GameObject* bar = scene.CreateObject("WaterBar", bed);
   bar->transform().SetLocalPosition({0, 1.15f, 0});
   props::WorldImage(bar, "Back", "rounded_rect", {0, 0, 0}, {1.3f, 0.22f}, {0.1f, 0.2f, 0.35f, 0.75f}, true);
-  auto& fill = props::WorldImage(bar, "Fill", "rounded_rect", {0, 0, -0.01f}, {1.2f, 0.15f}, {0.35f, 0.7f, 1.0f, 1}, true);
+  auto& fill =
+      props::WorldImage(bar, "Fill", "rounded_rect", {0, 0, -0.01f}, {1.2f, 0.15f}, {0.35f, 0.7f, 1.0f, 1}, true);
   fill.fillMethod = platform::Image::FillMethod::Horizontal;
   fill.SetFillAmount(0);
   component.wateringFillImage = &fill;
@@ -277,8 +278,8 @@ void BuildFields(platform::Scene& scene, GameObject* parent, Level& assets, cons
     }
     GameObject* coverObject = scene.CreateObject("Cover", field);
     coverObject->transform().SetLocalPosition({(minX + maxX) / 2, 0, (minZ + maxZ) / 2});
-    auto& plane = Part(coverObject, "Sheet", "rounded_box", cover, {0, 0.06f, 0},
-                       {maxX - minX + 2.2f, 0.1f, maxZ - minZ + 2.2f});
+    auto& plane =
+        Part(coverObject, "Sheet", "rounded_box", cover, {0, 0.06f, 0}, {maxX - minX + 2.2f, 0.1f, maxZ - minZ + 2.2f});
     plane.castShadow = false;
     Part(coverObject, "Post", "fence_post", sign, {0, 0.6f, 0}, {0.15f, 1.2f, 0.15f});
     // The sign: a wooden plank fitted to its text, the crop's icon above it; it stays on the screen.
@@ -338,12 +339,13 @@ Velbrook::SaveLimits SaveLimitsOf(const LevelData& data) {
 }
 
 platform::Template CoinTemplate() {
-  return platform::Template{"Coin", [](GameObject& root) {
-                              root.AddComponent<Coin>();
-                              auto gold = Mat("Gold", "lit", {1.0f, 0.8f, 0.2f});
-                              auto& r = Part(&root, "Disc", "cylinder", gold, {0, 0, 0}, {0.38f, 0.07f, 0.38f}, {90, 0, 0});
-                              r.castShadow = false;
-                            }};
+  return platform::Template{
+      "Coin", [](GameObject& root) {
+        root.AddComponent<Coin>();
+        auto gold = Mat("Gold", "lit", {1.0f, 0.8f, 0.2f});
+        auto& r = Part(&root, "Disc", "cylinder", gold, {0, 0, 0}, {0.38f, 0.07f, 0.38f}, {90, 0, 0});
+        r.castShadow = false;
+      }};
 }
 
 platform::Template MoneyLabelTemplate() {

@@ -1,10 +1,10 @@
 #include "level/json_reader.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace level {

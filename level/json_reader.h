@@ -32,7 +32,7 @@ class JsonReader {
       : j_(j), file_(std::move(file)), path_(std::move(path)) {}
 
   bool Has(const char* key) const { return j_.is_object() && j_.contains(key); }
-  JsonReader Child(const char* key) const;             // a required object
+  JsonReader Child(const char* key) const;  // a required object
   std::optional<JsonReader> OptionalChild(const char* key) const;
   std::vector<JsonReader> Array(const char* key) const;  // a required array of objects
 

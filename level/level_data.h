@@ -64,20 +64,20 @@ struct UpgradeStart {
 };
 
 struct BarnDef {
-  platform::Vector3 position;            // the barn building
-  platform::Vector3 stack;               // the middle of the money stack, where the cloud collects
+  platform::Vector3 position;  // the barn building
+  platform::Vector3 stack;     // the middle of the money stack, where the cloud collects
   platform::Vector3 zoneSize{3.4f, 8, 3.2f};
-  int columns = 3, rows = 2;             // slots of one layer of the stack
+  int columns = 3, rows = 2;  // slots of one layer of the stack
   int maxHeight = 10;
-  int pieces = 4;                        // notes in one money block
+  int pieces = 4;  // notes in one money block
 };
 
 struct WorkersDef {
-  platform::Vector3 zone;        // the workers zone: hiring and the upgrades panel
-  platform::Vector3 sellPoint;   // where workers sell their crops
-  bool firstWorker = true;       // one worker already works on the farm at the start
+  platform::Vector3 zone;       // the workers zone: hiring and the upgrades panel
+  platform::Vector3 sellPoint;  // where workers sell their crops
+  bool firstWorker = true;      // one worker already works on the farm at the start
   float moveSpeed = 3.2f;
-  float swingSeconds = 0.7f;     // one scythe swing at attack speed 1
+  float swingSeconds = 0.7f;  // one scythe swing at attack speed 1
   UpgradeStart count{60, 1, 8, 1.6f};
   UpgradeStart efficiency{50, 1, 10, 1.45f};
   UpgradeStart capacity{45, 1, 10, 1.5f};
@@ -94,8 +94,8 @@ struct FlaskUpgradesDef {
 // the arrow's places. Place i is where the arrow points during the i-th step that shows it (the
 // arrow's tip, in the world), with the caption at textPositions[i].
 struct TutorialDef {
-  std::string key;                          // the node's key, saved once the node is done
-  std::vector<std::string> steps;           // e.g. "BuyGardenBedStep", "GetWaterStep", ...
+  std::string key;                 // the node's key, saved once the node is done
+  std::vector<std::string> steps;  // e.g. "BuyGardenBedStep", "GetWaterStep", ...
   std::vector<platform::Vector3> arrowPath;
   std::vector<platform::Vector3> textPositions;
   // The camera that follows the hired worker to the barn: its offset from what it follows (by

@@ -77,7 +77,8 @@ void CheckLayout(const LevelData& d, const JsonReader& top) {
       const float apart = kBedFootprint + std::max(d.cloud.size.x, d.cloud.size.z);
       for (const Placed& p : placed)
         if (std::fabs(p.at.x - at.x) < apart && std::fabs(p.at.y - at.y) < apart)
-          throw LevelError(d.file + ": " + path + ": expected beds far enough apart that the cloud touches one at a time (" +
+          throw LevelError(d.file + ": " + path +
+                           ": expected beds far enough apart that the cloud touches one at a time (" +
                            std::to_string(apart).substr(0, 4) + " between centres), but it is too close to " + p.path);
       placed.push_back({at, path});
     }
@@ -92,8 +93,7 @@ UpgradeStart ReadUpgrade(const JsonReader& parent, const char* key, UpgradeStart
   u.upgradeCost = r.Int("upgradeCost", 0, 1000000000);
   u.maxLevel = r.Int("maxLevel", 0, maxLevel);
   u.level = r.Int("level", 0, 1000);
-  if (u.level > u.maxLevel)
-    r.Fail("level", "a level from 0 to the maximum level (" + std::to_string(u.maxLevel) + ")");
+  if (u.level > u.maxLevel) r.Fail("level", "a level from 0 to the maximum level (" + std::to_string(u.maxLevel) + ")");
   u.upgradeIncreaseRate = r.Number("upgradeIncreaseRate", 0, 100);
   return u;
 }
@@ -158,9 +158,7 @@ void CheckTutorialPlayable(const LevelData& d, const JsonReader& tutorial) {
     }
     return text;
   };
-  auto fail = [&](const std::string& why) {
-    tutorial.Fail(nullptr, "a tutorial a new player can finish, but " + why);
-  };
+  auto fail = [&](const std::string& why) { tutorial.Fail(nullptr, "a tutorial a new player can finish, but " + why); };
   std::function<void(const State&, int)> visit = [&](const State& s, int cloudCost) {
     if (!seen.insert(s).second) return;
     const int owned = total(s);
@@ -168,10 +166,12 @@ void CheckTutorialPlayable(const LevelData& d, const JsonReader& tutorial) {
     for (std::size_t f = 0; f < d.fields.size(); ++f)
       if (const int c = bedPrice(s, f); c > 0 && (cheapest == 0 || c < cheapest)) cheapest = c;
     if (needBed && owned == 0 && (cheapest == 0 || cheapest > s.money))
-      fail(describe(s.money) + " no garden bed on sale from the start can be paid for" +
-           (cheapest == 0 ? std::string(" (there is none)") : " (the cheapest costs " + std::to_string(cheapest) + ")"));
+      fail(
+          describe(s.money) + " no garden bed on sale from the start can be paid for" +
+          (cheapest == 0 ? std::string(" (there is none)") : " (the cheapest costs " + std::to_string(cheapest) + ")"));
     if (needHire && !s.hired && hire > s.money)
-      fail(describe(s.money) + " the first hire (workers.count.upgradeCost " + std::to_string(hire) + ") cannot be paid for");
+      fail(describe(s.money) + " the first hire (workers.count.upgradeCost " + std::to_string(hire) +
+           ") cannot be paid for");
     for (std::size_t f = 0; f < d.fields.size(); ++f) {
       const int c = bedPrice(s, f);
       if (c <= 0 || c > s.money) continue;
@@ -220,7 +220,8 @@ void CheckTutorialPlayable(const LevelData& d, const JsonReader& tutorial) {
 // make a tutorial that can be played through and that ends by storing the finished tutorial.
 void ReadTutorial(LevelData& d, const JsonReader& top) {
   if (!top.Has("tutorial")) return;
-  if (!d.hasEconomy) top.Fail("tutorial", "no tutorial on a level without the barn, the workers and the upgrades (its steps need them)");
+  if (!d.hasEconomy)
+    top.Fail("tutorial", "no tutorial on a level without the barn, the workers and the upgrades (its steps need them)");
   JsonReader t = top.Child("tutorial");
   d.hasTutorial = true;
   TutorialDef& def = d.tutorial;
@@ -242,15 +243,15 @@ void ReadTutorial(LevelData& d, const JsonReader& top) {
     if (std::find(known.begin(), known.end(), s) == known.end()) t.FailEntry("steps", i, "one of the steps " + names);
     const bool last = i + 1 == def.steps.size();
     const bool ends = s == "GetMoneyStep" || s == "UpdateCloudStep";
-    if (ends && !last)
-      t.FailEntry("steps", i, "GetMoneyStep and UpdateCloudStep last only: they end the tutorial");
+    if (ends && !last) t.FailEntry("steps", i, "GetMoneyStep and UpdateCloudStep last only: they end the tutorial");
     if (last && !ends)
       t.FailEntry("steps", i, "GetMoneyStep or UpdateCloudStep as the last step (it stores the finished tutorial)");
     if ((s == "BuyGardenBedStep" || s == "BuyWorkerStep") && before(i, s.c_str()))
       t.FailEntry("steps", i, s + " once only: the tutorial has one step for each of its purchases");
     const bool needsWater = s == "WaterGardebBedStep" || s == "WorkerSellStep" || s == "GetMoneyStep";
     if (needsWater && !before(i, "GetWaterStep"))
-      t.FailEntry("steps", i, "GetWaterStep before " + s + " (the cloud waters beds in the tutorial only once that step is done)");
+      t.FailEntry("steps", i,
+                  "GetWaterStep before " + s + " (the cloud waters beds in the tutorial only once that step is done)");
     if ((s == "WorkerSellStep" || s == "GetMoneyStep") && !before(i, "BuyWorkerStep"))
       t.FailEntry("steps", i, "BuyWorkerStep before " + s + " (a hired worker sells the first crop)");
   }
@@ -274,8 +275,9 @@ void ReadTutorial(LevelData& d, const JsonReader& top) {
 
   if (Has(def.steps, "BuyWorkerStep") && d.workers.count.level != 0)
     top.Child("workers").Child("count").Fail(
-        "level", "0 when the tutorial hires the first worker (during the tutorial the hire button works only "
-                 "while nobody has been hired)");
+        "level",
+        "0 when the tutorial hires the first worker (during the tutorial the hire button works only "
+        "while nobody has been hired)");
   CheckTutorialPlayable(d, t);
 }
 
@@ -338,10 +340,12 @@ void ReadWaterWorkers(LevelData& d, const JsonReader& top) {
                        "fields[" + std::to_string(fi) + "] bed " + std::to_string(bi + 1)});
     }
   const float zone = kZoneTriggerSide / 2;
-  taken.push_back({{d.flask.position.x, d.flask.position.z}, {d.flask.zoneSize.x / 2, d.flask.zoneSize.z / 2}, "the flask"});
+  taken.push_back(
+      {{d.flask.position.x, d.flask.position.z}, {d.flask.zoneSize.x / 2, d.flask.zoneSize.z / 2}, "the flask"});
   if (d.hasEconomy) {
     taken.push_back({{d.barn.position.x, d.barn.position.z}, {kBarnWalls.x / 2, kBarnWalls.y / 2}, "the barn"});
-    taken.push_back({{d.barn.stack.x, d.barn.stack.z}, {d.barn.zoneSize.x / 2, d.barn.zoneSize.z / 2}, "the barn's money stack"});
+    taken.push_back(
+        {{d.barn.stack.x, d.barn.stack.z}, {d.barn.zoneSize.x / 2, d.barn.zoneSize.z / 2}, "the barn's money stack"});
     taken.push_back({{d.workers.zone.x, d.workers.zone.z}, {zone, zone}, "the workers zone"});
     taken.push_back({{d.flaskUpgrades.zone.x, d.flaskUpgrades.zone.z}, {zone, zone}, "the cloud-level zone"});
   }
@@ -352,7 +356,8 @@ void ReadWaterWorkers(LevelData& d, const JsonReader& top) {
       if (std::fabs(t.at.x - at.x) < zone + t.half.x + cloud && std::fabs(t.at.y - at.y) < zone + t.half.y + cloud)
         throw LevelError(d.file + ": " + readerOf[i]->PathOf("position") +
                          ": expected a place clear of the beds, the other zones and the barn (the cloud touches one "
-                         "at a time), but it is too close to " + t.what);
+                         "at a time), but it is too close to " +
+                         t.what);
     taken.push_back({at, {zone, zone}, "waterWorkers.zones index " + std::to_string(i)});
   }
 }

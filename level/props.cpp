@@ -290,10 +290,10 @@ platform::Template PlantTemplate(const CropDef& crop) {
                               if (look == "wheat") {
                                 for (int i = 0; i < 3; ++i) {
                                   float a = static_cast<float>(i) * 2.1f;
-                                  Part(&root, "Stalk", "cylinder", leaf, {std::cos(a) * 0.12f, 0.3f, std::sin(a) * 0.12f},
-                                       {0.05f, 0.6f, 0.05f});
-                                  Part(&root, "Ear", "capsule", fruit, {std::cos(a) * 0.12f, 0.68f, std::sin(a) * 0.12f},
-                                       {0.12f, 0.26f, 0.12f});
+                                  Part(&root, "Stalk", "cylinder", leaf,
+                                       {std::cos(a) * 0.12f, 0.3f, std::sin(a) * 0.12f}, {0.05f, 0.6f, 0.05f});
+                                  Part(&root, "Ear", "capsule", fruit,
+                                       {std::cos(a) * 0.12f, 0.68f, std::sin(a) * 0.12f}, {0.12f, 0.26f, 0.12f});
                                 }
                               } else if (look == "carrot") {
                                 Part(&root, "Root", "cone", fruit, {0, 0.12f, 0}, {0.22f, 0.3f, 0.22f}, {180, 0, 0});

@@ -75,7 +75,8 @@ void TapCatcher(platform::GameObject* object, platform::Vector2 size);
 
 // Particle effects of the farm.
 platform::ParticleSystem& Rain(platform::GameObject* parent);
-platform::ParticleSystem& Burst(platform::GameObject* parent, const std::string& name, platform::Color color, int count);
+platform::ParticleSystem& Burst(platform::GameObject* parent, const std::string& name, platform::Color color,
+                                int count);
 platform::ParticleSystem& Glow(platform::GameObject* parent, const std::string& name, platform::Color color);
 // A template of a one-shot burst rising from where it is copied (a bed's hit and grown effects).
 platform::Template EffectTemplate(const char* name, platform::Color color, int count);

@@ -24,7 +24,7 @@ struct Spine {
   platform::GameObject* root = nullptr;
   Velbrook::Bootstrap* bootstrap = nullptr;
   Velbrook::PlayerDataInstaller* playerData = nullptr;  // loads and writes the saved record
-  Velbrook::GameStateComponent* gameState = nullptr;  // add the game's systems under its object
+  Velbrook::GameStateComponent* gameState = nullptr;    // add the game's systems under its object
   Velbrook::GameUIScreen* gameScreen = nullptr;
   platform::GameObject* screenPanel = nullptr;  // the in-game HUD's panel (the screen's first child)
   platform::Joystick* joystick = nullptr;

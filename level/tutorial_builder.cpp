@@ -26,8 +26,8 @@
 namespace level {
 
 using platform::GameObject;
-using platform::Vector3;
 using platform::Vector2;
+using platform::Vector3;
 using props::Mat;
 using props::Part;
 using Snippets::Tutorial::TutorialStep;
@@ -49,9 +49,9 @@ struct KnownStep {
 // The steps a level file may name. Step and the test steps are left out: they never complete in
 // play, so a tutorial listing them could not be finished.
 const KnownStep kSteps[] = {
-    {"BuyGardenBedStep", &Make<BuyGardenBedStep>}, {"GetWaterStep", &Make<GetWaterStep>},
+    {"BuyGardenBedStep", &Make<BuyGardenBedStep>},     {"GetWaterStep", &Make<GetWaterStep>},
     {"WaterGardebBedStep", &Make<WaterGardebBedStep>}, {"BuyWorkerStep", &Make<BuyWorkerStep>},
-    {"WorkerSellStep", &Make<WorkerSellStep>}, {"GetMoneyStep", &Make<GetMoneyStep>},
+    {"WorkerSellStep", &Make<WorkerSellStep>},         {"GetMoneyStep", &Make<GetMoneyStep>},
     {"UpdateCloudStep", &Make<UpdateCloudStep>},
 };
 

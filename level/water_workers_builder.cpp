@@ -52,8 +52,8 @@ platform::TextLabel& Price(GameObject* parent) {
 }
 
 // `look`: the way the follow camera looks, which the zone's views face.
-void BuildZone(platform::Scene& scene, GameObject* world, const WaterWorkerZoneDef& def, const platform::Template& worker,
-               Vector3 look, float viewScale) {
+void BuildZone(platform::Scene& scene, GameObject* world, const WaterWorkerZoneDef& def,
+               const platform::Template& worker, Vector3 look, float viewScale) {
   GameObject* root = scene.CreateObject("WaterWorkerZone " + std::to_string(def.index), world);
   root->transform().SetPosition(def.position);
   auto& trigger = root->AddComponent<platform::BoxCollider>();
@@ -133,86 +133,87 @@ void BuildWaterWorkers(platform::Scene& scene, GameObject* world, const LevelDat
 
 platform::Template WaterWorkerTemplate(const LevelData& data) {
   const WaterWorkersDef w = data.waterWorkers;
-  return platform::Template{"WaterWorker", [w](GameObject& root) {
-    platform::Scene& scene = root.scene();
-    auto& worker = root.AddComponent<WaterWorkerComponent>();
-    // Nothing reads the water worker's clips but its own model.
-    auto& animator = root.AddComponent<platform::ModelAnimator>();
-    worker.animator = &animator;
-    worker.maxGardensToWater = w.maxGardensToWater;
-    worker.reloadTime = w.reloadTime;
-    worker.moveSpeedDef = w.moveSpeedDef;
-    worker.maxGardensGainPerLevel = w.maxGardensGainPerLevel;
-    worker.reloadDecrasePerLevel = w.reloadDecrasePerLevel;
+  return platform::Template{
+      "WaterWorker", [w](GameObject& root) {
+        platform::Scene& scene = root.scene();
+        auto& worker = root.AddComponent<WaterWorkerComponent>();
+        // Nothing reads the water worker's clips but its own model.
+        auto& animator = root.AddComponent<platform::ModelAnimator>();
+        worker.animator = &animator;
+        worker.maxGardensToWater = w.maxGardensToWater;
+        worker.reloadTime = w.reloadTime;
+        worker.moveSpeedDef = w.moveSpeedDef;
+        worker.maxGardensGainPerLevel = w.maxGardensGainPerLevel;
+        worker.reloadDecrasePerLevel = w.reloadDecrasePerLevel;
 
-    auto skin = Mat("Skin", "lit", {1.0f, 0.82f, 0.66f});
-    auto shirt = Mat("WaterShirt", "lit", {0.16f, 0.7f, 0.74f});
-    auto pants = Mat("WaterPants", "lit", {0.2f, 0.3f, 0.55f});
-    auto hat = Mat("RainHat", "lit", {0.25f, 0.5f, 0.95f});
-    auto can = Mat("WateringCan", "lit", {0.36f, 0.78f, 0.42f});
-    auto rose = Mat("CanRose", "lit", {0.8f, 0.84f, 0.88f});
+        auto skin = Mat("Skin", "lit", {1.0f, 0.82f, 0.66f});
+        auto shirt = Mat("WaterShirt", "lit", {0.16f, 0.7f, 0.74f});
+        auto pants = Mat("WaterPants", "lit", {0.2f, 0.3f, 0.55f});
+        auto hat = Mat("RainHat", "lit", {0.25f, 0.5f, 0.95f});
+        auto can = Mat("WateringCan", "lit", {0.36f, 0.78f, 0.42f});
+        auto rose = Mat("CanRose", "lit", {0.8f, 0.84f, 0.88f});
 
-    GameObject* body = props::WorkerBody(root, skin, shirt);
-    // A round rain hat, wider and lower than the harvest workers' straw hat.
-    Part(body, "HatBrim", "cylinder", hat, {0, 1.42f, 0}, {0.7f, 0.05f, 0.7f});
-    Part(body, "HatTop", "sphere", hat, {0, 1.5f, 0}, {0.42f, 0.26f, 0.42f});
-    props::WorkerLegs(body, pants);
+        GameObject* body = props::WorkerBody(root, skin, shirt);
+        // A round rain hat, wider and lower than the harvest workers' straw hat.
+        Part(body, "HatBrim", "cylinder", hat, {0, 1.42f, 0}, {0.7f, 0.05f, 0.7f});
+        Part(body, "HatTop", "sphere", hat, {0, 1.5f, 0}, {0.42f, 0.26f, 0.42f});
+        props::WorkerLegs(body, pants);
 
-    // The watering can in the right hand. Watering, the arm holds it out tipped forward (a pose:
-    // no cycle, the full tilt blended in) and the can sways a little as it pours.
-    GameObject* arm = scene.CreateObject("CanArm", body);
-    arm->transform().SetLocalPosition({0.3f, 0.88f, 0.08f});
-    auto& pose = arm->AddComponent<platform::AnimatedPart>();
-    pose.parameter = "Watering";
-    pose.axis = {1, 0, 0};
-    pose.amplitude = 42;
-    pose.cyclesPerSecond = 0;
-    pose.phase = 0.25f;
-    GameObject* sway = scene.CreateObject("Pour", arm);
-    auto& pour = sway->AddComponent<platform::AnimatedPart>();
-    pour.parameter = "Watering";
-    pour.axis = {0, 0, 1};
-    pour.amplitude = 7;
-    pour.cyclesPerSecond = 1.3f;
-    Part(sway, "Can", "cylinder", can, {0, -0.3f, 0.22f}, {0.3f, 0.3f, 0.3f});
-    Part(sway, "Handle", "torus", can, {0, -0.12f, 0.22f}, {0.22f, 0.22f, 0.22f}, {0, 90, 90});
-    Part(sway, "Spout", "cylinder", can, {0, -0.26f, 0.47f}, {0.06f, 0.36f, 0.06f}, {55, 0, 0});
-    Part(sway, "Rose", "cone", rose, {0, -0.14f, 0.63f}, {0.13f, 0.1f, 0.13f}, {-35, 0, 0});
-    GameObject* drops = scene.CreateObject("Drops", sway);
-    drops->transform().SetLocalPosition({0, -0.16f, 0.68f});
-    auto& ps = drops->AddComponent<platform::ParticleSystem>();
-    auto& s = ps.settings;
-    s.rate = 45;
-    s.lifetime = 0.45f;
-    s.speed = 1.6f;
-    s.direction = {0, -1, 0.35f};
-    s.spread = 14;
-    s.gravity = 7;
-    s.startColor = kWaterColour;
-    s.endColor = {kWaterColour.r, kWaterColour.g, kWaterColour.b, 0.4f};
-    s.startSize = 0.08f;
-    s.endSize = 0.05f;
-    s.emitBox = {0.08f, 0.02f, 0.08f};
-    s.shape = platform::ParticleSystem::Shape::Drop;
-    s.maxParticles = 48;
-    ps.SetEmission(false);
-    worker.wateringPs = &ps;
+        // The watering can in the right hand. Watering, the arm holds it out tipped forward (a pose:
+        // no cycle, the full tilt blended in) and the can sways a little as it pours.
+        GameObject* arm = scene.CreateObject("CanArm", body);
+        arm->transform().SetLocalPosition({0.3f, 0.88f, 0.08f});
+        auto& pose = arm->AddComponent<platform::AnimatedPart>();
+        pose.parameter = "Watering";
+        pose.axis = {1, 0, 0};
+        pose.amplitude = 42;
+        pose.cyclesPerSecond = 0;
+        pose.phase = 0.25f;
+        GameObject* sway = scene.CreateObject("Pour", arm);
+        auto& pour = sway->AddComponent<platform::AnimatedPart>();
+        pour.parameter = "Watering";
+        pour.axis = {0, 0, 1};
+        pour.amplitude = 7;
+        pour.cyclesPerSecond = 1.3f;
+        Part(sway, "Can", "cylinder", can, {0, -0.3f, 0.22f}, {0.3f, 0.3f, 0.3f});
+        Part(sway, "Handle", "torus", can, {0, -0.12f, 0.22f}, {0.22f, 0.22f, 0.22f}, {0, 90, 90});
+        Part(sway, "Spout", "cylinder", can, {0, -0.26f, 0.47f}, {0.06f, 0.36f, 0.06f}, {55, 0, 0});
+        Part(sway, "Rose", "cone", rose, {0, -0.14f, 0.63f}, {0.13f, 0.1f, 0.13f}, {-35, 0, 0});
+        GameObject* drops = scene.CreateObject("Drops", sway);
+        drops->transform().SetLocalPosition({0, -0.16f, 0.68f});
+        auto& ps = drops->AddComponent<platform::ParticleSystem>();
+        auto& s = ps.settings;
+        s.rate = 45;
+        s.lifetime = 0.45f;
+        s.speed = 1.6f;
+        s.direction = {0, -1, 0.35f};
+        s.spread = 14;
+        s.gravity = 7;
+        s.startColor = kWaterColour;
+        s.endColor = {kWaterColour.r, kWaterColour.g, kWaterColour.b, 0.4f};
+        s.startSize = 0.08f;
+        s.endSize = 0.05f;
+        s.emitBox = {0.08f, 0.02f, 0.08f};
+        s.shape = platform::ParticleSystem::Shape::Drop;
+        s.maxParticles = 48;
+        ps.SetEmission(false);
+        worker.wateringPs = &ps;
 
-    // The refill bar over the head, shown only while the worker refills.
-    GameObject* bar = scene.CreateObject("RefillBar", &root);
-    bar->transform().SetLocalPosition({0, 2.05f, 0});
-    auto& canvas = bar->AddComponent<platform::Canvas>();
-    canvas.renderMode = platform::Canvas::RenderMode::WorldSpace;
-    props::WorldImage(bar, "Back", "rounded_rect", {0, 0, 0}, {1.1f, 0.24f}, {0.08f, 0.16f, 0.3f, 0.8f}, true);
-    auto& fill = props::WorldImage(bar, "Fill", "rounded_rect", {0, 0, -0.01f}, {1.0f, 0.16f}, kWaterColour, true);
-    fill.fillMethod = platform::Image::FillMethod::Horizontal;
-    fill.SetFillAmount(0);
-    worker.fillImage = &fill;
-    worker.canvas = &canvas;
-    bar->SetActive(false);
+        // The refill bar over the head, shown only while the worker refills.
+        GameObject* bar = scene.CreateObject("RefillBar", &root);
+        bar->transform().SetLocalPosition({0, 2.05f, 0});
+        auto& canvas = bar->AddComponent<platform::Canvas>();
+        canvas.renderMode = platform::Canvas::RenderMode::WorldSpace;
+        props::WorldImage(bar, "Back", "rounded_rect", {0, 0, 0}, {1.1f, 0.24f}, {0.08f, 0.16f, 0.3f, 0.8f}, true);
+        auto& fill = props::WorldImage(bar, "Fill", "rounded_rect", {0, 0, -0.01f}, {1.0f, 0.16f}, kWaterColour, true);
+        fill.fillMethod = platform::Image::FillMethod::Horizontal;
+        fill.SetFillAmount(0);
+        worker.fillImage = &fill;
+        worker.canvas = &canvas;
+        bar->SetActive(false);
 
-    worker.upgradePs = &props::Burst(&root, "UpgradeBurst", kWaterColour, 24);
-  }};
+        worker.upgradePs = &props::Burst(&root, "UpgradeBurst", kWaterColour, 24);
+      }};
 }
 
 }  // namespace level

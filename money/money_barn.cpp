@@ -1,11 +1,10 @@
 #include "money/money_barn.h"
 
-#include "platform/core/whole_numbers.h"
-
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/player_data.h"
 #include "framework/signals/signals.h"
 #include "framework/utils/collision_listener.h"
+#include "platform/core/whole_numbers.h"
 #include "platform/scene/game_object.h"
 #include "player/player_component.h"
 
@@ -57,7 +56,8 @@ void MoneyBarn::SpawnMoney(int blockCost) {
     block = moneyBlocksPool->GetPooledObject();
     platform::Transform& slot = spawnPositions[static_cast<std::size_t>(currentSpawnPos)]->transform();
     block->transform().SetRotation(slot.rotation());
-    block->transform().SetPosition(slot.position() + platform::Vector3(0, static_cast<float>(height) * kLayerHeight, 0));
+    block->transform().SetPosition(slot.position() +
+                                   platform::Vector3(0, static_cast<float>(height) * kLayerHeight, 0));
     block->ResetPositions();
     block->SetCost(blockCost);
   }

@@ -1,15 +1,14 @@
 #include "money/money_block_element.h"
 
-#include "platform/core/whole_numbers.h"
-
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_data.h"
 #include "framework/data/player_data.h"
 #include "framework/signals/signals.h"
 #include "money/money_block.h"
-#include "platform/time/time.h"
+#include "platform/core/whole_numbers.h"
 #include "platform/random/random.h"
 #include "platform/scene/game_object.h"
+#include "platform/time/time.h"
 #include "platform/tweens/tweens.h"
 #include "player/player_component.h"
 

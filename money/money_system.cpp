@@ -7,10 +7,10 @@
 #include "framework/data/player_data.h"
 #include "framework/signals/signals.h"
 #include "platform/core/whole_numbers.h"
-#include "platform/time/time.h"
 #include "platform/random/random.h"
 #include "platform/render/image.h"
 #include "platform/render/text_label.h"
+#include "platform/time/time.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "framework/data/garden_bed_data.h"
-#include "platform/time/time.h"
 #include "platform/physics/character_mover.h"
 #include "platform/render/follow_camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/game_object.h"
+#include "platform/time/time.h"
 #include "platform/tweens/tweens.h"
 
 bool PlayerComponent::IsCloud(const platform::Transform* other) {
@@ -97,7 +97,8 @@ void PlayerComponent::Scaling() {
       if (ps) ps->SetEmission(false);
   }
 
-  if (cloudView) platform::Tweens::Scale(cloudView->transform(), 1.0f + maximumAddScale * a, durationMeshSize).Cosmetic();
+  if (cloudView)
+    platform::Tweens::Scale(cloudView->transform(), 1.0f + maximumAddScale * a, durationMeshSize).Cosmetic();
 
   if (cloudMaterial) cloudMaterial->SetFloat(SaturationId(), platform::Lerp(kDefaultSaturation, kFullSaturation, a));
 

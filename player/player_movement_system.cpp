@@ -2,8 +2,8 @@
 
 #include "framework/data/game_config.h"
 #include "framework/data/game_data.h"
-#include "platform/time/time.h"
 #include "platform/physics/character_mover.h"
+#include "platform/time/time.h"
 #include "player/input_system.h"
 #include "player/player_component.h"
 

@@ -4,9 +4,9 @@
 
 #include "framework/data/game_data.h"
 #include "framework/utils/collision_listener.h"
-#include "platform/time/time.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/time/time.h"
 #include "platform/tweens/tweens.h"
 #include "player/player_component.h"
 #include "player/water_flask_component.h"

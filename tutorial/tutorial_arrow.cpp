@@ -5,11 +5,11 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_data.h"
+#include "garden/tutorial_completion.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
 #include "platform/tweens/tweens.h"
 #include "tutorial/engine/tutorial_system.h"
-#include "garden/tutorial_completion.h"
 #include "tutorial/tutorial_finger.h"
 #include "tutorial/tutorial_text.h"
 
@@ -37,7 +37,8 @@ platform::Routine TutorialArrow::AppearCo(std::string text) {
   if (tutorialText && currentPosition >= 0 && currentPosition < static_cast<int>(arrowPositions.size())) {
     tutorialText->Show(text);
     if (static_cast<std::size_t>(currentPosition) < textPositions.size())
-      tutorialText->transform().SetPosition(textPositions[static_cast<std::size_t>(currentPosition)]->transform().position());
+      tutorialText->transform().SetPosition(
+          textPositions[static_cast<std::size_t>(currentPosition)]->transform().position());
     captionShrink_.Kill();
     captionGrow_ = platform::Tweens::Scale(tutorialText->transform(), kCaptionScale, kGrowSeconds);
   }

@@ -6,10 +6,10 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_data.h"
 #include "platform/input/input_state.h"
-#include "platform/time/time.h"
 #include "platform/render/camera.h"
-#include "platform/scene/game_object.h"
 #include "platform/render/text_label.h"
+#include "platform/scene/game_object.h"
+#include "platform/time/time.h"
 #include "tutorial/tutorial_arrow.h"
 #include "tutorial/tutorial_text.h"
 
@@ -35,14 +35,16 @@ void TutorialGuide::LateUpdate() {
     const platform::Vector3 place = arrow->transform().position();
     toPlace = place - cloud->position();
     toPlace.y = 0;
-    guide = toPlace.Length() > kDistance + 0.5f && !InView(*camera, platform::InputState::Current().screenSize(), place);
+    guide =
+        toPlace.Length() > kDistance + 0.5f && !InView(*camera, platform::InputState::Current().screenSize(), place);
   }
   if (model->activeSelf() != guide) model->SetActive(guide);
   const bool captioned = guide && label && caption && caption->text && caption->transform().localScale().x > 0.001f;
   if (label && label->gameObject()->activeSelf() != captioned) label->gameObject()->SetActive(captioned);
   if (!guide) return;
   const platform::Vector3 way = toPlace.Normalized();
-  const float nudge = kBob * 0.5f * (1.0f + std::sin(static_cast<float>(platform::Time::time()) * 2.0f * platform::kPi * 1.5f));
+  const float nudge =
+      kBob * 0.5f * (1.0f + std::sin(static_cast<float>(platform::Time::time()) * 2.0f * platform::kPi * 1.5f));
   transform().SetPosition(cloud->position() + way * (kDistance + nudge) - platform::Vector3{0, kDrop, 0});
   transform().SetRotation(platform::Quaternion::LookRotation(way));
   if (captioned) {

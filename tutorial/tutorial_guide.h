@@ -23,9 +23,9 @@ class TextLabel;
 class TutorialGuide : public platform::Component {
  public:
   static constexpr bool kCosmetic = true;
-  static constexpr float kDistance = 2.8f;  // from the cloud's middle, on the ground plane
-  static constexpr float kDrop = 0.8f;      // below the cloud's middle
-  static constexpr float kBob = 0.25f;      // how far it nudges towards the place and back
+  static constexpr float kDistance = 2.8f;     // from the cloud's middle, on the ground plane
+  static constexpr float kDrop = 0.8f;         // below the cloud's middle
+  static constexpr float kBob = 0.25f;         // how far it nudges towards the place and back
   static constexpr float kLabelHeight = 1.9f;  // the repeated caption, above the cloud's middle
   // A place counts as in view inside this share of the screen's half width and half height.
   static constexpr float kInView = 0.85f;

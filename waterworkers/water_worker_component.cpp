@@ -8,13 +8,13 @@
 #include "garden/garden_bed_component.h"
 #include "platform/core/whole_numbers.h"
 #include "platform/loop/engine.h"
-#include "platform/time/time.h"
 #include "platform/random/random.h"
 #include "platform/render/animator.h"
 #include "platform/render/canvas.h"
 #include "platform/render/image.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/game_object.h"
+#include "platform/time/time.h"
 #include "platform/tweens/tweens.h"
 #include "waterworkers/water_worker_zone.h"
 
@@ -60,8 +60,8 @@ void WaterWorkerComponent::Init(int level, WaterWorkerZone* waterWorkerZone) {
 }
 
 void WaterWorkerComponent::ApplyLevel(int level) {
-  maxGardensToWaterUpgraded =
-      platform::ClampToInt(static_cast<long long>(maxGardensToWater) + static_cast<long long>(level) * maxGardensGainPerLevel);
+  maxGardensToWaterUpgraded = platform::ClampToInt(static_cast<long long>(maxGardensToWater) +
+                                                   static_cast<long long>(level) * maxGardensGainPerLevel);
   reload = reloadTime - static_cast<float>(level) * reloadDecrasePerLevel;
   if (!(reload > 1)) reload = 1;  // never below one second
   moveSpeed = moveSpeedDef + static_cast<float>(level) * moveSpeedGainPerLevel;
@@ -164,7 +164,8 @@ platform::Routine WaterWorkerComponent::WateringGarden() {
   GardenBedData& r = *record;
   watering = true;
   platform::Transform& t = transform();
-  platform::Tweens::Rotate(t, t.eulerAngles() + platform::Vector3{0, kWateringTurn, 0}, kWateringTurnSeconds).Cosmetic();
+  platform::Tweens::Rotate(t, t.eulerAngles() + platform::Vector3{0, kWateringTurn, 0}, kWateringTurnSeconds)
+      .Cosmetic();
   if (wateringPs) {
     wateringPs->SetEmission(true);
     wateringPs->Play();

@@ -11,10 +11,10 @@
 #include "framework/utils/collision_listener.h"
 #include "platform/core/whole_numbers.h"
 #include "platform/log/log.h"
-#include "platform/time/time.h"
 #include "platform/render/image.h"
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
+#include "platform/time/time.h"
 #include "player/player_component.h"
 #include "waterworkers/water_worker_component.h"
 
@@ -25,15 +25,10 @@ constexpr int kGardensPerUpgrade = 3;
 // Each level's price is the one before times this, from the worker's price.
 constexpr float kUpgradeCostFactor = 1.8f;
 
-Velbrook::PlayerData* Player() {
-  return Velbrook::Bootstrap::CurrentPlayerData();
-}
-Velbrook::GameData* Game() {
-  return Velbrook::Bootstrap::CurrentGameData();
-}
+Velbrook::PlayerData* Player() { return Velbrook::Bootstrap::CurrentPlayerData(); }
+Velbrook::GameData* Game() { return Velbrook::Bootstrap::CurrentGameData(); }
 
 bool Shown(const platform::GameObject* go) { return go && go->activeInHierarchy(); }
-
 
 // An analytics id: a fixed text followed directly by a number.
 void SendEvent(const char* prefix, int n) {

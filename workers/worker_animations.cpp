@@ -42,7 +42,9 @@ void WorkerAnimations::DisableHarvesting() {
 void WorkerAnimations::SetAttackAnimationSpeed(float value) {
   if (animator) animator->SetFloat(AttackSpeedId(), value);
 }
-float WorkerAnimations::GetAttackAnimationSpeed() const { return animator ? animator->GetFloat(AttackSpeedId()) : 0.0f; }
+float WorkerAnimations::GetAttackAnimationSpeed() const {
+  return animator ? animator->GetFloat(AttackSpeedId()) : 0.0f;
+}
 
 bool WorkerAnimations::RunningAtRest() const {
   if (!animator) return false;

@@ -54,7 +54,8 @@ platform::Routine WorkerBackpack::SellWithDelay(platform::GameObject* hangar) {
     i -= 1;
     if (i < 0) break;
     MoveBlockTo(hangar, i, 0.1f);
-    if (platform::GameObject* block = plantBlocks[static_cast<std::size_t>(i)]) StartCoroutine(DestroyAfter(block, 0.15f));
+    if (platform::GameObject* block = plantBlocks[static_cast<std::size_t>(i)])
+      StartCoroutine(DestroyAfter(block, 0.15f));
     plantBlocks[static_cast<std::size_t>(i)] = nullptr;
     co_await platform::WaitSeconds{0.05f};
   }

@@ -16,9 +16,7 @@
 
 namespace {
 
-Velbrook::GameData* Game() {
-  return Velbrook::Bootstrap::CurrentGameData();
-}
+Velbrook::GameData* Game() { return Velbrook::Bootstrap::CurrentGameData(); }
 
 // The player record's count of money not collected yet (crops carried, money at the barn).
 void AddUncollected(int amount) {

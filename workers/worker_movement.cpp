@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/loop/engine.h"
-#include "platform/time/time.h"
 #include "platform/scene/transform.h"
+#include "platform/time/time.h"
 #include "workers/worker_backpack.h"
 #include "workers/worker_component.h"
 
@@ -31,12 +31,11 @@ void WorkerMovement::Move(WorkerComponent& worker, platform::Vector3 target) {
   const Vector3 facing = (target - p0) + vec;
   const platform::Transform* parent = t.parent();
   // The cheap tests first: a walking worker differs in its place already.
-  const bool again = hasLast_ && !facingBehind_ && Same(p1, last_.place) && Same(facing, last_.facing) &&
-                     Same(t.localPosition(), last_.local) && Same(t.localRotation(), last_.localRotation) &&
-                     parent == lastParent_ &&
-                     (!parent || (Same(parent->position(), last_.parentPosition) &&
-                                  Same(parent->rotation(), last_.parentRotation) &&
-                                  Same(parent->lossyScale(), last_.parentScale)));
+  const bool again =
+      hasLast_ && !facingBehind_ && Same(p1, last_.place) && Same(facing, last_.facing) &&
+      Same(t.localPosition(), last_.local) && Same(t.localRotation(), last_.localRotation) && parent == lastParent_ &&
+      (!parent || (Same(parent->position(), last_.parentPosition) && Same(parent->rotation(), last_.parentRotation) &&
+                   Same(parent->lossyScale(), last_.parentScale)));
   // At home, in place, facing as before, "Running" at rest: the step would switch "Running" on
   // and (arriving home again) off, leaving it as it is, and set the place and facing it has.
   if (again && reached && worker.atSpawn && worker.animations.RunningAtRest()) {

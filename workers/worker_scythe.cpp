@@ -1,8 +1,8 @@
 #include "workers/worker_scythe.h"
 
 #include "platform/physics/collider.h"
-#include "workers/worker_component.h"
 #include "platform/scene/game_object.h"
+#include "workers/worker_component.h"
 
 void WorkerScythe::Start() {
   boxCollider = gameObject()->GetComponent<platform::BoxCollider>();

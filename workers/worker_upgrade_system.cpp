@@ -105,8 +105,8 @@ platform::Vector3 WorkerUpgradeSystem::HomeOffset(int n, float randomX, float ra
 void WorkerUpgradeSystem::SpawnWorker() {
   const float dx = platform::Random::Range(-1.0f, 1.0f);
   const float dz = platform::Random::Range(-1.0f, 1.0f);
-  const platform::Vector3 at = workersZoneComponent->transform().position() +
-                               HomeOffset(static_cast<int>(game->Workers.size()), dx, dz);
+  const platform::Vector3 at =
+      workersZoneComponent->transform().position() + HomeOffset(static_cast<int>(game->Workers.size()), dx, dz);
   platform::GameObject* go = scene().Instantiate(workerPrefab, at, platform::Quaternion::Euler(0, -180, 0));
   WorkerComponent* worker = go->GetComponentInChildren<WorkerComponent>(true);
   worker->IncreaseAttackSpeed(efficentUpgrade.attackSpeedPercent);

@@ -1,8 +1,8 @@
 // TransitionToNextStateSystem: makes its state pass on to another state on its first entry.
 #pragma once
 
-#include "framework/states/game_system.h"
 #include "framework/states/game_state_id.h"
+#include "framework/states/game_system.h"
 
 namespace Velbrook {
 

@@ -22,7 +22,8 @@ class GameStateInstaller : public Installer {
   int Order() const override { return 1; }
   void Process() override;
 
-  void InitializeFSM(const std::vector<GameStateComponent*>& setupers, const std::map<GameStateID, GameState*>& statesDictionary);
+  void InitializeFSM(const std::vector<GameStateComponent*>& setupers,
+                     const std::map<GameStateID, GameState*>& statesDictionary);
   void HandleSharedStates(const std::vector<GameStateComponent*>& setupers);
   void SubscribeStateToEvents(GameState* state);
 

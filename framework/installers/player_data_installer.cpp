@@ -19,9 +19,11 @@ void PlayerDataInstaller::Process() {
   Bootstrap::Instance->SaveEvent.Subscribe([this] { Save(); }, this);
   if (platform::Engine::HasCurrent()) {
     engine_ = &platform::Engine::Current();
-    engine_->frameEnd.Subscribe([this] {
-      if (writePending_ && !holding_) Write();
-    }, this);
+    engine_->frameEnd.Subscribe(
+        [this] {
+          if (writePending_ && !holding_) Write();
+        },
+        this);
   }
 }
 
@@ -36,8 +38,8 @@ std::shared_ptr<PlayerData> PlayerDataInstaller::Load() {
       return record;
     case SaveExtension::LoadStatus::Damaged: {
       std::string backup = SaveExtension::KeepDamaged(saveKey);
-      platform::Log::Error("The saved game could not be read (" + error + "). It was kept under the key \"" +
-                           backup + "\" and a new game starts.");
+      platform::Log::Error("The saved game could not be read (" + error + "). It was kept under the key \"" + backup +
+                           "\" and a new game starts.");
       return std::make_shared<PlayerData>();
     }
   }

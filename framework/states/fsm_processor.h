@@ -3,8 +3,8 @@
 
 #include <map>
 #include <stdexcept>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "framework/states/game_state_id.h"

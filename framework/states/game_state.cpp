@@ -14,9 +14,9 @@ struct HookName {
   unsigned bit;
 };
 constexpr HookName kHooks[] = {
-    {"OnGameStart", kOnGameStart}, {"OnStateEnter", kOnStateEnter}, {"OnInit", kOnInit},
-    {"OnUpdate", kOnUpdate},       {"OnLateUpdate", kOnLateUpdate}, {"OnFixedUpdate", kOnFixedUpdate},
-    {"OnCustomTick", kOnCustomTick}, {"OnStateExit", kOnStateExit}, {"OnGameEnd", kOnGameEnd},
+    {"OnGameStart", kOnGameStart},   {"OnStateEnter", kOnStateEnter}, {"OnInit", kOnInit},
+    {"OnUpdate", kOnUpdate},         {"OnLateUpdate", kOnLateUpdate}, {"OnFixedUpdate", kOnFixedUpdate},
+    {"OnCustomTick", kOnCustomTick}, {"OnStateExit", kOnStateExit},   {"OnGameEnd", kOnGameEnd},
 };
 
 void Collect(const std::vector<IGameSystem*>& all, const char* hook, std::vector<IGameSystem*>& out) {

@@ -32,8 +32,8 @@ class GameState {
 
    private:
     std::vector<IGameSystem*> systems_;
-    std::vector<IGameSystem*> starting_, entering_, initing_, updating_, lateUpdating_, fixedUpdating_,
-        ticking_, exiting_, ending_;
+    std::vector<IGameSystem*> starting_, entering_, initing_, updating_, lateUpdating_, fixedUpdating_, ticking_,
+        exiting_, ending_;
   };
 
   GameState(GameStateID id, std::vector<IGameSystem*> systems);

@@ -8,8 +8,8 @@ struct Named {
   std::string_view name;
 };
 constexpr Named kNames[] = {
-    {GameStateID::Loading, "Loading"}, {GameStateID::Menu, "Menu"},     {GameStateID::Game, "Game"},
-    {GameStateID::Pause, "Pause"},     {GameStateID::Result, "Result"}, {GameStateID::Shop, "Shop"},
+    {GameStateID::Loading, "Loading"},   {GameStateID::Menu, "Menu"},     {GameStateID::Game, "Game"},
+    {GameStateID::Pause, "Pause"},       {GameStateID::Result, "Result"}, {GameStateID::Shop, "Shop"},
     {GameStateID::Settings, "Settings"},
 };
 }  // namespace

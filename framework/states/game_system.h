@@ -91,6 +91,6 @@ constexpr unsigned HookMaskOf() {
 }  // namespace Velbrook
 
 // Put in the public part of every concrete system class.
-#define CLOUDACRE_SYSTEM(T)                                                                \
-  unsigned OverriddenHooks() const override { return ::Velbrook::HookMaskOf<T>(); }      \
+#define CLOUDACRE_SYSTEM(T)                                                         \
+  unsigned OverriddenHooks() const override { return ::Velbrook::HookMaskOf<T>(); } \
   const char* SystemClassName() const override { return #T; }

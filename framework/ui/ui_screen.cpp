@@ -9,7 +9,8 @@ namespace Velbrook {
 void UIScreen::Awake() {
   if (getScreenFromChild) {
     screen = gameObject()->child(0);
-    if (!screen) throw std::runtime_error("the screen " + gameObject()->name + " takes its panel from a child but has none");
+    if (!screen)
+      throw std::runtime_error("the screen " + gameObject()->name + " takes its panel from a child but has none");
   }
   statesMap.clear();
   statesMap.insert(statesToOpenWith.begin(), statesToOpenWith.end());

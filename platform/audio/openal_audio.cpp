@@ -18,13 +18,13 @@
 EM_JS(void, cloudacre_audio_watch_gestures, (), {
   if (Module.cloudacreAudioWatching) return;
   Module.cloudacreAudioWatching = true;
-  var events = ['pointerdown', 'pointerup', 'touchstart', 'touchend', 'mousedown', 'mouseup', 'keydown', 'click'];
+  var events = [ 'pointerdown', 'pointerup', 'touchstart', 'touchend', 'mousedown', 'mouseup', 'keydown', 'click' ];
   var resume = function() {
-    if (typeof AL === 'undefined' || !AL.contexts) return;
+    if (typeof AL == = 'undefined' || !AL.contexts) return;
     var waiting = false;
     for (var id in AL.contexts) {
       var ac = AL.contexts[id] && AL.contexts[id].audioCtx;
-      if (ac && ac.state !== 'running') {
+      if (ac&& ac.state != = 'running') {
         waiting = true;
         ac.resume();
       }
@@ -35,8 +35,8 @@ EM_JS(void, cloudacre_audio_watch_gestures, (), {
 });
 
 EM_JS(int, cloudacre_audio_context_state, (), {
-  if (typeof AL === 'undefined' || !AL.currentCtx || !AL.currentCtx.audioCtx) return 0;
-  return AL.currentCtx.audioCtx.state === 'running' ? 2 : 1;
+  if (typeof AL == = 'undefined' || !AL.currentCtx || !AL.currentCtx.audioCtx) return 0;
+  return AL.currentCtx.audioCtx.state == = 'running' ? 2 : 1;
 });
 #else
 #include <fcntl.h>

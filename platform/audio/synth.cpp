@@ -12,11 +12,15 @@ constexpr float kTwoPi = 6.28318530718f;
 
 float Shape(Wave wave, float phase) {  // phase in 0..1
   switch (wave) {
-    case Wave::Sine: return std::sin(kTwoPi * phase);
-    case Wave::Triangle: return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+    case Wave::Sine:
+      return std::sin(kTwoPi * phase);
+    case Wave::Triangle:
+      return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
     // A rounded square: bright but without the harshest edges.
-    case Wave::Square: return std::tanh(4.0f * std::sin(kTwoPi * phase));
-    case Wave::Saw: return 2.0f * phase - 1.0f;
+    case Wave::Square:
+      return std::tanh(4.0f * std::sin(kTwoPi * phase));
+    case Wave::Saw:
+      return 2.0f * phase - 1.0f;
   }
   return 0;
 }
@@ -60,7 +64,8 @@ float NoiseSource::Next() {
 }
 
 Track::Track(int sampleRate, float seconds)
-    : rate_(sampleRate), samples_(static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate)), 0.0f) {}
+    : rate_(sampleRate),
+      samples_(static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate)), 0.0f) {}
 
 int Track::Index(float t) const {
   return std::clamp(static_cast<int>(std::lround(t * static_cast<float>(rate_))), 0, static_cast<int>(samples_.size()));
@@ -91,7 +96,7 @@ void Track::Noise(float start, float duration, float lowHz, float highHz, float 
   float low = 0, band = 0;
   for (int i = from; i < to; ++i) {
     const float x = noise.Next();
-    low += hp * (x - low);       // what the high-pass takes away
+    low += hp * (x - low);  // what the high-pass takes away
     band += lp * ((x - low) - band);
     const float t = static_cast<float>(i - from) * dt;
     samples_[static_cast<std::size_t>(i)] += gain * env.Level(t, duration) * band;

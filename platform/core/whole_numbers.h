@@ -14,9 +14,7 @@ namespace platform {
 constexpr int kIntMax = std::numeric_limits<int>::max();
 constexpr int kIntMin = std::numeric_limits<int>::min();
 
-constexpr int ClampToInt(long long v) {
-  return v > kIntMax ? kIntMax : v < kIntMin ? kIntMin : static_cast<int>(v);
-}
+constexpr int ClampToInt(long long v) { return v > kIntMax ? kIntMax : v < kIntMin ? kIntMin : static_cast<int>(v); }
 
 constexpr int AddSaturated(int a, int b) { return ClampToInt(static_cast<long long>(a) + b); }
 constexpr int SubSaturated(int a, int b) { return ClampToInt(static_cast<long long>(a) - b); }

@@ -6,7 +6,7 @@
 #include <emscripten.h>
 
 EM_JS(void, cloudacre_vibrate, (int ms), {
-  if (typeof navigator !== "undefined" && typeof navigator.vibrate === "function") {
+  if (typeof navigator != = "undefined" && typeof navigator.vibrate == = "function") {
     navigator.vibrate(ms);
   }
 });
@@ -42,9 +42,7 @@ void RecordingHaptics::Clear() {
 }
 
 #ifdef __EMSCRIPTEN__
-void WebHaptics::Play(HapticKind kind) {
-  cloudacre_vibrate(kind == HapticKind::LightImpact ? kLightMs : kMediumMs);
-}
+void WebHaptics::Play(HapticKind kind) { cloudacre_vibrate(kind == HapticKind::LightImpact ? kLightMs : kMediumMs); }
 
 void WebHaptics::StopAll() { cloudacre_vibrate(0); }
 #endif

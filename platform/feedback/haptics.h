@@ -40,9 +40,7 @@ class RecordingHaptics final : public Haptics {
   void StopAll() override;
 
   const std::vector<Call>& Calls() const { return calls_; }
-  std::size_t PlayCount(HapticKind kind) const {
-    return kind == HapticKind::LightImpact ? light_ : medium_;
-  }
+  std::size_t PlayCount(HapticKind kind) const { return kind == HapticKind::LightImpact ? light_ : medium_; }
   std::size_t StopCount() const { return stops_; }
   void Clear();
 

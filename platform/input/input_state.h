@@ -9,10 +9,7 @@
 
 namespace platform {
 
-enum class Key : int {
-  Left = 0, Right, Up, Down, W, A, S, D, Space, Escape, F12,
-  Count
-};
+enum class Key : int { Left = 0, Right, Up, Down, W, A, S, D, Space, Escape, F12, Count };
 
 class InputState {
  public:

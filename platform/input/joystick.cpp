@@ -17,9 +17,7 @@ void Joystick::SetScriptedAxes(float x, float y) {
   ApplyDeadZone(raw_);
 }
 
-void Joystick::ApplyDeadZone(Vector2 raw) {
-  value_ = raw.Length() < deadZone ? Vector2{} : raw;
-}
+void Joystick::ApplyDeadZone(Vector2 raw) { value_ = raw.Length() < deadZone ? Vector2{} : raw; }
 
 void Joystick::Update() {
   if (scripted_) return;

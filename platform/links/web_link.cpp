@@ -8,13 +8,12 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-EM_JS(void, cloudacre_open_link, (const char* url), {
-  window.open(UTF8ToString(url), '_blank', 'noopener');
-});
+EM_JS(void, cloudacre_open_link, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
 #else
 #include <spawn.h>
-#include <thread>
 #include <sys/wait.h>
+
+#include <thread>
 
 extern char** environ;
 #endif

@@ -32,9 +32,12 @@ void WriteToStderr(LogLevel level, std::string_view text) {
 
 std::string_view LogLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -54,9 +57,7 @@ void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
 bool Log::Quiet() { return State().quiet; }
 
 LogCapture::LogCapture() : previous_(Log::CurrentSink()) {
-  Log::SetSink([this](LogLevel level, std::string_view text) {
-    lines_.push_back(Line{level, std::string(text)});
-  });
+  Log::SetSink([this](LogLevel level, std::string_view text) { lines_.push_back(Line{level, std::string(text)}); });
 }
 
 LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }

@@ -23,8 +23,6 @@ int FramePacer::FramesDue(double nowSeconds) {
   return frames;
 }
 
-double FramePacer::SecondsUntilNextFrame() const {
-  return std::max(0.0, kFrameSeconds - kEarlySeconds - owed_);
-}
+double FramePacer::SecondsUntilNextFrame() const { return std::max(0.0, kFrameSeconds - kEarlySeconds - owed_); }
 
 }  // namespace platform

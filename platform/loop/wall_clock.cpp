@@ -8,7 +8,7 @@ namespace {
 
 struct State {
   bool manual = false;
-  double offset = 0;  // added to the machine's clock
+  double offset = 0;   // added to the machine's clock
   double reading = 0;  // the manual clock
 };
 

@@ -39,7 +39,8 @@ class BroadPhase {
       for (int z = q.z0; z <= q.z1; ++z) {
         const std::int32_t cell = Find(Key(x, z));
         if (cell < 0) continue;
-        for (std::int32_t n = table_[static_cast<std::size_t>(cell)].head; n >= 0; n = nodes_[static_cast<std::size_t>(n)].next) {
+        for (std::int32_t n = table_[static_cast<std::size_t>(cell)].head; n >= 0;
+             n = nodes_[static_cast<std::size_t>(n)].next) {
           const std::uint32_t id = nodes_[static_cast<std::size_t>(n)].id;
           if (stamps_[id] == stamp) continue;
           stamps_[id] = stamp;
@@ -81,7 +82,9 @@ class BroadPhase {
     constexpr std::int64_t kBias = std::int64_t{1} << 30;
     return (static_cast<std::uint64_t>(x + kBias) << 32) | static_cast<std::uint64_t>(z + kBias);
   }
-  std::size_t Home(std::uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+  std::size_t Home(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
   std::int32_t Find(std::uint64_t key) const;
   std::int32_t FindOrAdd(std::uint64_t key);
   void EraseSlot(std::size_t i);
@@ -94,7 +97,7 @@ class BroadPhase {
   std::vector<Span> spans_;            // by body id
   std::vector<std::uint32_t> stamps_;  // by body id: the last query that returned it
   std::uint32_t stamp_ = 0;
-  std::vector<Slot> table_;            // open addressing, linear probing; only cells with bodies
+  std::vector<Slot> table_;  // open addressing, linear probing; only cells with bodies
   int shift_ = 0;
   std::size_t cells_ = 0;
   std::vector<Node> nodes_;

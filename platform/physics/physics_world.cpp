@@ -235,11 +235,15 @@ void PhysicsWorld::Deliver() {
       if (rep.selfLife.expired() || rep.otherLife.expired()) break;
       Component* comp = comps[c].get();
       if (rep.trigger) {
-        if (rep.enter) comp->OnTriggerEnter(*rep.other);
-        else comp->OnTriggerExit(*rep.other);
+        if (rep.enter)
+          comp->OnTriggerEnter(*rep.other);
+        else
+          comp->OnTriggerExit(*rep.other);
       } else {
-        if (rep.enter) comp->OnCollisionEnter(*rep.other);
-        else comp->OnCollisionExit(*rep.other);
+        if (rep.enter)
+          comp->OnCollisionEnter(*rep.other);
+        else
+          comp->OnCollisionExit(*rep.other);
       }
     }
   }

@@ -65,7 +65,7 @@ class PhysicsWorld {
     const GameObject* object = nullptr;
     Bounds bounds{};
     mutable std::uint32_t orderIndex = 0;  // place in ordered_ (squeezed by SqueezeOrdered)
-    std::uint32_t visit = 0;       // the last ForEachNear call that reported it
+    std::uint32_t visit = 0;               // the last ForEachNear call that reported it
     bool live = false;
     bool moved = false;
     bool trigger = false;

@@ -42,12 +42,8 @@ class Random {
 
   static void Seed(uint64_t seed) { Global().Seed(seed); }
   static float Value() { return Global().Value(); }
-  static float Range(float minInclusive, float maxInclusive) {
-    return Global().Range(minInclusive, maxInclusive);
-  }
-  static int Range(int minInclusive, int maxExclusive) {
-    return Global().Range(minInclusive, maxExclusive);
-  }
+  static float Range(float minInclusive, float maxInclusive) { return Global().Range(minInclusive, maxInclusive); }
+  static int Range(int minInclusive, int maxExclusive) { return Global().Range(minInclusive, maxExclusive); }
   static Quaternion RotationUniform() { return Global().RotationUniform(); }
 };
 

@@ -224,8 +224,8 @@ bool AnimatedPart::StillPosed(const Animator::Clip& clip) const {
   // The clip first: it moves on in every frame the part is animated.
   if (!hasPosed_ || Bits(clip.time) != posed_.time || Bits(clip.weight) != posed_.weight) return false;
   if (static_cast<std::uint32_t>(motion) != posed_.motion || Bits(amplitude) != posed_.amplitude ||
-      Bits(cyclesPerSecond) != posed_.cyclesPerSecond || Bits(phase) != posed_.phase || Bits(axis.x) != posed_.axis[0] ||
-      Bits(axis.y) != posed_.axis[1] || Bits(axis.z) != posed_.axis[2])
+      Bits(cyclesPerSecond) != posed_.cyclesPerSecond || Bits(phase) != posed_.phase ||
+      Bits(axis.x) != posed_.axis[0] || Bits(axis.y) != posed_.axis[1] || Bits(axis.z) != posed_.axis[2])
     return false;
   const Transform& t = transform();
   switch (motion) {
@@ -259,10 +259,15 @@ void AnimatedPart::Remember(const Animator::Clip& clip) {
   const Vector3 p = t.localPosition(), k = t.localScale();
   const Quaternion q = t.localRotation();
   switch (motion) {
-    case Motion::Bob: posed_.value[0] = Bits(p.x), posed_.value[1] = Bits(p.y), posed_.value[2] = Bits(p.z); break;
-    case Motion::Squash: posed_.value[0] = Bits(k.x), posed_.value[1] = Bits(k.y), posed_.value[2] = Bits(k.z); break;
+    case Motion::Bob:
+      posed_.value[0] = Bits(p.x), posed_.value[1] = Bits(p.y), posed_.value[2] = Bits(p.z);
+      break;
+    case Motion::Squash:
+      posed_.value[0] = Bits(k.x), posed_.value[1] = Bits(k.y), posed_.value[2] = Bits(k.z);
+      break;
     default:
-      posed_.value[0] = Bits(q.x), posed_.value[1] = Bits(q.y), posed_.value[2] = Bits(q.z), posed_.value[3] = Bits(q.w);
+      posed_.value[0] = Bits(q.x), posed_.value[1] = Bits(q.y), posed_.value[2] = Bits(q.z),
+      posed_.value[3] = Bits(q.w);
       break;
   }
   hasPosed_ = true;
@@ -286,12 +291,19 @@ void AnimatedPart::Pose() {
     return Quaternion{unitAxis_.x * s, unitAxis_.y * s, unitAxis_.z * s, std::cos(h)};
   };
   switch (motion) {
-    case Motion::Swing: t.SetLocalRotation(restRotation_ * turn(amplitude * wave * w)); break;
-    case Motion::Bob: t.SetLocalPosition(restPosition_ + unitAxis_ * (amplitude * std::fabs(wave) * w)); break;
-    case Motion::Spin: t.SetLocalRotation(restRotation_ * turn(amplitude * (cycle - phase) * w)); break;
+    case Motion::Swing:
+      t.SetLocalRotation(restRotation_ * turn(amplitude * wave * w));
+      break;
+    case Motion::Bob:
+      t.SetLocalPosition(restPosition_ + unitAxis_ * (amplitude * std::fabs(wave) * w));
+      break;
+    case Motion::Spin:
+      t.SetLocalRotation(restRotation_ * turn(amplitude * (cycle - phase) * w));
+      break;
     case Motion::Squash: {
       float k = 1 + amplitude * wave * w;
-      t.SetLocalScale({restScale_.x / std::sqrt(std::max(0.05f, k)), restScale_.y * k, restScale_.z / std::sqrt(std::max(0.05f, k))});
+      t.SetLocalScale({restScale_.x / std::sqrt(std::max(0.05f, k)), restScale_.y * k,
+                       restScale_.z / std::sqrt(std::max(0.05f, k))});
       break;
     }
   }

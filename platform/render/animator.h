@@ -65,8 +65,8 @@ class Animator : public Component {
   }
   float Weight(std::string_view name) const { return Weight(StringToHash(name)); }
 
-  float speed = 1;           // overall playback speed
-  float blendTime = 0.15f;   // seconds for a weight to go from 0 to 1
+  float speed = 1;          // overall playback speed
+  float blendTime = 0.15f;  // seconds for a weight to go from 0 to 1
 
   void Update() override;
   // Poses the AnimatedParts bound to this animator, in the order they started.
@@ -140,12 +140,12 @@ class AnimatedPart : public Component {
  public:
   enum class Motion { Swing, Bob, Spin, Squash };
 
-  std::string parameter;             // a bool or trigger parameter, e.g. "Walk" or "Attack"
+  std::string parameter;  // a bool or trigger parameter, e.g. "Walk" or "Attack"
   Motion motion = Motion::Swing;
-  Vector3 axis{1, 0, 0};             // local axis of the motion
-  float amplitude = 30;              // Swing: degrees; Bob: units; Spin: degrees per cycle; Squash: fraction
-  float cyclesPerSecond = 2;         // per second of clip time
-  float phase = 0;                   // fraction of a cycle (0.5: the opposite leg)
+  Vector3 axis{1, 0, 0};      // local axis of the motion
+  float amplitude = 30;       // Swing: degrees; Bob: units; Spin: degrees per cycle; Squash: fraction
+  float cyclesPerSecond = 2;  // per second of clip time
+  float phase = 0;            // fraction of a cycle (0.5: the opposite leg)
 
   void Start() override;
   void OnDestroy() override;

@@ -19,9 +19,7 @@ Vector2 Canvas::ScreenToCanvas(Vector2 screen, Vector2 screenSize) const {
   return s > 0 ? screen * (1.0f / s) : screen;
 }
 
-Vector2 Canvas::CanvasToScreen(Vector2 canvas, Vector2 screenSize) const {
-  return canvas * ScaleFactor(screenSize);
-}
+Vector2 Canvas::CanvasToScreen(Vector2 canvas, Vector2 screenSize) const { return canvas * ScaleFactor(screenSize); }
 
 void Canvas::OnEnable() { drawing_.Join(*this, DrawKind::Canvas); }
 void Canvas::OnDisable() { drawing_.Leave(); }

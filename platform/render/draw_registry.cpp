@@ -63,7 +63,8 @@ void DrawRegistry::Add(DrawHandle& handle, Component& component, DrawKind kind) 
   // Where nothing asks for the order (headless runs), the places of members that left are
   // reused here, so that showing and hiding pooled effects does not grow the list.
   // The same before the list would grow: a panel shown again takes the places its members left.
-  if (holes_ > 0 && (entries_.size() == entries_.capacity() || (holes_ >= 32 && holes_ * 2 >= entries_.size()))) Compact();
+  if (holes_ > 0 && (entries_.size() == entries_.capacity() || (holes_ >= 32 && holes_ * 2 >= entries_.size())))
+    Compact();
   DrawEntry e;
   e.component = &component;
   e.kind = kind;

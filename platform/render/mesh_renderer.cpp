@@ -8,8 +8,8 @@ namespace platform {
 namespace {
 std::vector<std::string>& MeshNames() {
   // The library's meshes come first so their ids are fixed.
-  static std::vector<std::string> names{"cube", "sphere", "cylinder", "cone", "rounded_box", "plane",
-                                        "torus", "capsule", "leaf", "crop", "fence_post", "quad"};
+  static std::vector<std::string> names{"cube",  "sphere",  "cylinder", "cone", "rounded_box", "plane",
+                                        "torus", "capsule", "leaf",     "crop", "fence_post",  "quad"};
   return names;
 }
 }  // namespace

@@ -20,26 +20,26 @@ class ParticleSystem : public Component {
   enum class Shape : unsigned char { Quad, Sphere, Cube, Drop, Star, Coin };
 
   struct Settings {
-    float rate = 10;          // particles per second while emitting
-    int burst = 0;            // particles emitted at once by Play()
-    float lifetime = 1;       // seconds
+    float rate = 10;              // particles per second while emitting
+    int burst = 0;                // particles emitted at once by Play()
+    float lifetime = 1;           // seconds
     float lifetimeRandom = 0.2f;  // +- fraction of the lifetime
-    float speed = 1;          // units per second along the direction
-    float speedRandom = 0.3f; // +- fraction of the speed
+    float speed = 1;              // units per second along the direction
+    float speedRandom = 0.3f;     // +- fraction of the speed
     Vector3 direction{0, 1, 0};
-    float spread = 30;        // degrees around the direction (180: every way)
-    float gravity = 0;        // units per second squared, downwards
-    float drag = 0;           // per second
+    float spread = 30;  // degrees around the direction (180: every way)
+    float gravity = 0;  // units per second squared, downwards
+    float drag = 0;     // per second
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
     float startSize = 0.2f;
     float endSize = 0.1f;
     Vector3 emitBox{0, 0, 0};  // emission volume around the object (local axes)
     bool loop = true;
-    float duration = 1;        // seconds of emission when not looping
+    float duration = 1;  // seconds of emission when not looping
     int maxParticles = 256;
-    bool worldSpace = true;    // particles stay where they were emitted when the object moves
-    bool stretch = false;      // draw as streaks along the velocity (rain)
+    bool worldSpace = true;  // particles stay where they were emitted when the object moves
+    bool stretch = false;    // draw as streaks along the velocity (rain)
     Shape shape = Shape::Quad;
     bool playOnAwake = false;
   } settings;

@@ -17,7 +17,8 @@ float Fit(float c, float h, float lo, float hi) {
 Vector2 ScreenClamp::PixelShift(Vector2 centre, Vector2 half, Vector2 screen) const {
   if (screen.x <= 0 || screen.y <= 0) return {0, 0};
   // Wholly off the screen: leave it.
-  if (centre.x + half.x <= 0 || centre.x - half.x >= screen.x || centre.y + half.y <= 0 || centre.y - half.y >= screen.y)
+  if (centre.x + half.x <= 0 || centre.x - half.x >= screen.x || centre.y + half.y <= 0 ||
+      centre.y - half.y >= screen.y)
     return {0, 0};
   const float unit = screen.x / 1080.0f;
   const float m = margin * unit;

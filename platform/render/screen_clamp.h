@@ -12,9 +12,9 @@ namespace platform {
 
 class ScreenClamp : public Component {
  public:
-  Vector2 size{1, 1};    // world units, centred on the object
-  float topInset = 0;    // kept free at the top, in reference units of a 1080-wide screen canvas
-  float margin = 16;     // kept free at every edge, in the same units
+  Vector2 size{1, 1};  // world units, centred on the object
+  float topInset = 0;  // kept free at the top, in reference units of a 1080-wide screen canvas
+  float margin = 16;   // kept free at every edge, in the same units
 
   // The shift in pixels that brings a rectangle centred at `centre` with half extents `half`
   // (pixels, origin bottom left) inside a screen of `screen` pixels; zero when it is inside

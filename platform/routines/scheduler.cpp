@@ -30,7 +30,7 @@ struct FramePool {
   void Refill(int c) {
     const std::size_t frame = std::size_t{128} << c;
     const std::size_t count = kSlabBytes / frame;
-    auto* slab = static_cast<unsigned char*>(::operator new(frame * count));
+    auto* slab = static_cast<unsigned char*>(::operator new(frame* count));
     for (std::size_t i = count; i-- > 0;) {
       Node* n = reinterpret_cast<Node*>(slab + i * frame);
       n->next = free[c];
@@ -192,11 +192,19 @@ void RoutineScheduler::Tick(std::uint64_t frame, double time) {
     if (e.stopped) continue;
     bool due = false;
     switch (e.wake) {
-      case WakeKind::Now: due = true; break;
-      case WakeKind::NextFrame: due = frame >= e.wakeFrame; break;
+      case WakeKind::Now:
+        due = true;
+        break;
+      case WakeKind::NextFrame:
+        due = frame >= e.wakeFrame;
+        break;
       // A small tolerance keeps waits that are whole multiples of the frame time exact.
-      case WakeKind::Time: due = frame >= e.wakeFrame && time + 1e-6 >= e.wakeTime; break;
-      case WakeKind::FramesOrWatched: due = frame >= e.wakeFrame || watched_; break;
+      case WakeKind::Time:
+        due = frame >= e.wakeFrame && time + 1e-6 >= e.wakeTime;
+        break;
+      case WakeKind::FramesOrWatched:
+        due = frame >= e.wakeFrame || watched_;
+        break;
     }
     if (!due) continue;
     // A routine whose owner went (without stopping it) ends instead of running on.

@@ -155,7 +155,7 @@ void Scene::ComponentRemoved(Component* c) {
 
 void Scene::CompactLists() {
   if (iterating_ > 0) return;
-  auto compact = [](HookList& h, int k, std::uint32_t (Component::*slots)[3]) {
+  auto compact = [](HookList& h, int k, std::uint32_t(Component::*slots)[3]) {
     if (h.holes == 0 || h.holes * 4 < h.items.size()) return;
     std::size_t w = 0;
     for (Component* c : h.items)

@@ -9,8 +9,8 @@
 namespace platform {
 
 struct CborLimits {
-  int maxDepth = 64;                // arrays, maps and tags inside each other
-  std::size_t maxItems = 2000000;   // data items in all
+  int maxDepth = 64;               // arrays, maps and tags inside each other
+  std::size_t maxItems = 2000000;  // data items in all
 };
 
 // True when `data` holds at most one top-level item within `limits`, or when its structure is

@@ -60,17 +60,31 @@ struct Probe {
   void operator()(std::string_view, T&) {}
 };
 
-template <class T> struct SharedPtrOf : std::false_type {};
-template <class T> struct SharedPtrOf<std::shared_ptr<T>> : std::true_type { using Element = T; };
-template <class T> struct VectorOf : std::false_type {};
-template <class T> struct VectorOf<std::vector<T>> : std::true_type { using Element = T; };
-template <class T> struct OptionalOf : std::false_type {};
-template <class T> struct OptionalOf<std::optional<T>> : std::true_type { using Element = T; };
+template <class T>
+struct SharedPtrOf : std::false_type {};
+template <class T>
+struct SharedPtrOf<std::shared_ptr<T>> : std::true_type {
+  using Element = T;
+};
+template <class T>
+struct VectorOf : std::false_type {};
+template <class T>
+struct VectorOf<std::vector<T>> : std::true_type {
+  using Element = T;
+};
+template <class T>
+struct OptionalOf : std::false_type {};
+template <class T>
+struct OptionalOf<std::optional<T>> : std::true_type {
+  using Element = T;
+};
 
 }  // namespace fields_detail
 
 template <class R>
-concept FieldRecord = std::is_class_v<R> && requires(R& r, fields_detail::Probe& p) { r.Fields(p); };
+concept FieldRecord = std::is_class_v<R> && requires(R& r, fields_detail::Probe& p) {
+  r.Fields(p);
+};
 
 enum class FieldShape { Bool, Int, Float, Double, String, Codec, Record, Array, OptionalArray };
 

@@ -14,16 +14,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <exception>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/serialization/cbor_shape.h"
 #include "platform/serialization/fields.h"
@@ -154,9 +153,7 @@ nlohmann::ordered_json ValueToJson(const T& value);
 template <FieldRecord R>
 nlohmann::ordered_json RecordToJson(const R& record) {
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
-  auto visitor = [&j](std::string_view name, const auto& value) {
-    j[std::string(name)] = ValueToJson(value);
-  };
+  auto visitor = [&j](std::string_view name, const auto& value) { j[std::string(name)] = ValueToJson(value); };
   WalkFields(record, visitor);
   return j;
 }
@@ -168,8 +165,8 @@ nlohmann::ordered_json ValueToJson(const T& value) {
     return std::string(std::string_view(FieldCodec<T>::ToString(value)));
   } else if constexpr (shape == FieldShape::Float) {
     return FloatForJson(value);
-  } else if constexpr (shape == FieldShape::Bool || shape == FieldShape::Int ||
-                       shape == FieldShape::Double || shape == FieldShape::String) {
+  } else if constexpr (shape == FieldShape::Bool || shape == FieldShape::Int || shape == FieldShape::Double ||
+                       shape == FieldShape::String) {
     return value;
   } else if constexpr (shape == FieldShape::Record) {
     return value ? RecordToJson(*value) : nlohmann::ordered_json(nullptr);
@@ -214,8 +211,7 @@ bool ValuesEqual(const T& a, const T& b, const FieldPath* path, std::string* whe
     equal = std::string_view(FieldCodec<T>::ToString(a)) == std::string_view(FieldCodec<T>::ToString(b));
   } else if constexpr (shape == FieldShape::Float || shape == FieldShape::Double) {
     equal = a == b || (std::isnan(a) && std::isnan(b));
-  } else if constexpr (shape == FieldShape::Bool || shape == FieldShape::Int ||
-                       shape == FieldShape::String) {
+  } else if constexpr (shape == FieldShape::Bool || shape == FieldShape::Int || shape == FieldShape::String) {
     equal = a == b;
   } else if constexpr (shape == FieldShape::Record) {
     if (a && b) return RecordBodiesEqual(*a, *b, path, where);

@@ -1,9 +1,8 @@
 // The current preferences store, and the log of refused writes, shared by every backend.
 #include <stdexcept>
 
-#include "platform/storage/preferences.h"
-
 #include "platform/log/log.h"
+#include "platform/storage/preferences.h"
 
 namespace platform {
 

@@ -65,8 +65,8 @@ bool SqlitePreferences::TryOpen(int* code, std::string* message) {
     return false;
   };
   const bool readOnly = mode_ == Mode::ReadOnly;
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                           readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_extended_result_codes(db_, 1);
   // Another process (a second game, --print-save) may hold the write lock for a moment.
@@ -80,10 +80,10 @@ bool SqlitePreferences::TryOpen(int* code, std::string* message) {
   rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   rc = sqlite3_step(check);
-  bool healthy = rc == SQLITE_ROW &&
-                 std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-  std::string detail = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
-                                        : sqlite3_errmsg(db_);
+  bool healthy =
+      rc == SQLITE_ROW && std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+  std::string detail =
+      rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : sqlite3_errmsg(db_);
   sqlite3_finalize(check);
   if (!healthy) {
     // The report lists every bad page; its start is enough for the log.
@@ -128,7 +128,8 @@ bool SqlitePreferences::TryOpen(int* code, std::string* message) {
 }
 
 void SqlitePreferences::Close() {
-  for (sqlite3_stmt** s : {&get_, &setInt_, &setString_, &delete_, &deleteAll_, &keys_, &begin_, &commit_, &rollback_}) {
+  for (sqlite3_stmt** s :
+       {&get_, &setInt_, &setString_, &delete_, &deleteAll_, &keys_, &begin_, &commit_, &rollback_}) {
     sqlite3_finalize(*s);
     *s = nullptr;
   }
@@ -157,7 +158,8 @@ std::filesystem::path SqlitePreferences::MoveAsideCorruptFile() {
 
 bool SqlitePreferences::Run(sqlite3_stmt* statement, const char* what) {
   if (!statement) {
-    WriteRefused(std::string("preferences '") + path_.string() + "': " + what + " refused: the store is open read-only");
+    WriteRefused(std::string("preferences '") + path_.string() + "': " + what +
+                 " refused: the store is open read-only");
     return false;
   }
   StatementScope scope{statement};
@@ -203,8 +205,7 @@ bool SqlitePreferences::SetString(const std::string& key, std::string_view value
   if (!setString_) return Run(nullptr, "writing a string");
   BindKey(setString_, key);
   // An empty string_view may have a null data pointer, which SQLite would store as NULL.
-  sqlite3_bind_text(setString_, 2, value.empty() ? "" : value.data(), static_cast<int>(value.size()),
-                    SQLITE_STATIC);
+  sqlite3_bind_text(setString_, 2, value.empty() ? "" : value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
   return Run(setString_, "writing a string");
 }
 

@@ -16,8 +16,12 @@
 // and asks again when needed.
 EM_JS(int, cloudacre_prefs_get, (const char* key, char* buf, int cap), {
   var v = null;
-  try { v = localStorage.getItem("cloudacre:" + UTF8ToString(key)); } catch (e) { return -1; }
-  if (v === null) return -1;
+  try {
+    v = localStorage.getItem("cloudacre:" + UTF8ToString(key));
+  } catch (e) {
+    return -1;
+  }
+  if (v == = null) return -1;
   var n = lengthBytesUTF8(v);
   if (n + 1 <= cap) stringToUTF8(v, buf, cap);
   return n;
@@ -37,7 +41,12 @@ EM_JS(int, cloudacre_prefs_set, (const char* key, const char* value, char* why, 
 
 // 1 when the item is gone, 0 when the storage refused.
 EM_JS(int, cloudacre_prefs_remove, (const char* key), {
-  try { localStorage.removeItem("cloudacre:" + UTF8ToString(key)); return 1; } catch (e) { return 0; }
+  try {
+    localStorage.removeItem("cloudacre:" + UTF8ToString(key));
+    return 1;
+  } catch (e) {
+    return 0;
+  }
 });
 
 // Our keys (prefix removed), or none when the storage cannot be read.
@@ -48,7 +57,9 @@ EM_JS(int, cloudacre_prefs_key, (int index, char* buf, int cap), {
       var k = localStorage.key(i);
       if (k.startsWith("cloudacre:")) ours.push(k.substring(10));
     }
-  } catch (e) { return -1; }
+  } catch (e) {
+    return -1;
+  }
   if (index >= ours.length) return -1;
   var n = lengthBytesUTF8(ours[index]);
   if (n + 1 <= cap) stringToUTF8(ours[index], buf, cap);
@@ -65,7 +76,9 @@ EM_JS(int, cloudacre_prefs_clear, (), {
     }
     doomed.forEach(function(k) { localStorage.removeItem(k); });
     return 1;
-  } catch (e) { return 0; }
+  } catch (e) {
+    return 0;
+  }
 });
 
 namespace platform {

@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-constexpr float kBack = 1.70158f;           // overshoot of the Back curves (about 10%)
+constexpr float kBack = 1.70158f;  // overshoot of the Back curves (about 10%)
 constexpr float kBackInOut = kBack * 1.525f;
 constexpr float kElastic = 2.0f * kPi / 3.0f;
 constexpr float kElasticInOut = 2.0f * kPi / 4.5f;
@@ -30,16 +30,10 @@ float OutBounce(float t) {
 }
 
 constexpr std::string_view kNames[] = {
-    "Linear",
-    "InSine", "OutSine", "InOutSine",
-    "InQuad", "OutQuad", "InOutQuad",
-    "InCubic", "OutCubic", "InOutCubic",
-    "InQuart", "OutQuart", "InOutQuart",
-    "InBack", "OutBack", "InOutBack",
-    "InElastic", "OutElastic", "InOutElastic",
-    "OutBounce", "InBounce", "InOutBounce",
-    "InExpo", "OutExpo", "InOutExpo",
-    "InCirc", "OutCirc", "InOutCirc",
+    "Linear",      "InSine",    "OutSine",    "InOutSine",  "InQuad",       "OutQuad",    "InOutQuad",
+    "InCubic",     "OutCubic",  "InOutCubic", "InQuart",    "OutQuart",     "InOutQuart", "InBack",
+    "OutBack",     "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "OutBounce",  "InBounce",
+    "InOutBounce", "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc",
 };
 static_assert(std::size(kNames) == static_cast<std::size_t>(Ease::InOutCirc) + 1, "one name per ease");
 
@@ -50,21 +44,36 @@ float Evaluate(Ease ease, float t) {
   if (t >= 1.0f) return 1.0f;
   const float u = 1.0f - t;  // time left
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
-    case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) * 0.5f;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1.0f - u * u;
-    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * u * u;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1.0f - u * u * u;
-    case Ease::InOutCubic: return t < 0.5f ? 4.0f * t * t * t : 1.0f - 4.0f * u * u * u;
-    case Ease::InQuart: return t * t * t * t;
-    case Ease::OutQuart: return 1.0f - u * u * u * u;
-    case Ease::InOutQuart: return t < 0.5f ? 8.0f * t * t * t * t : 1.0f - 8.0f * u * u * u * u;
-    case Ease::InBack: return (kBack + 1.0f) * t * t * t - kBack * t * t;
-    case Ease::OutBack: return 1.0f - ((kBack + 1.0f) * u * u * u - kBack * u * u);
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1.0f - std::cos(t * kPi * 0.5f);
+    case Ease::OutSine:
+      return std::sin(t * kPi * 0.5f);
+    case Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1.0f) * 0.5f;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return 1.0f - u * u;
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * u * u;
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic:
+      return 1.0f - u * u * u;
+    case Ease::InOutCubic:
+      return t < 0.5f ? 4.0f * t * t * t : 1.0f - 4.0f * u * u * u;
+    case Ease::InQuart:
+      return t * t * t * t;
+    case Ease::OutQuart:
+      return 1.0f - u * u * u * u;
+    case Ease::InOutQuart:
+      return t < 0.5f ? 8.0f * t * t * t * t : 1.0f - 8.0f * u * u * u * u;
+    case Ease::InBack:
+      return (kBack + 1.0f) * t * t * t - kBack * t * t;
+    case Ease::OutBack:
+      return 1.0f - ((kBack + 1.0f) * u * u * u - kBack * u * u);
     case Ease::InOutBack: {
       const float c = kBackInOut;
       if (t < 0.5f) {
@@ -80,19 +89,24 @@ float Evaluate(Ease ease, float t) {
       return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * kElastic) + 1.0f;
     case Ease::InOutElastic: {
       float s = std::sin((20.0f * t - 11.125f) * kElasticInOut);
-      return t < 0.5f ? -std::exp2(20.0f * t - 10.0f) * s * 0.5f
-                      : std::exp2(-20.0f * t + 10.0f) * s * 0.5f + 1.0f;
+      return t < 0.5f ? -std::exp2(20.0f * t - 10.0f) * s * 0.5f : std::exp2(-20.0f * t + 10.0f) * s * 0.5f + 1.0f;
     }
-    case Ease::OutBounce: return OutBounce(t);
-    case Ease::InBounce: return 1.0f - OutBounce(u);
+    case Ease::OutBounce:
+      return OutBounce(t);
+    case Ease::InBounce:
+      return 1.0f - OutBounce(u);
     case Ease::InOutBounce:
       return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) * 0.5f : (1.0f + OutBounce(2.0f * t - 1.0f)) * 0.5f;
-    case Ease::InExpo: return std::exp2(10.0f * t - 10.0f);
-    case Ease::OutExpo: return 1.0f - std::exp2(-10.0f * t);
+    case Ease::InExpo:
+      return std::exp2(10.0f * t - 10.0f);
+    case Ease::OutExpo:
+      return 1.0f - std::exp2(-10.0f * t);
     case Ease::InOutExpo:
       return t < 0.5f ? std::exp2(20.0f * t - 10.0f) * 0.5f : (2.0f - std::exp2(-20.0f * t + 10.0f)) * 0.5f;
-    case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
-    case Ease::OutCirc: return std::sqrt(1.0f - u * u);
+    case Ease::InCirc:
+      return 1.0f - std::sqrt(1.0f - t * t);
+    case Ease::OutCirc:
+      return std::sqrt(1.0f - u * u);
     case Ease::InOutCirc: {
       if (t < 0.5f) {
         float a = 2.0f * t;

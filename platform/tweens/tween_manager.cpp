@@ -65,7 +65,7 @@ struct TweenManager::Record {
   std::uint32_t pass = 0;        // the Update pass it was started in
   bool alive = false;
   bool playing = false;
-  bool started = false;  // start value read
+  bool started = false;   // start value read
   bool cosmetic = false;  // only seen: in-between values skipped while nobody watches
   // A cosmetic tween asleep while nobody watches: not advanced pass by pass; its clock is known
   // to end in pass wakePass (if it wakes by itself), as advancing it pass by pass would have it,
@@ -122,13 +122,24 @@ void ReadStart(R& r, K kind) {
   Transform& t = r.object->transform();
   switch (kind) {
     case Kind::Position:
-    case Kind::Jump: r.from = t.position(); break;
-    case Kind::LocalPosition: r.from = t.localPosition(); break;
-    case Kind::Rotation: r.fromRotation = t.rotation(); break;
-    case Kind::LocalRotation: r.fromRotation = t.localRotation(); break;
+    case Kind::Jump:
+      r.from = t.position();
+      break;
+    case Kind::LocalPosition:
+      r.from = t.localPosition();
+      break;
+    case Kind::Rotation:
+      r.fromRotation = t.rotation();
+      break;
+    case Kind::LocalRotation:
+      r.fromRotation = t.localRotation();
+      break;
     case Kind::LocalScale:
-    case Kind::PunchScale: r.from = t.localScale(); break;
-    default: break;
+    case Kind::PunchScale:
+      r.from = t.localScale();
+      break;
+    default:
+      break;
   }
 }
 
@@ -150,11 +161,21 @@ void Apply(R& r, K kind, float e) {
     return r.axis >= 0 ? current : v;
   };
   switch (kind) {
-    case Kind::Position: t.SetPosition(merge(t.position(), Mix(r.from, r.to, e))); break;
-    case Kind::LocalPosition: t.SetLocalPosition(merge(t.localPosition(), Mix(r.from, r.to, e))); break;
-    case Kind::LocalScale: t.SetLocalScale(merge(t.localScale(), Mix(r.from, r.to, e))); break;
-    case Kind::Rotation: t.SetRotation(Turn(r.fromRotation, r.toRotation, e)); break;
-    case Kind::LocalRotation: t.SetLocalRotation(Turn(r.fromRotation, r.toRotation, e)); break;
+    case Kind::Position:
+      t.SetPosition(merge(t.position(), Mix(r.from, r.to, e)));
+      break;
+    case Kind::LocalPosition:
+      t.SetLocalPosition(merge(t.localPosition(), Mix(r.from, r.to, e)));
+      break;
+    case Kind::LocalScale:
+      t.SetLocalScale(merge(t.localScale(), Mix(r.from, r.to, e)));
+      break;
+    case Kind::Rotation:
+      t.SetRotation(Turn(r.fromRotation, r.toRotation, e));
+      break;
+    case Kind::LocalRotation:
+      t.SetLocalRotation(Turn(r.fromRotation, r.toRotation, e));
+      break;
     case Kind::Jump: {
       Vector3 p = Mix(r.from, r.to, e);
       if (e != 0.0f && e != 1.0f) p.y += r.power * std::fabs(std::sin(kPi * static_cast<float>(r.count) * e));
@@ -169,7 +190,8 @@ void Apply(R& r, K kind, float e) {
       t.SetLocalScale(r.from + r.to * (s * (1.0f - e)));
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -517,9 +539,15 @@ Tween TweenManager::Scale(Transform& t, Vector3 to, float d) { return StartVecto
 Tween TweenManager::Scale(Transform& t, float to, float d) {
   return StartVector(Kind::LocalScale, t, {to, to, to}, -1, d);
 }
-Tween TweenManager::ScaleX(Transform& t, float to, float d) { return StartVector(Kind::LocalScale, t, {to, 0, 0}, 0, d); }
-Tween TweenManager::ScaleY(Transform& t, float to, float d) { return StartVector(Kind::LocalScale, t, {0, to, 0}, 1, d); }
-Tween TweenManager::ScaleZ(Transform& t, float to, float d) { return StartVector(Kind::LocalScale, t, {0, 0, to}, 2, d); }
+Tween TweenManager::ScaleX(Transform& t, float to, float d) {
+  return StartVector(Kind::LocalScale, t, {to, 0, 0}, 0, d);
+}
+Tween TweenManager::ScaleY(Transform& t, float to, float d) {
+  return StartVector(Kind::LocalScale, t, {0, to, 0}, 1, d);
+}
+Tween TweenManager::ScaleZ(Transform& t, float to, float d) {
+  return StartVector(Kind::LocalScale, t, {0, 0, to}, 2, d);
+}
 
 Tween TweenManager::PunchScale(Transform& t, Vector3 punch, float d, int vibrato, float elasticity) {
   Tween h = StartVector(Kind::PunchScale, t, punch, -1, d);
@@ -736,10 +764,18 @@ void TweenManager::ForTarget(const void* key, TargetOp op) {
     // A rewind resets the clock (worked out first), a play of a paused sleeper starts it again.
     if (op == TargetOp::Rewind || (op == TargetOp::Play && r.clockStopped)) Wake(r);
     switch (op) {
-      case TargetOp::Kill: Release(r); break;
-      case TargetOp::Complete: Complete(r); break;
-      case TargetOp::Rewind: Rewind(r); break;
-      case TargetOp::Play: r.playing = true; break;
+      case TargetOp::Kill:
+        Release(r);
+        break;
+      case TargetOp::Complete:
+        Complete(r);
+        break;
+      case TargetOp::Rewind:
+        Rewind(r);
+        break;
+      case TargetOp::Play:
+        r.playing = true;
+        break;
     }
   }
   --iterating_;
@@ -747,7 +783,9 @@ void TweenManager::ForTarget(const void* key, TargetOp op) {
 }
 
 void TweenManager::Kill(Transform& t, bool complete) { Kill(*t.gameObject(), complete); }
-void TweenManager::Kill(GameObject& go, bool complete) { ForTarget(&go, complete ? TargetOp::Complete : TargetOp::Kill); }
+void TweenManager::Kill(GameObject& go, bool complete) {
+  ForTarget(&go, complete ? TargetOp::Complete : TargetOp::Kill);
+}
 void TweenManager::Kill(Graphic& g, bool complete) { ForTarget(&g, complete ? TargetOp::Complete : TargetOp::Kill); }
 void TweenManager::Rewind(Transform& t) { Rewind(*t.gameObject()); }
 void TweenManager::Rewind(GameObject& go) { ForTarget(&go, TargetOp::Rewind); }

@@ -2,10 +2,9 @@
 // routines and saves all run on storage reserved up front.
 #include <gtest/gtest.h>
 
-#include "support/alloc_counter.h"
-
 #include "framework/framework_fixture.h"
 #include "framework/signals/signals.h"
+#include "support/alloc_counter.h"
 
 using namespace Velbrook;
 

@@ -30,7 +30,8 @@ TEST(BootstrapTest, ADuplicateIsReportedAndRemovedAndTheFirstSurvives) {
   for (auto& l : capture.Lines())
     if (l.level == platform::LogLevel::Error) {
       ++errors;
-      EXPECT_EQ(l.text, "Found duplicate Singleton in scene hierarchy. Type of: Bootstrap and GO name: SecondBootstrap!");
+      EXPECT_EQ(l.text,
+                "Found duplicate Singleton in scene hierarchy. Type of: Bootstrap and GO name: SecondBootstrap!");
     }
   EXPECT_EQ(errors, 1);
 }
@@ -53,7 +54,8 @@ TEST(BootstrapTest, StartUpRunsInstallersAscendingThenPreStartStartAndLaunch) {
   s.engine.scene.EndBuild();
   Bootstrap::Instance->GamePreStartEvent.Subscribe([] { Trace().push_back("pre-start"); });
   s.engine.Frame(1.0f / 60);
-  EXPECT_EQ(Trace(), (V{"install early", "install late", "pre-start", "S1.OnGameStart", "S1.OnInit", "S1.OnStateEnter"}));
+  EXPECT_EQ(Trace(),
+            (V{"install early", "install late", "pre-start", "S1.OnGameStart", "S1.OnInit", "S1.OnStateEnter"}));
   ASSERT_NE(Bootstrap::Instance->PlayerData(), nullptr);
   EXPECT_EQ(Bootstrap::Instance->PlayerData()->Money, 25);
 }

@@ -49,8 +49,10 @@ struct Reference {
   }
   void Value(bool b) { out.push_back(b ? 0xF5 : 0xF4); }
   void Value(int i) {
-    if (i >= 0) Head(0, static_cast<uint64_t>(i));
-    else Head(1, ~static_cast<uint64_t>(static_cast<int64_t>(i)));
+    if (i >= 0)
+      Head(0, static_cast<uint64_t>(i));
+    else
+      Head(1, ~static_cast<uint64_t>(static_cast<int64_t>(i)));
   }
   void Value(float f) {
     uint32_t bits;
@@ -128,8 +130,8 @@ struct Lcg {
   }
   int Int() {
     // Every head size, both signs.
-    static const int64_t edges[] = {0, 1, 23, 24, 255, 256, 65535, 65536, 2147483647, -1, -24, -25, -256, -257,
-                                    -65536, -65537, -2147483647 - 1};
+    static const int64_t edges[] = {0,  1,   23,  24,   255,  256,    65535,  65536,          2147483647,
+                                    -1, -24, -25, -256, -257, -65536, -65537, -2147483647 - 1};
     const uint32_t k = Next() % 24;
     if (k < 17) return static_cast<int>(edges[k]);
     return static_cast<int>(Next()) >> (Next() % 31);
@@ -161,16 +163,15 @@ PlayerData Farm(int beds, uint64_t seed) {
   p.completedTutorial = g.Bool();
   p.InitWorkerUpgrades = g.Bool();
   p.WorkersAttackSpeedPercent = g.Int();
-  auto upgrade = [&g] {
-    return std::make_shared<UpgradeData>(UpgradeData{g.Int(), g.Int(), g.Int(), g.Float()});
-  };
+  auto upgrade = [&g] { return std::make_shared<UpgradeData>(UpgradeData{g.Int(), g.Int(), g.Int(), g.Float()}); };
   p.efficentUpgradeData = upgrade();
   p.stackUpgradeData = upgrade();
   if (g.Bool()) p.countUpgradeData = upgrade();
   p.waterWorkerZoneData.emplace();
   for (int i = 0; i < 3; ++i)
-    p.waterWorkerZoneData->push_back(
-        i == 1 ? nullptr : std::make_shared<WaterWorkerZoneData>(WaterWorkerZoneData{g.Int(), g.Int(), g.Int(), g.Int(), g.Int()}));
+    p.waterWorkerZoneData->push_back(i == 1 ? nullptr
+                                            : std::make_shared<WaterWorkerZoneData>(
+                                                  WaterWorkerZoneData{g.Int(), g.Int(), g.Int(), g.Int(), g.Int()}));
   p.InitWaterUpgrades = g.Bool();
   p.cloudSpaceUpgradeData = upgrade();
   p.waterAmountUpgradeData = upgrade();
@@ -275,11 +276,13 @@ TEST(SaveBytesTest, SavesInARowEachGiveTheTextOfAFreshEncoding) {
   } steps[] = {
       {"nothing", [] {}},
       {"one flag", [&] { bed(g.Next()).Harvesting ^= true; }},
-      {"flags far apart", [&] {
+      {"flags far apart",
+       [&] {
          bed(0).IsGrowth ^= true;
          bed(599).Watered ^= true;
        }},
-      {"the first and the last byte", [&] {
+      {"the first and the last byte",
+       [&] {
          p.waterWorkersCount = p.waterWorkersCount == 5 ? 6 : 5;
          p.UncollectedMoney = p.UncollectedMoney == 7 ? 8 : 7;
        }},
@@ -290,7 +293,8 @@ TEST(SaveBytesTest, SavesInARowEachGiveTheTextOfAFreshEncoding) {
       {"a bed gone", [&] { p.GardenBedDatas->pop_back(); }},
       {"a bed added", [&] { p.GardenBedDatas->push_back(std::make_shared<GardenBedData>()); }},
       {"a bed's crop name", [&] { bed(3).PlantData = &Crop(1); }},
-      {"many beds", [&] {
+      {"many beds",
+       [&] {
          for (int i = 0; i < 200; ++i) bed(g.Next()).Cost = g.Int();
        }},
       {"another record altogether", [&] { p = Farm(40, 5); }},

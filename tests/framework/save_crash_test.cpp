@@ -56,7 +56,8 @@ PlayerData Record(int n) {
   int u = 0;
   for (auto* slot : {&p.efficentUpgradeData, &p.stackUpgradeData, &p.countUpgradeData, &p.cloudSpaceUpgradeData,
                      &p.waterAmountUpgradeData, &p.waterGainUpgradeData})
-    *slot = std::make_shared<UpgradeData>(UpgradeData{50 + n + u, 1 + (n + u) % 9, 10, 1.25f + 0.01f * static_cast<float>(u++)});
+    *slot = std::make_shared<UpgradeData>(
+        UpgradeData{50 + n + u, 1 + (n + u) % 9, 10, 1.25f + 0.01f * static_cast<float>(u++)});
   p.GardenBedDatas.emplace();
   for (int i = 0; i < 26; ++i) {
     auto bed = std::make_shared<GardenBedData>();
@@ -74,7 +75,8 @@ PlayerData Record(int n) {
   p.boughtGardens = std::vector<int>{1 + n % 7, 1 + n % 5, 1 + n % 3, 1, 1};
   p.waterWorkerZoneData.emplace();
   for (int z = 0; z < 5; ++z)
-    p.waterWorkerZoneData->push_back(std::make_shared<WaterWorkerZoneData>(WaterWorkerZoneData{n + z, z, n % 2, 3 - z, 4}));
+    p.waterWorkerZoneData->push_back(
+        std::make_shared<WaterWorkerZoneData>(WaterWorkerZoneData{n + z, z, n % 2, 3 - z, 4}));
   return p;
 }
 
@@ -133,8 +135,8 @@ TEST_F(SaveCrashTest, ACrashAtAnyStepOfASaveLeavesTheWholeOldOrTheWholeNewRecord
 
   // The disk before the saves under test, taken as synced.
   Disk before;
-  for (const char* suffix : {"", "-wal", "-journal"}) before.written[std::string(kStoreFile) + suffix] =
-      ReadFile(live / (std::string(kStoreFile) + suffix));
+  for (const char* suffix : {"", "-wal", "-journal"})
+    before.written[std::string(kStoreFile) + suffix] = ReadFile(live / (std::string(kStoreFile) + suffix));
   before.AllSynced();
 
   // Saves one after another until one writes the database file itself (with a write-ahead log,
@@ -171,7 +173,10 @@ TEST_F(SaveCrashTest, ACrashAtAnyStepOfASaveLeavesTheWholeOldOrTheWholeNewRecord
       for (std::size_t i = save.from; i < k; ++i) disk.Apply(vfs.steps[i]);
       for (const CrashKind& kind : kCrashKinds) {
         const std::string text = Reopen(disk, kind);
-        const char* what = text == oldText ? "old" : text == newText ? "new" : text.empty() ? "no record" : "a torn record";
+        const char* what = text == oldText   ? "old"
+                           : text == newText ? "new"
+                           : text.empty()    ? "no record"
+                                             : "a torn record";
         EXPECT_TRUE(text == oldText || text == newText)
             << kind.name << " after step " << (k - save.from) << " of " << (save.to - save.from) << " leaves " << what;
         // A killed game loses nothing that was saved: before the save the old record, after it the new.

@@ -87,7 +87,8 @@ struct DiskCase {
 // progress cannot be saved and one that it is saved again, and the first save that goes through
 // again writes the current record.
 TEST(SaveFailureTest, ADiskThatRefusesWritesKeepsTheLastGoodRecordSaysSoOnceAndTheNextSaveWritesAgain) {
-  for (const DiskCase& c : {DiskCase{"a full disk", SQLITE_FULL}, DiskCase{"a read-only file system", SQLITE_IOERR_WRITE}}) {
+  for (const DiskCase& c :
+       {DiskCase{"a full disk", SQLITE_FULL}, DiskCase{"a read-only file system", SQLITE_IOERR_WRITE}}) {
     SCOPED_TRACE(c.name);
     const std::filesystem::path dir = test_support::MakeTempDir("cloudacre-refusing");
     test_support::RecordingVfs vfs;
@@ -115,7 +116,8 @@ TEST(SaveFailureTest, ADiskThatRefusesWritesKeepsTheLastGoodRecordSaysSoOnceAndT
       EXPECT_EQ(installer.savesFailed(), 5);
       EXPECT_TRUE(installer.saveRefused());
       int says = 0;
-      for (const auto& line : log.Lines()) says += line.text.find("cannot be saved on this device") != std::string::npos;
+      for (const auto& line : log.Lines())
+        says += line.text.find("cannot be saved on this device") != std::string::npos;
       EXPECT_EQ(says, 1) << "said once, not at every refused save";
       EXPECT_LE(log.Count(platform::LogLevel::Error), 2u) << "the store's reason and the game's line, once each";
 

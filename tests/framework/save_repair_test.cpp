@@ -1,10 +1,11 @@
 // SaveRepair on its own: what it changes, what it leaves alone, and its log lines.
+#include "framework/data/save_repair.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 
-#include "framework/data/save_repair.h"
 #include "platform/log/log.h"
 #include "platform/serialization/record_io.h"
 

@@ -85,8 +85,8 @@ TEST(SaveTest, ADamagedSaveIsKeptUnderABackupKeyAndTheGameStartsFresh) {
   deepBytes.push_back(0x00);
   std::string deep;
   platform::Base64Encode(deepBytes.data(), deepBytes.size(), deep);
-  for (const Case& c : {Case{"not base64", "%%%not base64%%%"}, Case{"not a record", notARecord},
-                        Case{"nested too deep", deep}}) {
+  for (const Case& c :
+       {Case{"not base64", "%%%not base64%%%"}, Case{"not a record", notARecord}, Case{"nested too deep", deep}}) {
     SCOPED_TRACE(c.name);
     platform::LogCapture capture;
     FrameworkScene s;

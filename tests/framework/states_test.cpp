@@ -71,8 +71,8 @@ TEST(GameStateTest, BorrowedStatesRunBeforeAndAfterTheirOwnSystems) {
   s.stateInstaller->firstGameState = GameStateID::Game;
   s.Start();
   // OnGameStart reaches every state; the Game state runs the borrowed systems too.
-  V expectedInit{"menu.OnInit", "game.OnInit", "shop.OnInit", "menu.OnStateEnter", "game.OnStateEnter",
-                 "shop.OnStateEnter"};
+  V expectedInit{"menu.OnInit",       "game.OnInit",       "shop.OnInit",
+                 "menu.OnStateEnter", "game.OnStateEnter", "shop.OnStateEnter"};
   V tail(Trace().end() - 6, Trace().end());
   EXPECT_EQ(tail, expectedInit);
 }
@@ -118,10 +118,8 @@ TEST(GameStateTest, ChangeRequestedInsideAnInitRunsCompletelyInsideTheOuterChang
   Bootstrap::Instance->StateExitEvent.Subscribe([&](GameStateID id) { events.push_back("exit"); });
   Trace().clear();
   s.engine.Frame(1.0f / 60);
-  V expected{"A1.OnGameStart", "A2.OnGameStart", "B.OnGameStart",
-             "A1.OnInit",      "A1.OnStateExit", "A2.OnStateExit",
-             "B.OnInit",       "B.OnStateEnter", "A2.OnInit",
-             "A1.OnStateEnter", "A2.OnStateEnter"};
+  V expected{"A1.OnGameStart", "A2.OnGameStart", "B.OnGameStart", "A1.OnInit",       "A1.OnStateExit", "A2.OnStateExit",
+             "B.OnInit",       "B.OnStateEnter", "A2.OnInit",     "A1.OnStateEnter", "A2.OnStateEnter"};
   EXPECT_EQ(Trace(), expected);
   EXPECT_EQ(events, (V{"enter Game current Loading", "enter Loading current Game"}));
   EXPECT_EQ(Bootstrap::Instance->GetCurrentGamestateID(), GameStateID::Game);

@@ -38,7 +38,8 @@ TEST_F(UiTest, AScreenListedForTwoStatesClosesOnExitAndOpensOnEnter) {
   EXPECT_TRUE(panel->activeSelf());
   EXPECT_FALSE(hideMe->activeSelf());
   int closedDuring = -1;
-  Bootstrap::Instance->StateEnterEvent.Subscribe([&](GameStateID) { closedDuring = panel->activeSelf() ? 0 : 1; }, nullptr, -1);
+  Bootstrap::Instance->StateEnterEvent.Subscribe([&](GameStateID) { closedDuring = panel->activeSelf() ? 0 : 1; },
+                                                 nullptr, -1);
   Bootstrap::Instance->ChangeGameState(GameStateID::Shop);
   EXPECT_EQ(closedDuring, 1) << "closed by the exit";
   EXPECT_TRUE(panel->activeSelf()) << "opened again by the enter";
@@ -131,7 +132,8 @@ TEST(CollisionListenerTest, TriggerContactsArriveWithTheOtherObjectsTransform) {
   cloud->AddComponent<platform::BoxCollider>();
   cloud->transform().SetPosition({10, 0, 0});
   std::vector<std::string> log;
-  listener.TriggerEnterEvent.Subscribe([&](platform::Transform* t) { log.push_back("enter " + t->gameObject()->name); });
+  listener.TriggerEnterEvent.Subscribe(
+      [&](platform::Transform* t) { log.push_back("enter " + t->gameObject()->name); });
   listener.TriggetExitEvent.Subscribe([&](platform::Transform* t) { log.push_back("exit " + t->gameObject()->name); });
   engine.Frame(0.02f);
   cloud->transform().SetPosition({0, 0, 0});

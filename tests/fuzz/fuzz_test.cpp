@@ -9,7 +9,6 @@
 // a failure names the case, its seed and a description, so it can be run again alone
 // (CLOUDACRE_FUZZ_ONLY=K runs case K of each kind).
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,13 +23,12 @@
 #include <fstream>
 #include <limits>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "framework/data/save_repair.h"
 #include "garden/garden_bed_component.h"
@@ -161,22 +159,41 @@ std::vector<json*> AllValues(json& root) {
 json NearbyNumber(Gen& g, const json& v) {
   const double d = v.is_number() ? v.get<double>() : 1;
   switch (g.Below(6)) {
-    case 0: return 0;
-    case 1: return -d;
-    case 2: return static_cast<long long>(g.Below(5));
-    case 3: return d * 2;
-    case 4: return d * 0.5;
-    default: return v.is_number_integer() ? json(static_cast<long long>(d) + 1) : json(d + 0.25);
+    case 0:
+      return 0;
+    case 1:
+      return -d;
+    case 2:
+      return static_cast<long long>(g.Below(5));
+    case 3:
+      return d * 2;
+    case 4:
+      return d * 0.5;
+    default:
+      return v.is_number_integer() ? json(static_cast<long long>(d) + 1) : json(d + 0.25);
   }
 }
 
 json HostileNumber(Gen& g, bool forLevel) {
-  static const std::vector<long long> ints = {0,          -1,          1,          2,          65535,
-                                              65536,      1 << 30,     -(1 << 30), 2147483647, -2147483647 - 1,
-                                              2147483646, 4294967296,  -4294967297LL, 100000000, -100000000,
-                                              1000000000, 9223372036854775807LL};
-  static const std::vector<double> reals = {0.5,   -0.5, 1e8,  -1e8,  1e30, -1e30, 1e300, -1e300,
-                                            1e-30, 1e-300, 3.4e38, -3.4e38, 0.0001, 99999.9};
+  static const std::vector<long long> ints = {0,
+                                              -1,
+                                              1,
+                                              2,
+                                              65535,
+                                              65536,
+                                              1 << 30,
+                                              -(1 << 30),
+                                              2147483647,
+                                              -2147483647 - 1,
+                                              2147483646,
+                                              4294967296,
+                                              -4294967297LL,
+                                              100000000,
+                                              -100000000,
+                                              1000000000,
+                                              9223372036854775807LL};
+  static const std::vector<double> reals = {0.5,    -0.5,  1e8,    -1e8,   1e30,    -1e30,  1e300,
+                                            -1e300, 1e-30, 1e-300, 3.4e38, -3.4e38, 0.0001, 99999.9};
   if (!forLevel && g.Chance(10)) {
     const double specials[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                                -std::numeric_limits<double>::infinity()};
@@ -188,7 +205,8 @@ json HostileNumber(Gen& g, bool forLevel) {
 }
 
 json Nest(json inner, std::size_t depth, bool object) {
-  for (std::size_t i = 0; i < depth; ++i) inner = object ? json{{"a", std::move(inner)}} : json::array({std::move(inner)});
+  for (std::size_t i = 0; i < depth; ++i)
+    inner = object ? json{{"a", std::move(inner)}} : json::array({std::move(inner)});
   return inner;
 }
 
@@ -276,16 +294,28 @@ std::string MutateTree(Gen& g, json& root, bool forLevel) {
 }
 
 void MutateBytes(Gen& g, std::vector<std::uint8_t>& b) {
-  static const std::uint8_t heads[] = {0xFF, 0x9F, 0xBF, 0x5F, 0x7F, 0x1B, 0x3B, 0xFB, 0xF9, 0xC6, 0xDB, 0x9B, 0xBB, 0x00};
+  static const std::uint8_t heads[] = {0xFF, 0x9F, 0xBF, 0x5F, 0x7F, 0x1B, 0x3B,
+                                       0xFB, 0xF9, 0xC6, 0xDB, 0x9B, 0xBB, 0x00};
   const std::size_t n = 1 + g.Below(8);
   for (std::size_t i = 0; i < n && !b.empty(); ++i) {
     const std::size_t at = g.Below(b.size());
     switch (g.Below(6)) {
-      case 0: b[at] ^= static_cast<std::uint8_t>(1u << g.Below(8)); break;
-      case 1: b[at] = heads[g.Below(sizeof heads)]; break;
-      case 2: b.insert(b.begin() + static_cast<long>(at), static_cast<std::uint8_t>(g.rng())); break;
-      case 3: b.erase(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(std::min(b.size(), at + 1 + g.Below(16)))); break;
-      case 4: b.resize(at); break;
+      case 0:
+        b[at] ^= static_cast<std::uint8_t>(1u << g.Below(8));
+        break;
+      case 1:
+        b[at] = heads[g.Below(sizeof heads)];
+        break;
+      case 2:
+        b.insert(b.begin() + static_cast<long>(at), static_cast<std::uint8_t>(g.rng()));
+        break;
+      case 3:
+        b.erase(b.begin() + static_cast<long>(at),
+                b.begin() + static_cast<long>(std::min(b.size(), at + 1 + g.Below(16))));
+        break;
+      case 4:
+        b.resize(at);
+        break;
       default: {  // a run of container heads: deep nesting in raw bytes
         const std::size_t run = g.Chance(70) ? 10 + g.Below(100) : 50000 + g.Below(150000);
         b.insert(b.begin() + static_cast<long>(at), run, g.Chance(50) ? 0x81 : 0x9F);
@@ -322,11 +352,21 @@ void MutateText(Gen& g, std::string& s) {
         s.insert(at, open);
         break;
       }
-      case 0: s[at] = chars[g.Below(sizeof chars - 1)]; break;
-      case 1: s.insert(at, 1, chars[g.Below(sizeof chars - 1)]); break;
-      case 2: s.erase(at, 1 + g.Below(12)); break;
-      case 3: s.resize(at); break;
-      default: s.insert(at, g.Chance(50) ? "1e400" : "-99999999999999999999"); break;
+      case 0:
+        s[at] = chars[g.Below(sizeof chars - 1)];
+        break;
+      case 1:
+        s.insert(at, 1, chars[g.Below(sizeof chars - 1)]);
+        break;
+      case 2:
+        s.erase(at, 1 + g.Below(12));
+        break;
+      case 3:
+        s.resize(at);
+        break;
+      default:
+        s.insert(at, g.Chance(50) ? "1e400" : "-99999999999999999999");
+        break;
     }
   }
 }
@@ -424,7 +464,8 @@ TEST(FuzzTest, GeneratedSavesLoadPlayableOrAreKeptAside) {
       platform::MemoryPreferences scratch;
       platform::Preferences::SetCurrent(&scratch);
       scratch.SetString("saveKey", text);
-      readable = Velbrook::SaveExtension::TryLoad("saveKey", probe, nullptr) == Velbrook::SaveExtension::LoadStatus::Loaded;
+      readable =
+          Velbrook::SaveExtension::TryLoad("saveKey", probe, nullptr) == Velbrook::SaveExtension::LoadStatus::Loaded;
       platform::Preferences::SetCurrent(nullptr);
     }
     watchdog.Begin(label);
@@ -437,7 +478,8 @@ TEST(FuzzTest, GeneratedSavesLoadPlayableOrAreKeptAside) {
         if (readable) {
           ASSERT_FALSE(run.prefs.HasKey("saveKey.damaged")) << "a readable record was set aside";
           bool repaired = false;
-          for (const auto& line : log.Lines()) repaired |= line.text.find("saved game was repaired") != std::string::npos;
+          for (const auto& line : log.Lines())
+            repaired |= line.text.find("saved game was repaired") != std::string::npos;
           ++(repaired ? t.repaired : t.loaded);
         } else {
           ASSERT_EQ(run.prefs.GetString("saveKey.damaged"), text) << "a damaged record was not kept";
@@ -459,9 +501,10 @@ TEST(FuzzTest, GeneratedSavesLoadPlayableOrAreKeptAside) {
     ++t.cases;
   }
   const double total = std::chrono::duration<double>(Clock::now() - started).count();
-  std::printf("fuzz saves: %d cases in %.1f s (%d damaged and kept aside, %d repaired, %d loaded as they were); "
-              "slowest %.3f s: %s; peak memory %ld MiB\n",
-              t.cases, total, t.damaged, t.repaired, t.loaded, t.slowest, t.slowestWhat.c_str(), ResidentKiB() >> 10);
+  std::printf(
+      "fuzz saves: %d cases in %.1f s (%d damaged and kept aside, %d repaired, %d loaded as they were); "
+      "slowest %.3f s: %s; peak memory %ld MiB\n",
+      t.cases, total, t.damaged, t.repaired, t.loaded, t.slowest, t.slowestWhat.c_str(), ResidentKiB() >> 10);
   if (kOnly < 0) {
     EXPECT_GT(t.damaged, kCases / 20) << "the generator makes unreadable records too";
     EXPECT_GT(t.repaired, kCases / 20) << "the generator makes readable records that need repair";
@@ -558,9 +601,10 @@ TEST(FuzzTest, GeneratedLevelsPlayOrAreRefusedWithTheFileThePlaceAndWhatWasExpec
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   const double total = std::chrono::duration<double>(Clock::now() - started).count();
-  std::printf("fuzz levels: %d cases in %.1f s (%d refused, %d built and played; %d through the program); "
-              "slowest %.3f s: %s\n",
-              t.cases, total, t.refusedLevels, t.playedLevels, throughProgram, t.slowest, t.slowestWhat.c_str());
+  std::printf(
+      "fuzz levels: %d cases in %.1f s (%d refused, %d built and played; %d through the program); "
+      "slowest %.3f s: %s\n",
+      t.cases, total, t.refusedLevels, t.playedLevels, throughProgram, t.slowest, t.slowestWhat.c_str());
   if (kOnly < 0) {
     EXPECT_GT(t.refusedLevels, kCases / 10);
     EXPECT_GT(t.playedLevels, kCases / 10);

@@ -145,7 +145,9 @@ class Launch {
 
   Velbrook::PlayerData& player() const { return *bootstrap->PlayerData(); }
   Velbrook::GameData& game() const { return *bootstrap->GameData(); }
-  static const std::string& Picture(platform::Button* b) { return b->gameObject()->GetComponent<platform::Image>()->sprite; }
+  static const std::string& Picture(platform::Button* b) {
+    return b->gameObject()->GetComponent<platform::Image>()->sprite;
+  }
 
  private:
   platform::Button* MakeSwitch(const char* name, const char* sprite) {

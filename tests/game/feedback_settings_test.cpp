@@ -142,10 +142,14 @@ struct LinkCase {
 };
 
 TEST(OpenURLButtonComponentTest, APressOpensItsWebLinkAndNothingElse) {
-  const LinkCase cases[] = {{"https://example.org/privacy", true}, {"http://example.org", true},
-                            {"file:///etc/passwd", false},        {"--help", false},
-                            {"javascript:alert(1)", false},       {"https://", false},
-                            {"https://a b", false},               {"", false}};
+  const LinkCase cases[] = {{"https://example.org/privacy", true},
+                            {"http://example.org", true},
+                            {"file:///etc/passwd", false},
+                            {"--help", false},
+                            {"javascript:alert(1)", false},
+                            {"https://", false},
+                            {"https://a b", false},
+                            {"", false}};
   for (const LinkCase& c : cases) {
     SCOPED_TRACE(c.url);
     platform::RecordingWebLinks links;

@@ -143,13 +143,17 @@ struct MomentCase {
 TEST(SoundSystemTest, EachMomentOfTheGamePlaysItsEffectOnce) {
   const MomentCase cases[] = {
       {"a coin paid", SoundCue::CoinPaid,
-       [](SoundGame&) { platform::Signals::Get<CoinTransitionSignal>().Dispatch({1, 0, 2}); }},
-      {"a bed bought", SoundCue::BedBought, [](SoundGame&) { platform::Signals::Get<BoughtGardenSignal>().Dispatch(); }},
+       [](SoundGame&) {
+         platform::Signals::Get<CoinTransitionSignal>().Dispatch({1, 0, 2});
+       }},
+      {"a bed bought", SoundCue::BedBought,
+       [](SoundGame&) { platform::Signals::Get<BoughtGardenSignal>().Dispatch(); }},
       {"a crop ready", SoundCue::CropReady,
        [](SoundGame& s) { platform::Signals::Get<CultureGrownSignal>().Dispatch(s.nearBed); }},
       {"a scythe hit", SoundCue::ScytheHit,
        [](SoundGame& s) { platform::Signals::Get<CultureHitSignal>().Dispatch(s.nearBed); }},
-      {"a sale at the barn", SoundCue::Sale, [](SoundGame&) { platform::Signals::Get<SpawnMoneySignal>().Dispatch(40); }},
+      {"a sale at the barn", SoundCue::Sale,
+       [](SoundGame&) { platform::Signals::Get<SpawnMoneySignal>().Dispatch(40); }},
       {"money collected", SoundCue::MoneyCollected,
        [](SoundGame&) { platform::Signals::Get<GetMoneySignal>().Dispatch(40); }},
       {"an upgrade", SoundCue::Upgrade, [](SoundGame&) { platform::Signals::Get<VibrationSignal>().Dispatch(); }},

@@ -167,7 +167,8 @@ TEST(GardenBuyTest, ABedWithNothingLeftToPayIsHandedOverWhenTheRingIsFull) {
     const char* name;
     int cost, spent;
   };
-  for (Case c : {Case{"free bed", 0, 0}, Case{"paid in full", 20, 20}, Case{"price fell below what was paid", 20, 25}}) {
+  for (Case c :
+       {Case{"free bed", 0, 0}, Case{"paid in full", 20, 20}, Case{"price fell below what was paid", 20, 25}}) {
     SCOPED_TRACE(c.name);
     Device device;
     GardenLevel level(device, {{.beds = 2, .cost = c.cost}}, {.money = 5});

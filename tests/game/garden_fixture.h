@@ -65,8 +65,8 @@ struct FieldSpec {
 struct LevelOptions {
   float costFactor = 1.5f;
   float timeToBuy = 2;
-  int money = 1000;          // put into a fresh player record before the systems see it
-  float cloudWater = 100;    // also the cloud's capacity
+  int money = 1000;        // put into a fresh player record before the systems see it
+  float cloudWater = 100;  // also the cloud's capacity
   std::uint64_t seed = 7;
 };
 

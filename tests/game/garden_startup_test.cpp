@@ -197,7 +197,11 @@ TEST(GardenStartupTest, ALaterLaunchSavesWhatTheLiveBedHoldsWithoutWritingItBack
       {"a payment", [](GardenBedData& r) { r.CurrentSpendMoney = 17; },
        [](const GardenBedData& r) { return r.CurrentSpendMoney == 17 && !r.IsBought; }},
       {"a purchase", [](GardenBedData& r) { r.IsBought = true; }, [](const GardenBedData& r) { return r.IsBought; }},
-      {"a watering under way", [](GardenBedData& r) { r.IsBought = true; r.WaterTime = 0.5f; },
+      {"a watering under way",
+       [](GardenBedData& r) {
+         r.IsBought = true;
+         r.WaterTime = 0.5f;
+       },
        [](const GardenBedData& r) { return r.IsBought && r.WaterTime == 0.5f && !r.Watered; }},
       {"a grown crop", [](GardenBedData& r) { r.IsBought = r.Watered = r.IsGrowth = true; },
        [](const GardenBedData& r) { return r.IsBought && r.Watered && r.IsGrowth; }},

@@ -261,7 +261,8 @@ TEST(GardenWateringTest, RunningDryEndsTheWateringButKeepsTheSlotProgressAndSave
 
 TEST(GardenWateringTest, AnEleventhBedIsNeitherWateredNorCounted) {
   Device device;
-  GardenLevel level(device, {{.beds = 4, .timeToWater = 30}, {.beds = 4, .timeToWater = 30}, {.beds = 4, .timeToWater = 30}});
+  GardenLevel level(device,
+                    {{.beds = 4, .timeToWater = 30}, {.beds = 4, .timeToWater = 30}, {.beds = 4, .timeToWater = 30}});
   level.Start();
   for (auto* bed : level.beds) MakeBought(level, bed);
   for (int i = 0; i < 11; ++i) platform::Signals::Get<WateringSignal>().Dispatch(level.beds[i]);

@@ -32,7 +32,7 @@ TEST(HarvestClaimTest, ABladeSweepingThroughANeighbourNeitherCutsItNorTakesItsCl
   GardenBedComponent* b = farm.level.beds[1];
   farm.Grow(a);
   farm.Grow(b);
-  WorkerComponent* first = StandingWorker(farm, {0, 0, -3});   // nearest to a
+  WorkerComponent* first = StandingWorker(farm, {0, 0, -3});      // nearest to a
   WorkerComponent* second = StandingWorker(farm, {2.4f, 0, -3});  // nearest to b
   ASSERT_EQ(first->claimedGardenBed.Get(), a);
   ASSERT_EQ(second->claimedGardenBed.Get(), b);

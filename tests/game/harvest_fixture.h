@@ -110,11 +110,10 @@ class HarvestFarm {
 
   platform::Subscriptions& subscriptions() { return listeners_; }
 
-  explicit HarvestFarm(FarmOptions o = {})
-      : device(o.tutorialDone), level(device, o.fields, o.level) {
+  explicit HarvestFarm(FarmOptions o = {}) : device(o.tutorialDone), level(device, o.fields, o.level) {
     // Harvestable beds send the idle listed workers to look again, as the hiring system does.
-    platform::Signals::Get<HarvestableBedsSignal>().Subscribe(
-        [this] { WorkerComponent::RetargetIdle(game().Workers); }, this);
+    platform::Signals::Get<HarvestableBedsSignal>().Subscribe([this] { WorkerComponent::RetargetIdle(game().Workers); },
+                                                              this);
     level.crop.cost = o.cropCost;
     level.crop.blockPrefab = {"CropBlock", [](platform::GameObject& go) { go.AddComponent<PlantBlock>(); }};
     sellPoint = level.engine.scene.CreateObject("SellPoint");
@@ -133,8 +132,7 @@ class HarvestFarm {
 
   // Hires a worker the way the hiring system does; it starts in the next frame.
   WorkerComponent* Hire(Vector3 at, int capacity = 1, int percent = 100, WorkerLook look = {}) {
-    platform::GameObject* go =
-        scene().Instantiate(WorkerTemplate(look), at, platform::Quaternion::Euler(0, -180, 0));
+    platform::GameObject* go = scene().Instantiate(WorkerTemplate(look), at, platform::Quaternion::Euler(0, -180, 0));
     auto* w = go->GetComponent<WorkerComponent>();
     w->IncreaseAttackSpeed(percent);
     w->SetMaxStack(capacity);

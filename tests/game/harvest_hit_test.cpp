@@ -140,9 +140,9 @@ TEST(HarvestHitTest, ACropPlantedWhileTheHarvestedPlantsSinkIsKept) {
 }
 
 struct Flight {
-  float distance;  // from the block to the backpack
-  float degrees;   // turn between the block and the backpack, about the vertical axis
-  float packSpeed; // the backpack moves away along +x at this speed
+  float distance;   // from the block to the backpack
+  float degrees;    // turn between the block and the backpack, about the vertical axis
+  float packSpeed;  // the backpack moves away along +x at this speed
 };
 
 TEST(HarvestHitTest, ABlockChasesItsBackpackAndLandsWhenPositionAndRotationMatch) {
@@ -152,9 +152,8 @@ TEST(HarvestHitTest, ABlockChasesItsBackpackAndLandsWhenPositionAndRotationMatch
     packGo->transform().SetPosition({50, 1, 0});
     packGo->transform().SetRotation(platform::Quaternion::Euler(0, f.degrees, 0));
     auto* pack = &packGo->AddComponent<WorkerBackpack>();
-    platform::GameObject* blockGo = farm.scene().Instantiate(farm.level.crop.blockPrefab,
-                                                             Vector3{50 - f.distance, 1, 0},
-                                                             platform::Quaternion::Identity());
+    platform::GameObject* blockGo = farm.scene().Instantiate(
+        farm.level.crop.blockPrefab, Vector3{50 - f.distance, 1, 0}, platform::Quaternion::Identity());
     auto* block = blockGo->GetComponent<PlantBlock>();
     block->backpack = pack;
     farm.Frames(1);  // both start; the block makes its first step

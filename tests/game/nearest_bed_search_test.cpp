@@ -37,10 +37,18 @@ Farm MakeFarm(Lcg& g, int beds, int shape) {
   for (int i = 0; i < beds; ++i) {
     Vector3 p;
     switch (shape) {
-      case 0: p = {static_cast<float>(i % columns) * 3, 0, static_cast<float>(i / columns) * 3}; break;
-      case 1: p = {g.Range(-60, 60), g.Range(-0.5f, 0.5f), g.Range(-60, 60)}; break;
-      case 2: p = {static_cast<float>(g.Next() % 3), 0, static_cast<float>(g.Next() % 3)}; break;
-      default: p = {g.Range(-400, 400), 0, g.Range(-400, 400)}; break;
+      case 0:
+        p = {static_cast<float>(i % columns) * 3, 0, static_cast<float>(i / columns) * 3};
+        break;
+      case 1:
+        p = {g.Range(-60, 60), g.Range(-0.5f, 0.5f), g.Range(-60, 60)};
+        break;
+      case 2:
+        p = {static_cast<float>(g.Next() % 3), 0, static_cast<float>(g.Next() % 3)};
+        break;
+      default:
+        p = {g.Range(-400, 400), 0, g.Range(-400, 400)};
+        break;
     }
     f.at.push_back(p);
     f.exists.push_back(g.Next() % 23 != 0);
@@ -62,10 +70,14 @@ Vector3 WorkerAt(Lcg& g, const Farm& f) {
         return (a + b) * 0.5f;
       }
       [[fallthrough]];
-    case 2: return {g.Range(-500, 500), 0, g.Range(-500, 500)};
-    case 3: return {100 + g.Range(-3, 3), 100, 100 + g.Range(-3, 3)};
-    case 4: return {static_cast<float>(g.Next() % 40) * 1.5f, 0, static_cast<float>(g.Next() % 40) * 1.5f};
-    default: return {g.Range(-70, 70), g.Range(-1, 1), g.Range(-70, 70)};
+    case 2:
+      return {g.Range(-500, 500), 0, g.Range(-500, 500)};
+    case 3:
+      return {100 + g.Range(-3, 3), 100, 100 + g.Range(-3, 3)};
+    case 4:
+      return {static_cast<float>(g.Next() % 40) * 1.5f, 0, static_cast<float>(g.Next() % 40) * 1.5f};
+    default:
+      return {g.Range(-70, 70), g.Range(-1, 1), g.Range(-70, 70)};
   }
 }
 
@@ -118,7 +130,8 @@ TEST(NearestBedSearchTest, TiesGoToTheEarlierBedAndTheFixedPointMustBeBeatenStri
   f.candidate.assign(5, true);
   NearestBedSearch search;
   auto truth = [&f](int i) { return f.exists[i] && f.candidate[i]; };
-  search.Build(5, [](int) { return true; }, [&f](int i) { return f.at[i]; }, truth);
+  search.Build(
+      5, [](int) { return true; }, [&f](int i) { return f.at[i]; }, truth);
   EXPECT_EQ(search.Nearest({0, 0, 0}, truth), 0);
   f.candidate[0] = false;
   search.Mark(0, false);
@@ -133,7 +146,8 @@ TEST(NearestBedSearchTest, TiesGoToTheEarlierBedAndTheFixedPointMustBeBeatenStri
   EXPECT_EQ(Scan(f, {100, 100, 100}), NearestBedSearch::kNone);
   EXPECT_EQ(search.Nearest({99, 98, 97}, truth), NearestBedSearch::kNone) << "from anywhere: it is exactly as near";
   f.at[3] = {100, 100, 99.5f};  // a bed just off it is nearer from this side
-  search.Build(5, [](int) { return true; }, [&f](int i) { return f.at[i]; }, truth);
+  search.Build(
+      5, [](int) { return true; }, [&f](int i) { return f.at[i]; }, truth);
   f.candidate[3] = true;
   search.Mark(3, true);
   EXPECT_EQ(search.Nearest({99, 98, 97}, truth), 3);
@@ -144,7 +158,8 @@ TEST(NearestBedSearchTest, TiesGoToTheEarlierBedAndTheFixedPointMustBeBeatenStri
 // The game's bed list: the grown beds nobody claimed, found through the holder's search, kept up
 // to date by growth, claims and harvests while workers harvest a small farm.
 TEST(NearestBedSearchTest, TheGameFindsTheBedTheScanFindsWhileWorkersHarvest) {
-  harvest_test::HarvestFarm farm({.fields = {{.beds = 12, .growthTime = 1, .hits = 2}, {.beds = 9, .growthTime = 2, .hits = 1}}});
+  harvest_test::HarvestFarm farm(
+      {.fields = {{.beds = 12, .growthTime = 1, .hits = 2}, {.beds = 9, .growthTime = 2, .hits = 1}}});
   auto& beds = farm.game().GardenBedComponents;
   for (GardenBedComponent* bed : beds) farm.Grow(bed);
   for (int i = 0; i < 4; ++i) farm.Hire({static_cast<float>(i) * 4 - 6, 0, -4}, 2);

@@ -2,6 +2,8 @@
 // caption, growing in 0.5 s, the bob from the first place on; flattened in 0.2 s with the x scale
 // kept; the next place 0.55 s after the next Appear(); a completion while it still grows; the end
 // of the tutorial stored and every place hidden; no place left.
+#include "tutorial/tutorial_arrow.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "platform/scene/game_object.h"
 #include "platform/storage/memory_preferences.h"
 #include "tutorial/engine/tutorial_system.h"
-#include "tutorial/tutorial_arrow.h"
 #include "tutorial/tutorial_text.h"
 
 namespace {
@@ -69,7 +70,8 @@ struct ArrowScene {
   Vector3 Scale() const { return arrow->transform().localScale(); }
   float CaptionScale() const { return caption->transform().localScale().x; }
   bool OnPlace(int i) const {
-    return arrow->gameObject()->parent() == places[static_cast<std::size_t>(i)] && places[static_cast<std::size_t>(i)]->activeSelf();
+    return arrow->gameObject()->parent() == places[static_cast<std::size_t>(i)] &&
+           places[static_cast<std::size_t>(i)]->activeSelf();
   }
 };
 

@@ -38,7 +38,10 @@ TEST(TutorialTestStepsTest, EachCompletesWhileItsButtonOrKeyIsHeldAndStepNever) 
     std::function<void(bool)> hold;
   };
   const Hold holds[] = {
-      {"TestStep1", [&](bool on) { on ? input.PointerDown({100, 100}) : input.PointerUp({100, 100}); }},
+      {"TestStep1",
+       [&](bool on) {
+         on ? input.PointerDown({100, 100}) : input.PointerUp({100, 100});
+       }},
       {"TestStep2", [&](bool on) { input.SetSecondaryButton(on); }},
       {"TestStep3", [&](bool on) { input.SetKey(platform::Key::Space, on); }},
   };

@@ -26,18 +26,23 @@ constexpr UpgradeData kMaxed{50, 3, 3, 1.5f};
 
 TEST(UpgradeMaxTest, AMaxedUpgradeIsNeverPressableAndTakesNoMoney) {
   const MaxCase cases[] = {
-      {"count", [](EconomyOptions& o) { o.count = kMaxed; }, [](const EconomyScene& s) -> const Row& { return s.countRow; },
+      {"count", [](EconomyOptions& o) { o.count = kMaxed; },
+       [](const EconomyScene& s) -> const Row& { return s.countRow; },
        [](EconomyScene& s) { return static_cast<float>(s.Workers().size()); }, true},
       {"efficiency", [](EconomyOptions& o) { o.efficiency = kMaxed; },
        [](const EconomyScene& s) -> const Row& { return s.efficiencyRow; },
        [](EconomyScene& s) { return static_cast<float>(s.workers->efficentUpgrade.attackSpeedPercent); }, true},
-      {"capacity", [](EconomyOptions& o) { o.stack = kMaxed; }, [](const EconomyScene& s) -> const Row& { return s.stackRow; },
+      {"capacity", [](EconomyOptions& o) { o.stack = kMaxed; },
+       [](const EconomyScene& s) -> const Row& { return s.stackRow; },
        [](EconomyScene& s) { return static_cast<float>(s.workers->stackUpgrade.maxStack); }, true},
-      {"cloud", [](EconomyOptions& o) { o.cloud = kMaxed; }, [](const EconomyScene& s) -> const Row& { return s.cloudRow; },
+      {"cloud", [](EconomyOptions& o) { o.cloud = kMaxed; },
+       [](const EconomyScene& s) -> const Row& { return s.cloudRow; },
        [](EconomyScene& s) { return s.Cloud()->WaterCapacityAmount; }, false},
-      {"refill", [](EconomyOptions& o) { o.gain = kMaxed; }, [](const EconomyScene& s) -> const Row& { return s.gainRow; },
+      {"refill", [](EconomyOptions& o) { o.gain = kMaxed; },
+       [](const EconomyScene& s) -> const Row& { return s.gainRow; },
        [](EconomyScene& s) { return s.Flask()->amountInOneRefill; }, false},
-      {"flask", [](EconomyOptions& o) { o.amount = kMaxed; }, [](const EconomyScene& s) -> const Row& { return s.amountRow; },
+      {"flask", [](EconomyOptions& o) { o.amount = kMaxed; },
+       [](const EconomyScene& s) -> const Row& { return s.amountRow; },
        [](EconomyScene& s) { return s.Flask()->maximumCapacity; }, false},
   };
   for (const MaxCase& c : cases) {

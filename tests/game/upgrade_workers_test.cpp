@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <memory>
 
 #include "game/economy_fixture.h"

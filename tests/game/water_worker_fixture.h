@@ -28,10 +28,10 @@ using garden_test::kFrame;
 using platform::Vector3;
 
 struct WorkerLook {
-  int beds = 3;              // maxGardensToWater
+  int beds = 3;  // maxGardensToWater
   float reloadTime = 3;
-  float speed = 6;           // moveSpeedDef
-  int bedsPerLevel = 1;      // maxGardensGainPerLevel
+  float speed = 6;       // moveSpeedDef
+  int bedsPerLevel = 1;  // maxGardensGainPerLevel
   float reloadDecrease = 0.5f;
 };
 
@@ -103,10 +103,12 @@ struct ZoneSignals {
   Vector3 lastCoin{};
   ZoneSignals() {
     platform::Signals::Get<VibrationSignal>().Subscribe([this] { ++vibrations; }, this);
-    platform::Signals::Get<CoinTransitionSignal>().Subscribe([this](Vector3 p) {
-      ++coins;
-      lastCoin = p;
-    }, this);
+    platform::Signals::Get<CoinTransitionSignal>().Subscribe(
+        [this](Vector3 p) {
+          ++coins;
+          lastCoin = p;
+        },
+        this);
     platform::Signals::Get<SpendMoneySignal>().Subscribe([this](int) { ++spends; }, this);
   }
   ~ZoneSignals() {
@@ -126,7 +128,8 @@ class WaterFarm {
   std::vector<Zone> zones;
   MoneySystem* money = nullptr;
 
-  explicit WaterFarm(garden_test::Device& device, FarmOptions o = {}) : device_(device), level(device, o.fields, o.level) {
+  explicit WaterFarm(garden_test::Device& device, FarmOptions o = {})
+      : device_(device), level(device, o.fields, o.level) {
     platform::Scene& sc = level.engine.scene;
     if (o.withMoneySystem) {
       // The money system: its label pool hangs under a money icon.

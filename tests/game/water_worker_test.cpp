@@ -52,14 +52,17 @@ TEST(WaterWorkerTest, LevelValuesAndTheOneSecondRefillFloor) {
     float reload;
   };
   const Case cases[] = {
-      {3, 0.5f, 0, 3},    {3, 0.5f, 3, 1.5f},  {3, 0.5f, 4, 1},  // 3 - 2 = 1: exactly one second
-      {3, 0.5f, 5, 1},                                          // 3 - 2.5 = 0.5 is raised to 1
-      {0.5f, 0, 0, 1},                                          // never below a second, even at level 0
+      {3, 0.5f, 0, 3},     {3, 0.5f, 3, 1.5f}, {3, 0.5f, 4, 1},  // 3 - 2 = 1: exactly one second
+      {3, 0.5f, 5, 1},                                           // 3 - 2.5 = 0.5 is raised to 1
+      {0.5f, 0, 0, 1},                                           // never below a second, even at level 0
       {8, 0.75f, 2, 6.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.reloadTime << " - " << c.level << " x " << c.decrease);
-    Farm f(0, 0, {.look = {.beds = 3, .reloadTime = c.reloadTime, .speed = 2.5f, .bedsPerLevel = 2, .reloadDecrease = c.decrease}});
+    Farm f(
+        0, 0,
+        {.look = {
+             .beds = 3, .reloadTime = c.reloadTime, .speed = 2.5f, .bedsPerLevel = 2, .reloadDecrease = c.decrease}});
     ASSERT_NE(f.worker, nullptr);
     const int plays = static_cast<int>(f.worker->upgradePs->playCount());
     f.worker->ApplyLevel(c.level);
@@ -118,10 +121,8 @@ TEST(WaterWorkerTest, AGrowingWateredOrUnboughtBedIsNeverClaimed) {
     bool claimed;
   };
   const Case cases[] = {
-      {"not bought", false, false, false, false},
-      {"watered, growing", true, true, false, false},
-      {"grown", true, true, true, false},
-      {"grown (saved without Watered)", true, false, true, false},
+      {"not bought", false, false, false, false},   {"watered, growing", true, true, false, false},
+      {"grown", true, true, true, false},           {"grown (saved without Watered)", true, false, true, false},
       {"bought and dry", true, false, false, true},
   };
   for (const Case& c : cases) {
@@ -206,7 +207,8 @@ TEST(WaterWorkerTest, ABedTheCloudFinishesWhileTheWorkerWalksThereIsReleasedAndC
   EXPECT_EQ(f.worker->targetGardenBed, nullptr);
   EXPECT_FALSE(bed->waterWorkerRunning);
   // Home, with nothing watered since the last refill: it stands there and does not refill.
-  f.farm.FramesUntil([&] { return water_test::FlatDistance(f.worker->transform().position(), f.farm.zones[0].at()) < 1.0f; });
+  f.farm.FramesUntil(
+      [&] { return water_test::FlatDistance(f.worker->transform().position(), f.farm.zones[0].at()) < 1.0f; });
   bool refilled = false;
   for (int i = 0; i < 6 * 60; ++i) {
     f.farm.Frames(1);
@@ -233,8 +235,9 @@ struct Refill {
 TEST(WaterWorkerTest, AfterItsBedsPerRefillTheWorkerGoesHomeRefillsForItsRefillTimeAndOnlyThenTakesTheNextBed) {
   for (const Refill& c : {Refill{"level 0", 0, 3.0f}, Refill{"level 5: never under a second", 5, 1.0f}}) {
     SCOPED_TRACE(c.name);
-    Farm f(c.level, 5, {.fields = {{.beds = 5, .timeToWater = 0.25f, .growthTime = 60}},
-                        .look = {.beds = 2, .reloadTime = 3, .speed = 8, .bedsPerLevel = 0, .reloadDecrease = 0.5f}});
+    Farm f(c.level, 5,
+           {.fields = {{.beds = 5, .timeToWater = 0.25f, .growthTime = 60}},
+            .look = {.beds = 2, .reloadTime = 3, .speed = 8, .bedsPerLevel = 0, .reloadDecrease = 0.5f}});
     WaterWorkerComponent* w = f.worker;
     int watered = 0;
     while (w->completedWaterings < 2 && watered++ < 60 * 60) f.farm.Frames(1);
@@ -281,9 +284,10 @@ TEST(WaterWorkerTest, TwoWorkersNeverClaimOneBedAndAClaimedBedIsAlwaysBoughtAndD
   for (const TwoZones& c : {TwoZones{"zones 20 apart", {-4, 0, -4}, {16, 0, -4}},
                             TwoZones{"zones side by side, nearest the same bed", {-4, 0, -4}, {-4, 0, -3}}}) {
     SCOPED_TRACE(c.name);
-    Farm f(0, 6, {.fields = {{.beds = 6, .timeToWater = 0.5f, .growthTime = 1, .spacing = 2.4f}},
-                  .zones = {{.at = c.first}, {.at = c.second}},
-                  .look = {.beds = 3, .reloadTime = 1, .speed = 3}});
+    Farm f(0, 6,
+           {.fields = {{.beds = 6, .timeToWater = 0.5f, .growthTime = 1, .spacing = 2.4f}},
+            .zones = {{.at = c.first}, {.at = c.second}},
+            .look = {.beds = 3, .reloadTime = 1, .speed = 3}});
     ASSERT_EQ(f.farm.Workers().size(), 2u);
     int shared = 0, badClaims = 0, watered = 0;
     for (int frame = 0; frame < 90 * 60; ++frame) {
@@ -297,7 +301,7 @@ TEST(WaterWorkerTest, TwoWorkersNeverClaimOneBedAndAClaimedBedIsAlwaysBoughtAndD
       }
       for (GardenBedComponent* b : f.farm.level.beds) {
         if (b->waterWorkerRunning && !claimed.count(b)) ++badClaims;  // a flag nobody holds
-        if (b->GardenBedData->IsGrowth) f.Harvest(b);                  // harvested at once
+        if (b->GardenBedData->IsGrowth) f.Harvest(b);                 // harvested at once
       }
     }
     for (WaterWorkerComponent* w : f.farm.Workers()) watered += w->completedWaterings;

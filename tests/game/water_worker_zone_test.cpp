@@ -50,7 +50,8 @@ int BuyInZone(WaterFarm& farm, const Zone& z, int limit = 3000) {
   const int level = z.data().workerLevel, bought = z.data().bought;
   farm.CloudInto(z);
   farm.FramesUntil([&] { return z.ring->fillAmount() >= 1; }, 200);
-  const int frames = farm.FramesUntil([&] { return z.data().workerLevel != level || z.data().bought != bought; }, limit);
+  const int frames =
+      farm.FramesUntil([&] { return z.data().workerLevel != level || z.data().bought != bought; }, limit);
   farm.CloudAway();
   return frames;
 }
@@ -59,8 +60,9 @@ TEST(WaterWorkerZoneTest, UpgradePricesAreTheWorkersPriceTimesOnePointEightPerLe
   struct Case {
     int cost, level, price;
   };
-  const Case cases[] = {{100, 0, 180}, {100, 1, 324}, {100, 2, 583}, {100, 3, 1049}, {100, 4, 1889}, {100, 5, 3401},
-                        {7, 3, 73},    {333, 9, 118896}, {100000000, 40, 2147483647}};
+  const Case cases[] = {{100, 0, 180},  {100, 1, 324},    {100, 2, 583},
+                        {100, 3, 1049}, {100, 4, 1889},   {100, 5, 3401},
+                        {7, 3, 73},     {333, 9, 118896}, {100000000, 40, 2147483647}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.cost << " at level " << c.level);
     Device device;
@@ -207,7 +209,8 @@ TEST(WaterWorkerZoneTest, EveryPriceIsBoughtWithTheMoneyLeftExact) {
       farm.Start();
       const Zone& z = farm.zones[0];
       farm.level.cloud->transform().SetPosition(z.at() + Vector3{0, 1, 0});
-      for (int i = 0; i < static_cast<int>((3.0f + 0.005f * static_cast<float>(price)) / dt) && z.data().bought == 0; ++i)
+      for (int i = 0; i < static_cast<int>((3.0f + 0.005f * static_cast<float>(price)) / dt) && z.data().bought == 0;
+           ++i)
         farm.level.engine.Frame(dt);
       if (z.data().bought != 1 || farm.player().Money != 3 || z.data().currentMoney != 0) {
         if (++failures <= 5)

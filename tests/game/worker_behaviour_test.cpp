@@ -127,7 +127,8 @@ struct Sale {
 
 TEST(WorkerBehaviourTest, DuringTheTutorialASalePaysFiftyAfterItTheBlocksPrices) {
   for (Sale c : {Sale{false, 50, 1}, Sale{true, 28, 0}}) {
-    HarvestFarm farm({.fields = {{.beds = 1, .growthTime = 1, .hits = 1}}, .cropCost = 7, .tutorialDone = c.tutorialDone});
+    HarvestFarm farm(
+        {.fields = {{.beds = 1, .growthTime = 1, .hits = 1}}, .cropCost = 7, .tutorialDone = c.tutorialDone});
     ASSERT_EQ(farm.game().completedTutorial, c.tutorialDone);
     farm.Grow(farm.level.beds[0]);
     std::vector<int> order;  // 0: onCultureSell, otherwise the money

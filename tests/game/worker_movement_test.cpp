@@ -53,9 +53,12 @@ TEST(WorkerMovementTest, TheStepThatSkipsStandingStillLeavesWhatThePlainStepLeav
       case 0:  // somewhere near home (within a unit: arriving there is being home)
         target = home + Vector3{static_cast<float>(next(9) - 4) * 0.2f, 0, static_cast<float>(next(9) - 4) * 0.2f};
         break;
-      case 1: target = home; break;
+      case 1:
+        target = home;
+        break;
       case 2:  // something else moves both of them
-        for (WorkerComponent* w : {fast, plain}) w->transform().SetPosition(w->transform().position() + Vector3{0.05f, 0, 0});
+        for (WorkerComponent* w : {fast, plain})
+          w->transform().SetPosition(w->transform().position() + Vector3{0.05f, 0, 0});
         break;
       case 3:  // and turns them
         for (WorkerComponent* w : {fast, plain}) w->transform().SetRotation(platform::Quaternion::Euler(0, 30, 0));
@@ -63,10 +66,10 @@ TEST(WorkerMovementTest, TheStepThatSkipsStandingStillLeavesWhatThePlainStepLeav
       case 4:  // called away from home and back
         fast->atSpawn = plain->atSpawn = false;
         break;
-      default: break;
+      default:
+        break;
     }
-    skippable += fast->atSpawn && fast->animations.RunningAtRest() &&
-                 SameBits(fast->transform().position(), target);
+    skippable += fast->atSpawn && fast->animations.RunningAtRest() && SameBits(fast->transform().position(), target);
     fast->movement.Move(*fast, target);
     PlainStep(*plain, target);
     farm.Frames(1);

@@ -51,7 +51,8 @@ class PlainPath {
       return std::sqrt(dx * dx + dz * dz);
     };
     auto blocked = [&](int x, int z) {
-      const Vector3 p{min_.x + (static_cast<float>(x) + 0.5f) * cell_, 0, min_.y + (static_cast<float>(z) + 0.5f) * cell_};
+      const Vector3 p{min_.x + (static_cast<float>(x) + 0.5f) * cell_, 0,
+                      min_.y + (static_cast<float>(z) + 0.5f) * cell_};
       const float margin = 0.08f;
       for (const Bounds& b : obstacles)
         if (p.x + half_.x + margin > b.min.x && p.x - half_.x - margin < b.max.x && p.z + half_.y + margin > b.min.z &&
@@ -194,16 +195,13 @@ TEST(AutopilotPathTest, OddBoxesGiveThePlainSearchPaths) {
   const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
   const Vector2 min{-10, -8}, max{12, 9}, half{0.9f, 0.7f};
   const Bounds odd[] = {
-      {{-1e30f, 0, -1}, {1e30f, 1, 1}},   // a wall across the whole area
-      {{40, 0, 40}, {50, 1, 50}},         // far outside
-      {{-50, 0, -50}, {-40, 1, -40}},
-      {{-inf, 0, 2}, {-3, 1, 3}},         // open to one side
-      {{4, 0, -inf}, {5, 1, inf}},
-      {{nan, 0, 0}, {1, 1, 1}},           // blocks nothing
-      {{0, 0, 0}, {1, 1, nan}},
-      {{inf, 0, inf}, {-inf, 1, -inf}},   // inside out
-      {{-inf, 0, -inf}, {inf, 1, inf}},   // everything
-      {{2, 0, 2}, {2, 1, 2}},             // a point
+      {{-1e30f, 0, -1}, {1e30f, 1, 1}},                                    // a wall across the whole area
+      {{40, 0, 40}, {50, 1, 50}},                                          // far outside
+      {{-50, 0, -50}, {-40, 1, -40}},   {{-inf, 0, 2}, {-3, 1, 3}},        // open to one side
+      {{4, 0, -inf}, {5, 1, inf}},      {{nan, 0, 0}, {1, 1, 1}},          // blocks nothing
+      {{0, 0, 0}, {1, 1, nan}},         {{inf, 0, inf}, {-inf, 1, -inf}},  // inside out
+      {{-inf, 0, -inf}, {inf, 1, inf}},                                    // everything
+      {{2, 0, 2}, {2, 1, 2}},                                              // a point
   };
   app::AutopilotPath fast;
   PlainPath plain;

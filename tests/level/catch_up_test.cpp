@@ -1,6 +1,8 @@
 // The time away on the shipped farm: what a launch plays out after the player left, against an
 // unbroken run of the same seconds with no input from the same saved game, and what the store
 // holds around it.
+#include "app/catch_up.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/catch_up.h"
 #include "app/options.h"
 #include "app/session.h"
-#include "framework/bootstrap/bootstrap.h"
 #include "feedback/sound_bank.h"
 #include "feedback/sound_system.h"
+#include "framework/bootstrap/bootstrap.h"
 #include "framework/installers/player_data_installer.h"
 #include "platform/audio/audio.h"
 #include "platform/log/log.h"

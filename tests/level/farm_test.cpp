@@ -92,7 +92,8 @@ struct FarmVariant {
 };
 const FarmVariant kFarmVariants[] = {
     {"Shipped", [](level::LevelData&) {}},
-    {"CheapZones", [](level::LevelData& d) {
+    {"CheapZones",
+     [](level::LevelData& d) {
        for (level::WaterWorkerZoneDef& z : d.waterWorkers.zones) z.defaultCost = std::max(1, z.defaultCost / 3);
      }},
     {"DearBeds", [](level::LevelData& d) { d.costFactor = 1.6f; }},
@@ -122,7 +123,9 @@ struct SteadyFrames {
   FarmRun& run;
   int saves = 0, plain = 0, allocating = 0;
   long firstAllocations = 0;
-  explicit SteadyFrames(FarmRun& r) : run(r) { Velbrook::Bootstrap::Instance->SaveEvent.Subscribe([this] { ++saves; }); }
+  explicit SteadyFrames(FarmRun& r) : run(r) {
+    Velbrook::Bootstrap::Instance->SaveEvent.Subscribe([this] { ++saves; });
+  }
   // One frame; `more` may declare it not plain; returns whether it was plain.
   template <class More>
   bool Frame(More&& more) {
@@ -220,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Variants, FarmSteadyFrameTest,
 
 TEST(FarmTest, EveryTextTheFarmShowsIsDrawnFromTheGlyphList) {
   std::string error;
-  const auto listed = test_support::ReadGlyphList(std::string(CLOUDACRE_SOURCE_DIR) + "/assets/fonts/glyphs.txt", &error);
+  const auto listed =
+      test_support::ReadGlyphList(std::string(CLOUDACRE_SOURCE_DIR) + "/assets/fonts/glyphs.txt", &error);
   ASSERT_TRUE(error.empty()) << error;
   // Five minutes of the autopilot's play from a new player's start: the tutorial's captions,
   // prices paid down, fields opening, money counted up, upgrades bought. Every label's text, shown
@@ -261,7 +265,8 @@ TEST(FarmTest, DuringTheTutorialTheCloudWatersOnlyAfterItsWaterStepAndTheFingers
     run.engine->Frame(1.0f / 60);
     if (!game.completetedWaterGainStep)
       for (GardenBedComponent* bed : game.GardenBedComponents)
-        wateredEarly += bed->GardenBedData->Watered || bed->GardenBedData->IsGrowth || bed->GardenBedData->WaterTime > 0;
+        wateredEarly +=
+            bed->GardenBedData->Watered || bed->GardenBedData->IsGrowth || bed->GardenBedData->WaterTime > 0;
     if (!game.completedTutorial) {
       const bool hired = run.player().countUpgradeData->level >= 1;
       fingersMissing += !cloudFinger->gameObject()->activeSelf() || (!hired && !hireFinger->gameObject()->activeSelf());
@@ -294,8 +299,8 @@ TEST(FarmTest, InHalfAnHourNoWorkerGetsStuckAndNoClaimedBedIsLeftWithoutItsWorke
   std::vector<double> orphanSince;
   int stuck = 0, orphaned = 0;
   double worstStill = 0, worstOrphan = 0;
-  const double kStill = 8;    // longer than the longest harvest (seven hits at the slowest swing)
-  const double kOrphan = 1;   // a claim is taken by the worker that goes there at once
+  const double kStill = 8;   // longer than the longest harvest (seven hits at the slowest swing)
+  const double kOrphan = 1;  // a claim is taken by the worker that goes there at once
   for (int tick = 0; tick < 30 * 60 * 10; ++tick) {  // every tenth of a second
     for (int f = 0; f < 6; ++f) run.engine->Frame(1.0f / 60);
     const double now = platform::Time::time();
@@ -319,7 +324,8 @@ TEST(FarmTest, InHalfAnHourNoWorkerGetsStuckAndNoClaimedBedIsLeftWithoutItsWorke
       GardenBedComponent* bed = game.GardenBedComponents[b];
       bool tended = !bed->GardenBedData->Harvesting;
       for (const auto& ref : game.Workers)
-        if (WorkerComponent* w = ref.Get(); w && w->runningToCulture &&
+        if (WorkerComponent* w = ref.Get();
+            w && w->runningToCulture &&
             platform::Vector3::Distance(w->targetMovePos, bed->transform().position()) < 0.45f)
           tended = true;
       if (tended) {
@@ -482,7 +488,7 @@ TEST(FarmTest, OnTheShippedFarmTheWorkersSearchChoosesWhatAScanOfTheBedsChooses)
     auto* hiring = run.engine->scene.FindObjectOfType<WorkerUpgradeSystem>();
     ASSERT_NE(hiring, nullptr);
     if (run.game().Workers.empty()) hiring->SpawnWorker();  // the farm starts with nobody hired
-    run.Frames(1);  // the first worker claims a bed
+    run.Frames(1);                                          // the first worker claims a bed
     int restored = 0;
     for (GardenBedComponent* bed : run.game().GardenBedComponents) restored += bed->Harvestable();
     EXPECT_EQ(restored, static_cast<int>(run.game().GardenBedComponents.size()) - 1);

@@ -127,7 +127,8 @@ TEST(HostileSaveTest, UpgradeLevelsOutsideTheirRangeAreBroughtBackIn) {
   EXPECT_EQ(run.player().efficentUpgradeData->maxLevel, w.efficiency.maxLevel);
   EXPECT_EQ(run.player().efficentUpgradeData->level, w.efficiency.maxLevel);
   EXPECT_GE(run.player().cloudSpaceUpgradeData->upgradeCost, 0);
-  EXPECT_FLOAT_EQ(run.player().waterGainUpgradeData->upgradeIncreaseRate, Shipped().flaskUpgrades.gain.upgradeIncreaseRate);
+  EXPECT_FLOAT_EQ(run.player().waterGainUpgradeData->upgradeIncreaseRate,
+                  Shipped().flaskUpgrades.gain.upgradeIncreaseRate);
   EXPECT_GE(RepairLines(log), 3u);
 }
 
@@ -177,7 +178,8 @@ TEST(HostileSaveTest, ValuesNearTheIntLimitsPlayWithoutWrapping) {
 TEST(HostileSaveTest, AMoneyBalanceAtTheTopStaysThereWhenMoneyComesIn) {
   PlayerData p = Copy(Played());
   p.Money = INT_MAX;
-  FarmSession run(Shipped(), [&](auto& prefs) { prefs.SetString("saveKey", test_support::SaveText(p)); }, false);
+  FarmSession run(
+      Shipped(), [&](auto& prefs) { prefs.SetString("saveKey", test_support::SaveText(p)); }, false);
   run.Seconds(0.1);
   platform::Signals::Get<GetMoneySignal>().Dispatch(500);
   EXPECT_EQ(run.player().Money, INT_MAX);

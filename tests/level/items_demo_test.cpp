@@ -20,8 +20,8 @@
 #include "platform/resources/resources.h"
 #include "platform/scene/game_object.h"
 #include "platform/storage/memory_preferences.h"
-#include "support/temp_dir.h"
 #include "support/alloc_counter.h"
+#include "support/temp_dir.h"
 
 using Snippets::Items::Demo::ItemsDemo;
 

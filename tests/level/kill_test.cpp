@@ -17,10 +17,10 @@
 #include "app/session.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_data.h"
+#include "garden/tutorial_completion.h"
 #include "platform/log/log.h"
 #include "support/recording_vfs.h"
 #include "support/temp_dir.h"
-#include "garden/tutorial_completion.h"
 
 namespace {
 
@@ -53,7 +53,9 @@ std::vector<std::string> Ids(const std::string& jsonl) {
   return ids;
 }
 
-bool Has(const std::vector<std::string>& ids, const char* id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool Has(const std::vector<std::string>& ids, const char* id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 std::uintmax_t SizeOf(const fs::path& file) {
   std::error_code ec;
@@ -127,7 +129,8 @@ TEST(KillTest, AKillAtAnyWriteOfALaunchThroughTheTutorialNeitherReplaysItNorRepo
     }
   }
   EXPECT_EQ(replays, 0) << "kills after which a completed tutorial ran again; the first: " << firstReplay;
-  EXPECT_EQ(firstLaunchAgain, 0) << "kills after which first_game_launch was reported again; the first: " << firstDouble;
+  EXPECT_EQ(firstLaunchAgain, 0) << "kills after which first_game_launch was reported again; the first: "
+                                 << firstDouble;
   platform::Log::SetQuiet(false);
   std::error_code ec;
   fs::remove_all(root, ec);

@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "level/json_reader.h"
 #include "level/level_data.h"
@@ -65,16 +64,22 @@ TEST(LevelLoaderTest, ErrorsNameTheFileThePathAndWhatWasExpected) {
     std::string from, to, message;
   };
   const Case cases[] = {
-      {"\"cost\": 30, \"timeToWater\"", "\"cost\": \"thirty\", \"timeToWater\"", "farm.json: fields[1].cost: expected a whole number from 1 to"},
-      {"\"cloudMoveSpeed\": 7.5", "\"cloudMoveSpeed\": -1", "farm.json: config.cloudMoveSpeed: expected a number from 0.1 to 100, found -1"},
-      {"\"crop\": \"tomato\"", "\"crop\": \"melon\"", "farm.json: fields[2].crop: expected the name of one of the crops"},
-      {"\"position\": [-5.6, 0, -8.8]", "\"position\": [-5.6, 0]", "farm.json: flask.position: expected an array of three numbers"},
+      {"\"cost\": 30, \"timeToWater\"", "\"cost\": \"thirty\", \"timeToWater\"",
+       "farm.json: fields[1].cost: expected a whole number from 1 to"},
+      {"\"cloudMoveSpeed\": 7.5", "\"cloudMoveSpeed\": -1",
+       "farm.json: config.cloudMoveSpeed: expected a number from 0.1 to 100, found -1"},
+      {"\"crop\": \"tomato\"", "\"crop\": \"melon\"",
+       "farm.json: fields[2].crop: expected the name of one of the crops"},
+      {"\"position\": [-5.6, 0, -8.8]", "\"position\": [-5.6, 0]",
+       "farm.json: flask.position: expected an array of three numbers"},
       {"\"coinEase\": \"OutQuad\"", "\"coinEase\": \"Wobbly\"", "farm.json: money.coinEase: expected an ease name"},
       {"\"position\": [5, 0, 3]", "\"position\": [-5, 0, 3]", "is too close to fields[1] bed 1"},
       {"\"position\": [5, 0, 10.5]", "\"position\": [50, 0, 10.5]", "expected the bed inside the fenced area"},
       {"\"buying\": { \"timeToBuy\": 1.5 },", "", "farm.json: buying: expected a value, but it is missing"},
-      {"\"maxSeconds\": 28800", "\"maxSeconds\": 90000", "farm.json: away.maxSeconds: expected a number from 0 to 86400, found 90000"},
-      {"\"maxSeconds\": 28800", "\"maxSeconds\": \"8h\"", "farm.json: away.maxSeconds: expected a number from 0 to 86400"},
+      {"\"maxSeconds\": 28800", "\"maxSeconds\": 90000",
+       "farm.json: away.maxSeconds: expected a number from 0 to 86400, found 90000"},
+      {"\"maxSeconds\": 28800", "\"maxSeconds\": \"8h\"",
+       "farm.json: away.maxSeconds: expected a number from 0 to 86400"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
@@ -93,27 +98,35 @@ TEST(LevelLoaderTest, TutorialMistakesAreNamedWithTheirPlaceInTheFile) {
   struct Case {
     std::string from, to, message;
   };
-  const std::string steps = "\"steps\": [\"BuyGardenBedStep\", \"GetWaterStep\", \"WaterGardebBedStep\", \"BuyWorkerStep\", \"WorkerSellStep\", \"GetMoneyStep\"]";
+  const std::string steps =
+      "\"steps\": [\"BuyGardenBedStep\", \"GetWaterStep\", \"WaterGardebBedStep\", \"BuyWorkerStep\", "
+      "\"WorkerSellStep\", \"GetMoneyStep\"]";
   auto stepsOf = [](const std::string& list) { return "\"steps\": [" + list + "]"; };
   const Case cases[] = {
-      {steps, stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"WaterTheCowStep\", \"BuyWorkerStep\", \"WorkerSellStep\", \"GetMoneyStep\""),
+      {steps,
+       stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"WaterTheCowStep\", \"BuyWorkerStep\", \"WorkerSellStep\", "
+               "\"GetMoneyStep\""),
        "farm.json: tutorial.steps[2]: expected one of the steps BuyGardenBedStep, GetWaterStep, WaterGardebBedStep, "
        "BuyWorkerStep, WorkerSellStep, GetMoneyStep, UpdateCloudStep, found \"WaterTheCowStep\""},
       {steps, stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"Step\", \"GetMoneyStep\""),
        "farm.json: tutorial.steps[2]: expected one of the steps"},
-      {steps, stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"BuyWorkerStep\", \"GetMoneyStep\", \"WorkerSellStep\""),
+      {steps,
+       stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"BuyWorkerStep\", \"GetMoneyStep\", \"WorkerSellStep\""),
        "farm.json: tutorial.steps[3]: expected GetMoneyStep and UpdateCloudStep last only"},
       {steps, stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"BuyWorkerStep\", \"WorkerSellStep\""),
        "farm.json: tutorial.steps[3]: expected GetMoneyStep or UpdateCloudStep as the last step"},
       {steps, stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"BuyWorkerStep\", \"BuyWorkerStep\", \"GetMoneyStep\""),
        "farm.json: tutorial.steps[3]: expected BuyWorkerStep once only"},
-      {steps, stepsOf("\"BuyGardenBedStep\", \"WaterGardebBedStep\", \"GetWaterStep\", \"BuyWorkerStep\", \"GetMoneyStep\""),
+      {steps,
+       stepsOf("\"BuyGardenBedStep\", \"WaterGardebBedStep\", \"GetWaterStep\", \"BuyWorkerStep\", \"GetMoneyStep\""),
        "farm.json: tutorial.steps[1]: expected GetWaterStep before WaterGardebBedStep"},
-      {steps, stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"WorkerSellStep\", \"BuyWorkerStep\", \"GetMoneyStep\""),
+      {steps,
+       stepsOf("\"BuyGardenBedStep\", \"GetWaterStep\", \"WorkerSellStep\", \"BuyWorkerStep\", \"GetMoneyStep\""),
        "farm.json: tutorial.steps[2]: expected BuyWorkerStep before WorkerSellStep"},
       {steps, "\"steps\": 5", "farm.json: tutorial.steps: expected an array of at most 32 texts, found 5"},
       {steps, "\"steps\": []", "farm.json: tutorial.steps: expected at least one step"},
-      {"\"key\": \"FirstSteps\"", "\"key\": \"\"", "farm.json: tutorial.key: expected a node key of 1 to 64 characters"},
+      {"\"key\": \"FirstSteps\"", "\"key\": \"\"",
+       "farm.json: tutorial.key: expected a node key of 1 to 64 characters"},
       {"\"arrowPath\":     [[0.8, 0.5, -5.5], ", "\"arrowPath\":     [",
        "farm.json: tutorial.arrowPath: expected a place for each of the 6 steps"},
       {"\"textPositions\": [[4.6, 4.6, -8.9], ", "\"textPositions\": [",
@@ -121,7 +134,8 @@ TEST(LevelLoaderTest, TutorialMistakesAreNamedWithTheirPlaceInTheFile) {
       {"[-3.9, 1.5, -8.6]", "[-70, 1.5, -8.6]",
        "farm.json: tutorial.arrowPath[1]: expected a place inside the fenced area (bounds), found [-70,1.5,-8.6]"},
       {"[-3.9, 1.5, -8.6]", "[-3.9, 1.5]", "farm.json: tutorial.arrowPath[1]: expected a point [x, y, z]"},
-      {"[0.6, 4.6, -10.6]", "[0.6, 4.6, 90.5]", "farm.json: tutorial.textPositions[1]: expected a place inside the fenced area"},
+      {"[0.6, 4.6, -10.6]", "[0.6, 4.6, 90.5]",
+       "farm.json: tutorial.textPositions[1]: expected a place inside the fenced area"},
       {"\"cameraOffset\": [0, 60.9, -7.3]", "\"cameraOffset\": [0, 60.9, -850]",
        "farm.json: tutorial.cameraOffset: expected an array of three numbers [x, y, z] from -100 to 100"},
       // The farm's starting values the tutorial needs.
@@ -132,13 +146,16 @@ TEST(LevelLoaderTest, TutorialMistakesAreNamedWithTheirPlaceInTheFile) {
        "with the first hire (workers.count.upgradeCost 60) cannot be paid for"},
       {"\"upgradeCost\": 13, \"level\": 0,", "\"upgradeCost\": 20, \"level\": 0,",
        "farm.json: tutorial: expected a tutorial a new player can finish, but with the 25 money a new player starts "
-       "with, after buying a garden bed for 12 (13 left) the first hire (workers.count.upgradeCost 20) cannot be paid for"},
+       "with, after buying a garden bed for 12 (13 left) the first hire (workers.count.upgradeCost 20) cannot be paid "
+       "for"},
       {"\"cloud\":  { \"upgradeCost\": 60,", "\"cloud\":  { \"upgradeCost\": 5,",
        "after buying a garden bed for 12, a cloud level for 5 (8 left) the first hire"},
       {"\"cloud\":  { \"upgradeCost\": 60,", "\"cloud\":  { \"upgradeCost\": 18,",
-       "after buying a cloud level for 18 (7 left) no garden bed on sale from the start can be paid for (the cheapest costs 12)"},
+       "after buying a cloud level for 18 (7 left) no garden bed on sale from the start can be paid for (the cheapest "
+       "costs 12)"},
       {"\"cost\": 12, \"timeToWater\": 2,", "\"cost\": 26, \"timeToWater\": 2,",
-       "with the 25 money a new player starts with no garden bed on sale from the start can be paid for (the cheapest costs 26)"},
+       "with the 25 money a new player starts with no garden bed on sale from the start can be paid for (the cheapest "
+       "costs 26)"},
       // A water worker on sale from the start is a way to spend the tutorial's money too.
       {R"("defaultCost": 120,   "gardensToOpen": 6,)", R"("defaultCost": 20,   "gardensToOpen": 0,)",
        "after buying a water worker for 20 (5 left) no garden bed on sale from the start can be paid for"},
@@ -160,9 +177,10 @@ TEST(LevelLoaderTest, TutorialMistakesAreNamedWithTheirPlaceInTheFile) {
                "farm.json");
     ADD_FAILURE() << "a tutorial whose second bed takes the hire's money loads";
   } catch (const LevelError& e) {
-    EXPECT_NE(std::string(e.what()).find("after buying a garden bed for 10, a garden bed for 13 (2 left) the first hire "
-                                         "(workers.count.upgradeCost 12) cannot be paid for"),
-              std::string::npos)
+    EXPECT_NE(
+        std::string(e.what()).find("after buying a garden bed for 10, a garden bed for 13 (2 left) the first hire "
+                                   "(workers.count.upgradeCost 12) cannot be paid for"),
+        std::string::npos)
         << e.what();
   }
   // The tutorial needs the barn and the workers; a level may have none (tests, benchmarks).
@@ -207,10 +225,13 @@ TEST(LevelLoaderTest, TheShippedFarmHasAChainOfWaterWorkerZones) {
 }
 
 TEST(LevelLoaderTest, WaterWorkerZonesAreReadInIndexOrderAndCheckedWithClearErrors) {
-  const std::string z0 = R"({ "index": 0, "position": [-6.4, 0, -3.6], "defaultCost": 120,   "gardensToOpen": 6,  "maxLevel": 5 })";
-  const std::string z1 = R"({ "index": 1, "position": [6.4, 0, -3.6],  "defaultCost": 210,   "gardensToOpen": 14, "maxLevel": 4 })";
+  const std::string z0 =
+      R"({ "index": 0, "position": [-6.4, 0, -3.6], "defaultCost": 120,   "gardensToOpen": 6,  "maxLevel": 5 })";
+  const std::string z1 =
+      R"({ "index": 1, "position": [6.4, 0, -3.6],  "defaultCost": 210,   "gardensToOpen": 14, "maxLevel": 4 })";
   // Listed out of order, the zones come in index order.
-  const level::LevelData swapped = ParseLevel(Replace(Farm(), z0 + ",\n      " + z1, z1 + ",\n      " + z0), "farm.json");
+  const level::LevelData swapped =
+      ParseLevel(Replace(Farm(), z0 + ",\n      " + z1, z1 + ",\n      " + z0), "farm.json");
   ASSERT_EQ(swapped.waterWorkers.zones.size(), 3u);
   EXPECT_EQ(swapped.waterWorkers.zones[0].defaultCost, 120);
   EXPECT_EQ(swapped.waterWorkers.zones[1].defaultCost, 210);
@@ -224,19 +245,28 @@ TEST(LevelLoaderTest, WaterWorkerZonesAreReadInIndexOrderAndCheckedWithClearErro
        "farm.json: waterWorkers.zones[1].index: expected each index from 0 to 2 once"},
       {R"("index": 2, "position")", R"("index": 3, "position")",
        "farm.json: waterWorkers.zones[2].index: expected a whole number from 0 to 2, found 3"},
-      {"[6.4, 0, -3.6]", "[17.5, 0, -4]", "farm.json: waterWorkers.zones[1].position: expected a place inside the fenced area"},
-      {"[0, 0, 3.2]", "[0, 0, -1.5]", "waterWorkers.zones[2].position: expected a place clear of the beds, the other zones "
-                                      "and the barn (the cloud touches one at a time), but it is too close to fields[0] bed"},
-      {"[6.4, 0, -3.6]", "[-5.9, 0, -3.6]", "waterWorkers.zones[1].position: expected a place clear of the beds, the other zones and "
-                                        "the barn (the cloud touches one at a time), but it is too close to waterWorkers.zones index 0"},
+      {"[6.4, 0, -3.6]", "[17.5, 0, -4]",
+       "farm.json: waterWorkers.zones[1].position: expected a place inside the fenced area"},
+      {"[0, 0, 3.2]", "[0, 0, -1.5]",
+       "waterWorkers.zones[2].position: expected a place clear of the beds, the other zones "
+       "and the barn (the cloud touches one at a time), but it is too close to fields[0] bed"},
+      {"[6.4, 0, -3.6]", "[-5.9, 0, -3.6]",
+       "waterWorkers.zones[1].position: expected a place clear of the beds, the other zones and "
+       "the barn (the cloud touches one at a time), but it is too close to waterWorkers.zones index 0"},
       {"[6.4, 0, -3.6]", "[7.2, 0, -11.5]", "but it is too close to the barn"},
       {"[6.4, 0, -3.6]", "[-7, 0, -8.5]", "but it is too close to the flask"},
-      {R"("defaultCost": 210)", R"("defaultCost": 0)", "waterWorkers.zones[1].defaultCost: expected a whole number from 1 to 100000000"},
-      {R"("gardensToOpen": 14)", R"("gardensToOpen": 43)", "waterWorkers.zones[1].gardensToOpen: expected a whole number from 0 to 42"},
-      {R"("maxLevel": 3 })", R"("maxLevel": 0 })", "waterWorkers.zones[2].maxLevel: expected a whole number from 1 to 50, found 0"},
-      {R"("moveSpeedDef": 2.4)", R"("moveSpeedDef": 0)", "farm.json: waterWorkers.moveSpeedDef: expected a number from 0.1 to 50"},
-      {R"("reloadTime": 4.5)", R"("reloadTime": -1)", "farm.json: waterWorkers.reloadTime: expected a number from 0 to 600"},
-      {R"("maxGardensToWater": 3)", R"("maxGardensToWater": 0)", "waterWorkers.maxGardensToWater: expected a whole number from 1 to 1000"},
+      {R"("defaultCost": 210)", R"("defaultCost": 0)",
+       "waterWorkers.zones[1].defaultCost: expected a whole number from 1 to 100000000"},
+      {R"("gardensToOpen": 14)", R"("gardensToOpen": 43)",
+       "waterWorkers.zones[1].gardensToOpen: expected a whole number from 0 to 42"},
+      {R"("maxLevel": 3 })", R"("maxLevel": 0 })",
+       "waterWorkers.zones[2].maxLevel: expected a whole number from 1 to 50, found 0"},
+      {R"("moveSpeedDef": 2.4)", R"("moveSpeedDef": 0)",
+       "farm.json: waterWorkers.moveSpeedDef: expected a number from 0.1 to 50"},
+      {R"("reloadTime": 4.5)", R"("reloadTime": -1)",
+       "farm.json: waterWorkers.reloadTime: expected a number from 0 to 600"},
+      {R"("maxGardensToWater": 3)", R"("maxGardensToWater": 0)",
+       "waterWorkers.maxGardensToWater: expected a whole number from 1 to 1000"},
       {R"("zones": [)", R"("zonez": [)", "farm.json: waterWorkers.zones: expected a value, but it is missing"},
   };
   for (const Case& c : cases) {

@@ -8,11 +8,10 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_config.h"
@@ -37,15 +36,15 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/text_label.h"
 #include "platform/storage/memory_preferences.h"
-#include "tutorial/engine/tutorial_system.h"
-#include "tutorial/tutorial_arrow.h"
 #include "player/player_component.h"
 #include "player/water_flask_component.h"
+#include "tutorial/engine/tutorial_system.h"
+#include "tutorial/tutorial_arrow.h"
 #include "upgrades/water_flask_upgrade_zone.h"
-#include "workers/worker_component.h"
-#include "workers/worker_upgrade_system.h"
 #include "waterworkers/water_worker_component.h"
 #include "waterworkers/water_worker_zone.h"
+#include "workers/worker_component.h"
+#include "workers/worker_upgrade_system.h"
 #include "workers/workers_zone_component.h"
 
 namespace {
@@ -107,7 +106,9 @@ struct Wiring {
 json V3(Vector3 v) { return {v.x, v.y, v.z}; }
 json Record(const std::shared_ptr<UpgradeData>& u) {
   if (!u) return nullptr;
-  return {{"upgradeCost", u->upgradeCost}, {"level", u->level}, {"maxLevel", u->maxLevel},
+  return {{"upgradeCost", u->upgradeCost},
+          {"level", u->level},
+          {"maxLevel", u->maxLevel},
           {"upgradeIncreaseRate", u->upgradeIncreaseRate}};
 }
 // One value when every bed of the field has it, else all of them (the row then shows the odd one).
@@ -360,7 +361,8 @@ json LevelOfRows() {
 // element.
 bool Same(const json& expected, const json& arrived) {
   if (expected.is_number() && arrived.is_number())
-    return std::fabs(expected.get<double>() - arrived.get<double>()) <= 1e-5 * std::max(1.0, std::fabs(expected.get<double>()));
+    return std::fabs(expected.get<double>() - arrived.get<double>()) <=
+           1e-5 * std::max(1.0, std::fabs(expected.get<double>()));
   if (expected.is_structured() && expected.type() == arrived.type()) {
     if (expected.size() != arrived.size()) return false;
     for (auto e = expected.begin(), a = arrived.begin(); e != expected.end(); ++e, ++a)
@@ -422,8 +424,8 @@ TEST(LevelWiringTest, EveryKeyArrivesWhereTheGameReadsIt) {
       } catch (const std::exception& e) {
         arrived = std::string("nothing: ") + e.what();
       }
-      EXPECT_TRUE(Same(r.value, arrived)) << r.key << ": the level says " << r.value.dump() << ", the game has "
-                                          << arrived.dump();
+      EXPECT_TRUE(Same(r.value, arrived))
+          << r.key << ": the level says " << r.value.dump() << ", the game has " << arrived.dump();
     }
   };
   check(false);

@@ -1,5 +1,7 @@
 // The program's own session on the shipped level: how a window starts, relaunches on one data
 // dir, and a restart of the game inside the running program.
+#include "app/session.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "app/options.h"
-#include "app/session.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/save_extension.h"
 #include "framework/installers/player_data_installer.h"
@@ -31,7 +32,8 @@ namespace fs = std::filesystem;
 // A fresh data dir per test, removed afterwards.
 struct DataDir {
   fs::path path;
-  explicit DataDir(const char* name) : path(fs::path(::testing::TempDir()) / (std::string("cloudacre_session_") + name)) {
+  explicit DataDir(const char* name)
+      : path(fs::path(::testing::TempDir()) / (std::string("cloudacre_session_") + name)) {
     fs::remove_all(path);
   }
   ~DataDir() { fs::remove_all(path); }
@@ -60,7 +62,6 @@ int WateredOrGrown() {
     n += bed->GardenBedData->Watered || bed->GardenBedData->IsGrowth ? 1 : 0;
   return n;
 }
-
 
 // Money earned and not in the balance yet: the crop blocks the workers carry, the money blocks on
 // the barn's stack and those whose crediting piece is still flying to the cloud.
@@ -122,14 +123,13 @@ TEST(SessionTest, AWindowStartsANewPlayerInTheTutorialAndSkippingItIsLeftToDesig
   EXPECT_NE(error.find("unknown option \"--tutorial\""), std::string::npos) << error;
 }
 
-
 // The relaunch: twenty seconds of play, then a second launch on the same data dir. The
 // first run ends with beds grown or growing and little money; the second must harvest them.
 TEST(SessionTest, GrownBedsRestoredAtALaunchAreHarvestedAndTheFarmGrowsOn) {
   QuietLog quiet;
   DataDir dir("relaunch");
-  const app::Options o = Parse({"--headless", "--seconds", "1", "--autopilot", "--skip-tutorial", "--data-dir",
-                                dir.path.string()});
+  const app::Options o =
+      Parse({"--headless", "--seconds", "1", "--autopilot", "--skip-tutorial", "--data-dir", dir.path.string()});
   int boughtBefore = 0;
   {
     app::Session first(o);
@@ -161,8 +161,8 @@ TEST(SessionTest, GrownBedsRestoredAtALaunchAreHarvestedAndTheFarmGrowsOn) {
 TEST(SessionTest, AGameRestartRebuildsTheFarmFromTheSavedRecordAndPlayGoesOn) {
   QuietLog quiet;
   DataDir dir("restart");
-  const app::Options o = Parse({"--headless", "--seconds", "1", "--autopilot", "--skip-tutorial", "--data-dir",
-                                dir.path.string()});
+  const app::Options o =
+      Parse({"--headless", "--seconds", "1", "--autopilot", "--skip-tutorial", "--data-dir", dir.path.string()});
   app::Session s(o);
   Play(s, 90);
   const platform::Ref<Velbrook::Bootstrap> before(Velbrook::Bootstrap::Instance);
@@ -176,8 +176,8 @@ TEST(SessionTest, AGameRestartRebuildsTheFarmFromTheSavedRecordAndPlayGoesOn) {
 
   Velbrook::Bootstrap::Instance->GameRestart(0);
   const int money = Player().Money;  // as saved by the restart
-  s.Frame(1.0f / 60);  // the scene is rebuilt after this frame's updates
-  s.Frame(1.0f / 60);  // and starts in the next
+  s.Frame(1.0f / 60);                // the scene is rebuilt after this frame's updates
+  s.Frame(1.0f / 60);                // and starts in the next
   ASSERT_NE(Velbrook::Bootstrap::Instance, nullptr);
   EXPECT_FALSE(before) << "the old Bootstrap is gone; a new one started the game again";
   EXPECT_FALSE(oldCloud) << "and so is the old farm";
@@ -199,8 +199,8 @@ TEST(SessionTest, AGameRestartRebuildsTheFarmFromTheSavedRecordAndPlayGoesOn) {
 TEST(SessionTest, MoneyCarriedByWorkersOrLeftAtTheBarnIsStillThereAfterARelaunch) {
   QuietLog quiet;
   DataDir dir("uncollected");
-  const app::Options o = Parse({"--headless", "--seconds", "1", "--autopilot", "--skip-tutorial", "--data-dir",
-                                dir.path.string()});
+  const app::Options o =
+      Parse({"--headless", "--seconds", "1", "--autopilot", "--skip-tutorial", "--data-dir", dir.path.string()});
   int pending = 0, money = 0;
   {
     app::Session first(o);

@@ -34,7 +34,8 @@ std::vector<Literal> Literals(std::string_view src) {
   std::size_t i = 0;
   auto hex = [&](std::size_t from, std::size_t n) {
     std::uint32_t v = 0;
-    for (std::size_t k = from; k < from + n && k < src.size() && std::isxdigit(static_cast<unsigned char>(src[k])); ++k) {
+    for (std::size_t k = from; k < from + n && k < src.size() && std::isxdigit(static_cast<unsigned char>(src[k]));
+         ++k) {
       char d = static_cast<char>(std::tolower(static_cast<unsigned char>(src[k])));
       v = v * 16 + static_cast<std::uint32_t>(d <= '9' ? d - '0' : d - 'a' + 10);
     }
@@ -66,7 +67,8 @@ std::vector<Literal> Literals(std::string_view src) {
       if (c == '\'') {
         // A digit separator: the token before the quote starts with a digit.
         std::size_t b = i;
-        while (b > 0 && (std::isalnum(static_cast<unsigned char>(src[b - 1])) || src[b - 1] == '_' || src[b - 1] == '.'))
+        while (b > 0 &&
+               (std::isalnum(static_cast<unsigned char>(src[b - 1])) || src[b - 1] == '_' || src[b - 1] == '.'))
           --b;
         if (b < i && std::isdigit(static_cast<unsigned char>(src[b]))) {
           ++i;
@@ -81,10 +83,23 @@ std::vector<Literal> Literals(std::string_view src) {
         }
         char e = src[++i];
         switch (e) {
-          case 'n': lit.text += '\n'; break;
-          case 't': lit.text += '\t'; break;
-          case 'r': lit.text += '\r'; break;
-          case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
+          case 'n':
+            lit.text += '\n';
+            break;
+          case 't':
+            lit.text += '\t';
+            break;
+          case 'r':
+            lit.text += '\r';
+            break;
+          case '0':
+          case '1':
+          case '2':
+          case '3':
+          case '4':
+          case '5':
+          case '6':
+          case '7': {
             std::uint32_t v = 0;
             int n = 0;
             for (; n < 3 && i < src.size() && src[i] >= '0' && src[i] <= '7'; ++n, ++i) v = v * 8 + (src[i] - '0');
@@ -99,9 +114,17 @@ std::vector<Literal> Literals(std::string_view src) {
             i += n;
             break;
           }
-          case 'u': test_support::AppendUtf8(lit.text, hex(i + 1, 4)); i += 4; break;
-          case 'U': test_support::AppendUtf8(lit.text, hex(i + 1, 8)); i += 8; break;
-          default: lit.text += e; break;  // \\ \" \' \? and the like
+          case 'u':
+            test_support::AppendUtf8(lit.text, hex(i + 1, 4));
+            i += 4;
+            break;
+          case 'U':
+            test_support::AppendUtf8(lit.text, hex(i + 1, 8));
+            i += 8;
+            break;
+          default:
+            lit.text += e;
+            break;  // \\ \" \' \? and the like
         }
       }
       ++i;  // the closing quote
@@ -128,7 +151,7 @@ void CheckSource(const std::string& name, std::string_view src, const std::vecto
     for (std::uint32_t cp : test_support::Unlisted(lit.text, listed))
       if (cp >= 0x20 && cp != 0x7F)
         faults.push_back(name + ":" + std::to_string(lit.line) + ": " + test_support::CodepointName(cp) + " in \"" +
-                       lit.text + "\"");
+                         lit.text + "\"");
 }
 
 void CheckJson(const std::string& name, const nlohmann::json& j, const std::vector<std::uint32_t>& listed,

@@ -49,10 +49,14 @@ namespace {
 using platform::Vector3;
 using Snippets::Tutorial::TutorialSystem;
 
-const std::vector<std::string> kTutorialIds = {
-    "tutorial_started",           "tutorial_step1_buying_garden",  "tutorial_step2_getting_water",
-    "tutorial_step3_watering_garden", "tutorial_step4_buying_worker", "tutorial_step5_worker_selling",
-    "tutorial_step6_pick_money",  "tutorial_completed"};
+const std::vector<std::string> kTutorialIds = {"tutorial_started",
+                                               "tutorial_step1_buying_garden",
+                                               "tutorial_step2_getting_water",
+                                               "tutorial_step3_watering_garden",
+                                               "tutorial_step4_buying_worker",
+                                               "tutorial_step5_worker_selling",
+                                               "tutorial_step6_pick_money",
+                                               "tutorial_completed"};
 
 const level::LevelData& Shipped() {
   static const level::LevelData data = level::LoadLevelFile(test_support::ShippedLevelPath());
@@ -145,7 +149,8 @@ struct Launch {
     const Vector3 at = Shipped().tutorial.arrowPath.at(0);
     GardenBedComponent* best = nullptr;
     for (GardenBedComponent* b : game().GardenBedComponents)
-      if (!best || (b->transform().position() - at).SqrLength() < (best->transform().position() - at).SqrLength()) best = b;
+      if (!best || (b->transform().position() - at).SqrLength() < (best->transform().position() - at).SqrLength())
+        best = b;
     return best;
   }
 
@@ -243,7 +248,8 @@ TEST(TutorialTest, TheSaleStepsCameraFollowsTheHiredWorkerThenHoldsAtTheSaleForT
         // Where the rig wants the view, from the worker (held inside the level's camera area: on
         // the shipped farm, one point, so the view of the whole farm stays while the worker walks).
         const Vector3 want = camera->DesiredPosition();
-        worst = std::max(worst, static_cast<double>((platform::Camera::main()->transform().position() - want).Length()));
+        worst =
+            std::max(worst, static_cast<double>((platform::Camera::main()->transform().position() - want).Length()));
         return false;
       },
       60));
@@ -257,7 +263,8 @@ TEST(TutorialTest, TheSaleStepsCameraFollowsTheHiredWorkerThenHoldsAtTheSaleForT
   EXPECT_LT((camera->follow->position() - saleAt).Length(), 0.2f);
   EXPECT_GT((worker->transform().position() - saleAt).Length(), 1.0f) << "the worker walked on, the view did not";
   run.Seconds(0.25);
-  EXPECT_EQ(platform::FollowCamera::Live(), run.farm.cloud->followCamera) << "2 s after the sale the cloud has the view";
+  EXPECT_EQ(platform::FollowCamera::Live(), run.farm.cloud->followCamera)
+      << "2 s after the sale the cloud has the view";
   EXPECT_EQ(run.Current(), "GetMoneyStep") << "the money waits at the barn for the player";
 }
 
@@ -530,8 +537,7 @@ TEST(TutorialTest, SteadyFramesDuringTheTutorialAllocateNothing) {
         run.Frame();
         allocations = counter.count();
       }
-      if (churn.Changed() || saves != savesBefore || events != device.analytics.Events().size())
-        continue;
+      if (churn.Changed() || saves != savesBefore || events != device.analytics.Events().size()) continue;
       ++plain;
       if (allocations > 0) ++allocating;
     }
@@ -549,7 +555,8 @@ TEST(TutorialTest, SteadyFramesDuringTheTutorialAllocateNothing) {
   run.Seconds(0.5);
   ASSERT_TRUE(run.Find<TutorialGuide>().Guiding());
   TutorialGuide& guide = run.Find<TutorialGuide>();
-  EXPECT_EQ(guide.label->text(), "unlock the\ngarden bed") << "the caption comes along with the guide, on its two lines";
+  EXPECT_EQ(guide.label->text(), "unlock the\ngarden bed")
+      << "the caption comes along with the guide, on its two lines";
   const Vector3 way = guide.transform().forward();
   Vector3 toBed = run.FirstBed()->transform().position() - run.Cloud();
   toBed.y = 0;

@@ -42,7 +42,8 @@ TEST(WaterWorkersFarmTest, AGameSavedBeforeTheZonesGetsTheirStartingRecordsAndPl
   in >> text;  // the Base64 text, without the line end
   ASSERT_GT(text.size(), 1000u);
   platform::LogCapture log;
-  FarmSession s(Shipped(), [&](platform::MemoryPreferences& p) { p.SetString("saveKey", text); }, true, 2);
+  FarmSession s(
+      Shipped(), [&](platform::MemoryPreferences& p) { p.SetString("saveKey", text); }, true, 2);
   s.Frames(1);
   ASSERT_TRUE(s.player().IsInitializedGardenBedDatas);
   EXPECT_EQ(s.player().totalBoughtGardens, 9) << "the beds are restored";
@@ -99,7 +100,8 @@ TEST(WaterWorkersFarmTest, ARelaunchShowsTheSameZonesWorkerLevelsAndWhatWasPaid)
     for (const auto& w : s.game().WaterWorkers) workerLevels.push_back(w->maxGardensToWaterUpgraded);
     save = s.prefs.GetString("saveKey");
   }
-  FarmSession s(Shipped(), [&](platform::MemoryPreferences& p) { p.SetString("saveKey", save); }, false, 5);
+  FarmSession s(
+      Shipped(), [&](platform::MemoryPreferences& p) { p.SetString("saveKey", save); }, false, 5);
   s.Frames(1);
   std::vector<WaterWorkerZone*> zones = s.engine->scene.FindObjectsOfType<WaterWorkerZone>();
   ASSERT_EQ(zones.size(), records.size());
@@ -111,7 +113,8 @@ TEST(WaterWorkersFarmTest, ARelaunchShowsTheSameZonesWorkerLevelsAndWhatWasPaid)
     EXPECT_EQ(d.bought, records[i].bought);
     EXPECT_EQ(d.gardensUntilUpgrade, records[i].gardensUntilUpgrade);
     // The same display; only a hidden zone with enough beds is offered at once at a start-up.
-    const bool offeredAtStart = views[i] == "hidden" && d.bought == 0 && s.player().totalBoughtGardens >= zones[i]->gardensToOpen;
+    const bool offeredAtStart =
+        views[i] == "hidden" && d.bought == 0 && s.player().totalBoughtGardens >= zones[i]->gardensToOpen;
     EXPECT_EQ(View(zones[i]), offeredAtStart ? "for sale" : views[i]);
     if (d.currentMoney > 0) {
       const platform::TextLabel* label = d.bought ? zones[i]->upgradeCostText : zones[i]->costText;

@@ -1,5 +1,7 @@
 // The physics broad phase: the grid returns every box near a query, and the contact step, which
 // looks only at what moved, reports exactly what testing every pair reports, in the same order.
+#include "platform/physics/broad_phase.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "platform/loop/engine.h"
-#include "platform/physics/broad_phase.h"
 #include "platform/physics/character_mover.h"
 #include "support/alloc_counter.h"
 
@@ -88,8 +89,10 @@ struct EveryPair {
     bool trigger;
   };
   std::vector<Pair> contacts;
-  static void Line(std::vector<std::string>& out, const Collider* self, const Collider* other, bool enter, bool trigger) {
-    out.push_back(self->gameObject()->name + (trigger ? (enter ? " enter " : " exit ") : (enter ? " hit " : " unhit ")) +
+  static void Line(std::vector<std::string>& out, const Collider* self, const Collider* other, bool enter,
+                   bool trigger) {
+    out.push_back(self->gameObject()->name +
+                  (trigger ? (enter ? " enter " : " exit ") : (enter ? " hit " : " unhit ")) +
                   other->gameObject()->name);
   }
   // A collider switched off: its contacts end at once.

@@ -1,21 +1,22 @@
 // Tests of the ease curves: ends, known values, mirrored and joined halves, overshoots.
+#include "platform/tweens/ease.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "platform/core/math.h"
-#include "platform/tweens/ease.h"
 
 namespace platform {
 namespace {
 
 constexpr Ease kAll[] = {
-    Ease::Linear,    Ease::InSine,     Ease::OutSine,      Ease::InOutSine, Ease::InQuad,     Ease::OutQuad,
-    Ease::InOutQuad, Ease::InCubic,    Ease::OutCubic,     Ease::InOutCubic, Ease::InQuart,   Ease::OutQuart,
-    Ease::InOutQuart, Ease::InBack,    Ease::OutBack,      Ease::InOutBack, Ease::InElastic,  Ease::OutElastic,
-    Ease::InOutElastic, Ease::OutBounce, Ease::InBounce,   Ease::InOutBounce, Ease::InExpo,   Ease::OutExpo,
-    Ease::InOutExpo, Ease::InCirc,     Ease::OutCirc,      Ease::InOutCirc,
+    Ease::Linear,       Ease::InSine,    Ease::OutSine,  Ease::InOutSine,   Ease::InQuad,    Ease::OutQuad,
+    Ease::InOutQuad,    Ease::InCubic,   Ease::OutCubic, Ease::InOutCubic,  Ease::InQuart,   Ease::OutQuart,
+    Ease::InOutQuart,   Ease::InBack,    Ease::OutBack,  Ease::InOutBack,   Ease::InElastic, Ease::OutElastic,
+    Ease::InOutElastic, Ease::OutBounce, Ease::InBounce, Ease::InOutBounce, Ease::InExpo,    Ease::OutExpo,
+    Ease::InOutExpo,    Ease::InCirc,    Ease::OutCirc,  Ease::InOutCirc,
 };
 
 TEST(EaseTest, EveryCurveStartsAtZeroEndsAtOneAndHasNoJumps) {

@@ -1,11 +1,10 @@
 // Tests of the analytics sinks and the haptics backends.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "platform/feedback/analytics.h"
 #include "platform/feedback/haptics.h"

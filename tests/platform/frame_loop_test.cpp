@@ -37,8 +37,8 @@ TEST(FrameLoopTest, StepsRunInTheDocumentedOrder) {
   engine.scene.CreateObject("s")->AddComponent<Stepper>();
   engine.Frame(0.02f);
   engine.Frame(0.02f);
-  EXPECT_EQ(g_order, (std::vector<std::string>{"fixed 0.020000", "update", "routine", "late", "later",
-                                               "fixed 0.020000", "update", "routine", "late"}));
+  EXPECT_EQ(g_order, (std::vector<std::string>{"fixed 0.020000", "update", "routine", "late", "later", "fixed 0.020000",
+                                               "update", "routine", "late"}));
 }
 
 TEST(FrameLoopTest, PhysicsStepsFollowTheAccumulatedFrameTime) {

@@ -1,11 +1,12 @@
 // The frame pacer against a fake clock: displays of any rate give 60 game frames a second of wall
 // time, or as many as a slow display allows, and never more.
+#include "platform/loop/frame_pacer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "platform/loop/frame_pacer.h"
 #include "platform/random/random.h"
 
 using platform::FramePacer;

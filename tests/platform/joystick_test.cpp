@@ -1,10 +1,11 @@
 // Tests of the on-screen joystick: floating stick, dead zone, keys, scripts.
+#include "platform/input/joystick.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "platform/input/joystick.h"
 #include "platform/loop/engine.h"
 
 using namespace platform;

@@ -57,8 +57,8 @@ TEST(Quaternion, RotateTowardsIsBitForBitTheAngleAndTheSlerp) {
       const Quaternion got = Quaternion::RotateTowards(from, to, maxDegrees);
       if (!SameBits(want, got)) {
         if (++mismatches <= 5)
-          ADD_FAILURE() << "from (" << from.x << ", " << from.y << ", " << from.z << ", " << from.w << ") to ("
-                        << to.x << ", " << to.y << ", " << to.z << ", " << to.w << ") by " << maxDegrees;
+          ADD_FAILURE() << "from (" << from.x << ", " << from.y << ", " << from.z << ", " << from.w << ") to (" << to.x
+                        << ", " << to.y << ", " << to.z << ", " << to.w << ") by " << maxDegrees;
       }
       if (!SameBits(got, to)) ++turned;
     }

@@ -1,12 +1,11 @@
 // The SQLite store opened read-only, as tools that only look (--print-save) open it: nothing on
 // disk changes, whatever state the file is in.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/log/log.h"
 #include "platform/storage/sqlite_preferences.h"
@@ -18,7 +17,8 @@ using Mode = platform::SqlitePreferences::Mode;
 
 fs::path FreshDir() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  fs::path p = fs::path(::testing::TempDir()) / ("cloudacre_ro_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+  fs::path p =
+      fs::path(::testing::TempDir()) / ("cloudacre_ro_" + std::string(info->name()) + "_" + std::to_string(getpid()));
   fs::remove_all(p);
   fs::create_directories(p);
   return p;

@@ -1,5 +1,7 @@
 // Tests of the preferences stores: every backend, and SQLite's atomic, refused and damaged writes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <csignal>
@@ -7,9 +9,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/log/log.h"
 #include "platform/storage/memory_preferences.h"
@@ -72,8 +71,7 @@ TYPED_TEST(PreferencesTest, StoresIntsAndStrings) {
     p.SetInt("n", v);
     EXPECT_EQ(p.GetInt("n", 42), v);
   }
-  const std::string texts[] = {"", "Zm9vYmFy", std::string("a\0b", 3), "\xC3\xA9t\xC3\xA9",
-                               std::string(100000, 'x')};
+  const std::string texts[] = {"", "Zm9vYmFy", std::string("a\0b", 3), "\xC3\xA9t\xC3\xA9", std::string(100000, 'x')};
   for (const std::string& v : texts) {
     p.SetString("s", v);
     EXPECT_EQ(p.GetString("s", "default"), v);
@@ -221,8 +219,8 @@ TEST(SqlitePreferences, OpenErrorsNameThePath) {
   TempDir dir;
   std::ofstream(dir.path() / "a_file") << "not a folder";
   const fs::path paths[] = {
-      dir.path() / "a_file" / "prefs.sqlite3",      // parent is a regular file
-      dir.path() / "missing" / "prefs.sqlite3",     // parent does not exist
+      dir.path() / "a_file" / "prefs.sqlite3",   // parent is a regular file
+      dir.path() / "missing" / "prefs.sqlite3",  // parent does not exist
   };
   for (const fs::path& path : paths) {
     try {

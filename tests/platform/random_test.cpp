@@ -50,9 +50,7 @@ TEST(Random, SequenceIsPinned) {
 
 TEST(Random, IntRangeExcludesMaxAndCoversTheRest) {
   RandomGenerator g(1);
-  const struct {
-    int min, max;
-  } ranges[] = {{0, 3}, {-180, 181}, {5, 6}, {-2, 0}};
+  const struct { int min, max; } ranges[] = {{0, 3}, {-180, 181}, {5, 6}, {-2, 0}};
   for (const auto& r : ranges) {
     std::set<int> seen;
     for (int i = 0; i < 20000; ++i) {
@@ -86,9 +84,7 @@ TEST(Random, ExtremeIntRangeDoesNotOverflow) {
 
 TEST(Random, FloatRangesStayInsideTheirBounds) {
   RandomGenerator g(4);
-  const struct {
-    float a, b;
-  } ranges[] = {{0.8f, 1.15f}, {-0.6f, 0.6f}, {9.5f, 10.5f}, {1.0f, -1.0f}, {0.0f, 1e-7f}};
+  const struct { float a, b; } ranges[] = {{0.8f, 1.15f}, {-0.6f, 0.6f}, {9.5f, 10.5f}, {1.0f, -1.0f}, {0.0f, 1e-7f}};
   for (const auto& r : ranges) {
     float lo = std::min(r.a, r.b), hi = std::max(r.a, r.b);
     float seenLo = hi, seenHi = lo;

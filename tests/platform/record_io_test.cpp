@@ -94,13 +94,13 @@ TEST(CborWriter, RecordBytesAreCanonicalCbor) {
   std::vector<uint8_t> bytes;
   WriteRecord(Small{}, bytes);
   const std::vector<uint8_t> expected = {
-      0xA6,                                                        // map of 6
-      0x61, 'f', 0xFA, 0x3F, 0xC0, 0x00, 0x00,                     // float field: 32-bit 1.5
-      0x61, 'd', 0xFB, 0x3F, 0xD0, 0, 0, 0, 0, 0, 0,               // double field: 64-bit 0.25
-      0x61, 'i', 0x39, 0x01, 0xF3,                                 // -500 = -1 - 499
-      0x61, 'b', 0xF5,                                             // true
-      0x61, 's', 0x62, 'h', 'i',                                   // "hi"
-      0x61, 'n', 0xF6,                                             // absent record: null
+      0xA6,                                                 // map of 6
+      0x61, 'f', 0xFA, 0x3F, 0xC0, 0x00, 0x00,              // float field: 32-bit 1.5
+      0x61, 'd', 0xFB, 0x3F, 0xD0, 0,    0,    0, 0, 0, 0,  // double field: 64-bit 0.25
+      0x61, 'i', 0x39, 0x01, 0xF3,                          // -500 = -1 - 499
+      0x61, 'b', 0xF5,                                      // true
+      0x61, 's', 0x62, 'h',  'i',                           // "hi"
+      0x61, 'n', 0xF6,                                      // absent record: null
   };
   EXPECT_EQ(bytes, expected);
 }
@@ -111,10 +111,9 @@ TEST(CborWriter, OutputDecodesWithKeysInDeclarationOrder) {
   auto j = nlohmann::ordered_json::from_cbor(bytes);
   std::vector<std::string> keys;
   for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"waterWorkersCount", "VibrationsEnabled",
-                                            "WorkersAttackSpeedPercent", "efficentUpgradeData",
-                                            "GardenBedDatas", "boughtGardens", "timeToWater", "tags",
-                                            "flags", "playTime", "name", "Money"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"waterWorkersCount", "VibrationsEnabled", "WorkersAttackSpeedPercent",
+                                            "efficentUpgradeData", "GardenBedDatas", "boughtGardens", "timeToWater",
+                                            "tags", "flags", "playTime", "name", "Money"}));
   EXPECT_EQ(j["WorkersAttackSpeedPercent"], std::numeric_limits<int>::min());
   EXPECT_EQ(j["efficentUpgradeData"]["maxLevel"], 12);
   EXPECT_EQ(j["GardenBedDatas"][1]["PlantData"], "Carrot");
@@ -124,9 +123,22 @@ TEST(CborWriter, OutputDecodesWithKeysInDeclarationOrder) {
 }
 
 TEST(CborWriter, IntegerHeadsOfEverySizeDecode) {
-  const int64_t values[] = {0,     23,     24,    255,        256,         65535,      65536,
-                            -1,    -24,    -25,   -256,       -257,        -65537,     4294967295LL,
-                            4294967296LL, std::numeric_limits<int64_t>::min(),
+  const int64_t values[] = {0,
+                            23,
+                            24,
+                            255,
+                            256,
+                            65535,
+                            65536,
+                            -1,
+                            -24,
+                            -25,
+                            -256,
+                            -257,
+                            -65537,
+                            4294967295LL,
+                            4294967296LL,
+                            std::numeric_limits<int64_t>::min(),
                             std::numeric_limits<int64_t>::max()};
   for (int64_t v : values) {
     std::vector<uint8_t> bytes;
@@ -247,8 +259,7 @@ TEST(RecordIo, DeepNestingIsRefusedBeforeParsing) {
 
 TEST(RecordIo, JsonFormIsOrderedAndReadable) {
   UpgradeData u{120, 2, 10, 1.15f};
-  EXPECT_EQ(platform::ToJson(u).dump(),
-            R"({"upgradeCost":120,"level":2,"maxLevel":10,"upgradeIncreaseRate":1.15})");
+  EXPECT_EQ(platform::ToJson(u).dump(), R"({"upgradeCost":120,"level":2,"maxLevel":10,"upgradeIncreaseRate":1.15})");
   auto j = platform::ToJson(PlayerData{});
   EXPECT_TRUE(j["GardenBedDatas"].is_null());
   EXPECT_TRUE(j["efficentUpgradeData"].is_null());
@@ -257,8 +268,7 @@ TEST(RecordIo, JsonFormIsOrderedAndReadable) {
   // Hand-written JSON: whole numbers are fine for float fields.
   UpgradeData parsed;
   std::string error;
-  ASSERT_TRUE(platform::FromJson(json::parse(R"({"level": 3, "upgradeIncreaseRate": 2})"), parsed, &error))
-      << error;
+  ASSERT_TRUE(platform::FromJson(json::parse(R"({"level": 3, "upgradeIncreaseRate": 2})"), parsed, &error)) << error;
   EXPECT_EQ(parsed.level, 3);
   EXPECT_EQ(parsed.upgradeIncreaseRate, 2.0f);
   EXPECT_FALSE(platform::FromJson(json::parse(R"({"level": "3"})"), parsed, &error));

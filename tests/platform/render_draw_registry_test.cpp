@@ -94,9 +94,11 @@ TEST_F(DrawRegistryTest, MovesInTheHierarchyAreSeenAtTheNextFrame) {
     void (*move)(GameObject* p, GameObject* q, GameObject* x);
     Names order;
   } cases[] = {
-      {"an object goes under a later parent", [](GameObject*, GameObject* q, GameObject* x) { x->SetParent(q); },
+      {"an object goes under a later parent",
+       [](GameObject*, GameObject* q, GameObject* x) { x->SetParent(q); },
        {"p", "y", "q", "x", "x1"}},
-      {"its parent moves", [](GameObject* p, GameObject* q, GameObject*) { p->SetParent(q); },
+      {"its parent moves",
+       [](GameObject* p, GameObject* q, GameObject*) { p->SetParent(q); },
        {"q", "p", "x", "x1", "y"}},
       {"away and back within one frame: now the last child",
        [](GameObject* p, GameObject* q, GameObject* x) {
@@ -104,7 +106,8 @@ TEST_F(DrawRegistryTest, MovesInTheHierarchyAreSeenAtTheNextFrame) {
          x->SetParent(p);
        },
        {"p", "y", "x", "x1", "q"}},
-      {"to the roots", [](GameObject*, GameObject*, GameObject* x) { x->SetParent(nullptr); },
+      {"to the roots",
+       [](GameObject*, GameObject*, GameObject* x) { x->SetParent(nullptr); },
        {"p", "y", "q", "x", "x1"}},
   };
   for (const Case& c : cases) {

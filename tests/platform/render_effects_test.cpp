@@ -142,8 +142,8 @@ TEST_P(AnimatedPartsTest, FollowTheirClipWhenSeenOrWhenTheyMoveACollider) {
     anim.SetBool("Attack", s.attack);
     anim.SetBool("Walk", s.walk);
     engine.Frame(0.125f);
-    EXPECT_NEAR(Quaternion::Angle(arm->transform().localRotation(), Quaternion::Identity()), c.armMoves ? s.armAngle : 0,
-                0.05f);
+    EXPECT_NEAR(Quaternion::Angle(arm->transform().localRotation(), Quaternion::Identity()),
+                c.armMoves ? s.armAngle : 0, 0.05f);
     EXPECT_NEAR(body->transform().localPosition().y, c.bodyMoves ? s.bodyY : 0, 1e-4f);
     EXPECT_EQ(arm->transform().localPosition(), (Vector3{0.5f, 1, 0})) << "a swing only turns the part";
   }

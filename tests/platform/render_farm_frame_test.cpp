@@ -28,8 +28,8 @@
 #include "platform/render/slider.h"
 #include "platform/render/text_label.h"
 #include "platform/storage/memory_preferences.h"
-#include "waterworkers/water_worker_zone.h"
 #include "support/alloc_counter.h"
+#include "waterworkers/water_worker_zone.h"
 
 using namespace platform;
 
@@ -107,7 +107,8 @@ std::vector<PartBox> PartBoxes(const GameObject& group, Vector3 right, Vector3 u
     const Vector3 d = part->transform().position() - origin;
     const float x = Vector3::Dot(d, right), y = Vector3::Dot(d, up);
     if (const auto* image = part->GetComponent<Image>()) {
-      out.push_back({part->name, x - image->size.x / 2, x + image->size.x / 2, y - image->size.y / 2, y + image->size.y / 2});
+      out.push_back(
+          {part->name, x - image->size.x / 2, x + image->size.x / 2, y - image->size.y / 2, y + image->size.y / 2});
     } else if (const auto* label = part->GetComponent<TextLabel>()) {
       const std::string line = shown ? shown : label->text().empty() ? "999" : label->text();
       std::vector<gl::GlyphQuad> quads;
@@ -116,8 +117,11 @@ std::vector<PartBox> PartBoxes(const GameObject& group, Vector3 right, Vector3 u
       float bottom = 1e9f, top = -1e9f;
       for (const gl::GlyphQuad& q : quads) bottom = std::min(bottom, q.y0 + pad), top = std::max(top, q.y1 - pad);
       const float fs = label->fontSize, w = width * fs, drop = gl::TextRenderer::kBaselineDrop;
-      const float from = label->align == TextLabel::Align::Left ? x : label->align == TextLabel::Align::Right ? x - w : x - w / 2;
-      out.push_back({part->name + " \"" + line + "\"", from, from + w, y + (bottom - drop) * fs, y + (top - drop) * fs});
+      const float from = label->align == TextLabel::Align::Left    ? x
+                         : label->align == TextLabel::Align::Right ? x - w
+                                                                   : x - w / 2;
+      out.push_back(
+          {part->name + " \"" + line + "\"", from, from + w, y + (bottom - drop) * fs, y + (top - drop) * fs});
     }
   }
   return out;

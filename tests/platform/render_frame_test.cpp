@@ -129,7 +129,7 @@ TEST_F(FrameTest, ParticlesBecomeSpritesOrSmallMeshes) {
   struct Case {
     ParticleSystem::Shape shape;
     bool stretch;
-    float sprite;       // the sprite's shape, or -1: drawn as a mesh
+    float sprite;  // the sprite's shape, or -1: drawn as a mesh
     const char* mesh;
   } cases[] = {
       {ParticleSystem::Shape::Quad, false, 0, nullptr},
@@ -214,7 +214,7 @@ TEST_F(FrameTest, ASteadyFrameOfGatheringAllocatesNothing) {
   rain.settings.rate = 200;
   rain.Play();
   auto step = [&](int i) {
-    money.SetNumber(i * 7);  // the counter ticks every frame
+    money.SetNumber(i * 7);                        // the counter ticks every frame
     pool[i % pool.size()]->SetActive(i % 4 != 0);  // pooled coins come and go
     rain.transform().SetPosition({static_cast<float>(i % 10), 3, 0});
     Frame();
@@ -267,9 +267,8 @@ TEST_F(FrameTest, RoundMeshesSmallOnTheScreenHaveFewerTriangles) {
     float size;  // world units, seen from 10 units away on a 960-pixel-tall screen
     int lod;
   } cases[] = {
-      {"sphere", 4.0f, 0}, {"sphere", 0.3f, 1}, {"sphere", 0.05f, 2},
-      {"cylinder", 2.0f, 0}, {"cylinder", 0.05f, 2},
-      {"cube", 0.05f, 0},  // one level only
+      {"sphere", 4.0f, 0},   {"sphere", 0.3f, 1},    {"sphere", 0.05f, 2},
+      {"cylinder", 2.0f, 0}, {"cylinder", 0.05f, 2}, {"cube", 0.05f, 0},  // one level only
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mesh) + " " + std::to_string(c.size));

@@ -19,6 +19,7 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/game_data.h"
+#include "garden/culture_garden.h"
 #include "garden/garden_bed_component.h"
 #include "level/farm_builder.h"
 #include "level/props.h"
@@ -35,11 +36,9 @@
 #include "platform/render/text_label.h"
 #include "platform/scene/game_object.h"
 #include "platform/storage/memory_preferences.h"
-#include "support/farm_on_screen.h"
 #include "player/player_component.h"
 #include "player/water_flask_component.h"
-#include "workers/workers_zone_component.h"
-#include "garden/culture_garden.h"
+#include "support/farm_on_screen.h"
 #include "tutorial/buy_garden_bed_step.h"
 #include "tutorial/buy_worker_step.h"
 #include "tutorial/get_water_step.h"
@@ -47,6 +46,7 @@
 #include "tutorial/tutorial_text.h"
 #include "tutorial/water_gardeb_bed_step.h"
 #include "waterworkers/water_worker_zone.h"
+#include "workers/workers_zone_component.h"
 
 using namespace platform;
 
@@ -76,7 +76,8 @@ TEST(FramingTest, AtTheStartTheCloudFlaskFirstFieldWorkersZoneAndBarnAreInView) 
     const Vector3 cloud = farm.farm.cloud->transform().position();
     things.push_back({"the cloud", Box({cloud.x, 0, cloud.z}, 1.5f, 1.3f, cloud.y + 1.2f)});
     things.push_back({"the flask", Box(farm.game().WaterFlaskComponent->transform().position(), 1.5f, 1.5f, 3.6f)});
-    things.push_back({"the workers zone", Box(farm.game().WorkersZoneComponent->transform().position(), 1.4f, 1.4f, 0.1f)});
+    things.push_back(
+        {"the workers zone", Box(farm.game().WorkersZoneComponent->transform().position(), 1.4f, 1.4f, 0.1f)});
     GameObject* barn = farm.engine->scene.FindObject("Barn");
     ASSERT_NE(barn, nullptr);
     things.push_back({"the barn", Box(barn->transform().position(), 2.15f, 1.75f, 3.6f)});
@@ -87,7 +88,8 @@ TEST(FramingTest, AtTheStartTheCloudFlaskFirstFieldWorkersZoneAndBarnAreInView) 
     ASSERT_FALSE(field.points.empty());
     things.push_back(field);
     for (const Thing& t : things)
-      for (Vector3 p : t.points) EXPECT_TRUE(OnScreen(v, p)) << t.what << ": (" << p.x << ", " << p.y << ", " << p.z << ")";
+      for (Vector3 p : t.points)
+        EXPECT_TRUE(OnScreen(v, p)) << t.what << ": (" << p.x << ", " << p.y << ", " << p.z << ")";
   }
 }
 
@@ -109,7 +111,8 @@ GroundCount CountGround(const gl::FrameView& v, const Camera& cam, const level::
       }
       const float t = -v.camPos.y / d.y;
       const float x = v.camPos.x + d.x * t, z = v.camPos.z + d.z * t;
-      const bool inside = x >= data.boundsMin.x && x <= data.boundsMax.x && z >= data.boundsMin.y && z <= data.boundsMax.y;
+      const bool inside =
+          x >= data.boundsMin.x && x <= data.boundsMax.x && z >= data.boundsMin.y && z <= data.boundsMax.y;
       ++(inside ? c.farm : c.empty);
     }
   return c;
@@ -163,8 +166,10 @@ TEST(FramingTest, SignsAndPricesAreAtLeastTwelveCssPixelsTall) {
     int measured = 0;
     // At the start, and with the cloud at the corners of the area the camera follows it in.
     const Vector2 places[] = {{farm.farm.cloud->transform().position().x, farm.farm.cloud->transform().position().z},
-                              {d.boundsMin.x + 0.5f, d.boundsMin.y + 0.5f}, {d.boundsMax.x - 0.5f, d.boundsMin.y + 0.5f},
-                              {d.boundsMin.x + 0.5f, d.boundsMax.y - 0.5f}, {d.boundsMax.x - 0.5f, d.boundsMax.y - 0.5f}};
+                              {d.boundsMin.x + 0.5f, d.boundsMin.y + 0.5f},
+                              {d.boundsMax.x - 0.5f, d.boundsMin.y + 0.5f},
+                              {d.boundsMin.x + 0.5f, d.boundsMax.y - 0.5f},
+                              {d.boundsMax.x - 0.5f, d.boundsMax.y - 0.5f}};
     for (Vector2 at : places) {
       farm.CloudAt(at.x, at.y);
       const gl::FrameView v = farm.View();
@@ -378,7 +383,8 @@ void EveryLabelOut(Farm& farm, std::vector<TextLabel*>* prices) {
   for (CultureGarden* f : fields) {
     f->UpdateBoughtGardens(true);
     int dearest = f->cost;
-    for (std::size_t i = 1; i < f->gardenBeds.size(); ++i) dearest = static_cast<int>(static_cast<float>(dearest) * farm.data.costFactor);
+    for (std::size_t i = 1; i < f->gardenBeds.size(); ++i)
+      dearest = static_cast<int>(static_cast<float>(dearest) * farm.data.costFactor);
     for (GardenBedComponent* bed : f->gardenBeds) {
       bed->PriceText->SetText(std::to_string(dearest));
       if (prices) prices->push_back(bed->PriceText);
@@ -436,7 +442,8 @@ TEST(FramingTest, EveryPriceSignAndCaptionShowsItsDigitsAtLeastTenCssPixelsOfInk
         ASSERT_NE(captionText, nullptr);
         GameObject* caption = captionText->gameObject();
         TextLabel* label = caption->GetComponentInChildren<TextLabel>(true);
-        const char* texts[] = {BuyGardenBedStep::text, GetWaterStep::text, WaterGardebBedStep::text, BuyWorkerStep::text};
+        const char* texts[] = {BuyGardenBedStep::text, GetWaterStep::text, WaterGardebBedStep::text,
+                               BuyWorkerStep::text};
         const gl::FrameView v = farm.View();
         for (std::size_t i = 0; i < 4 && i < farm.data.tutorial.textPositions.size(); ++i) {
           caption->transform().SetPosition(farm.data.tutorial.textPositions[i]);
@@ -489,12 +496,13 @@ TEST(FramingTest, NeighbouringLabelsAtTheirWidestStayClearOfOneAnother) {
           if (shown[i].label->screenClamp == shown[j].label->screenClamp) continue;  // lines of one group
           // A water worker zone shows one of its views at a time.
           if (shown[i].label->gameObject()->GetComponentInParent<WaterWorkerZone>() &&
-              shown[i].label->gameObject()->GetComponentInParent<WaterWorkerZone>() == shown[j].label->gameObject()->GetComponentInParent<WaterWorkerZone>())
+              shown[i].label->gameObject()->GetComponentInParent<WaterWorkerZone>() ==
+                  shown[j].label->gameObject()->GetComponentInParent<WaterWorkerZone>())
             continue;
           ++pairs;
           EXPECT_FALSE(shown[i].box.Overlaps(shown[j].box))
-              << "\"" << shown[i].label->text() << "\" " << Describe(shown[i].box) << " and \"" << shown[j].label->text() << "\" "
-              << Describe(shown[j].box) << (state ? " (every field open)" : "");
+              << "\"" << shown[i].label->text() << "\" " << Describe(shown[i].box) << " and \""
+              << shown[j].label->text() << "\" " << Describe(shown[j].box) << (state ? " (every field open)" : "");
         }
       EXPECT_GT(pairs, state ? 500 : 40);
     }
@@ -504,7 +512,8 @@ TEST(FramingTest, NeighbouringLabelsAtTheirWidestStayClearOfOneAnother) {
 // Whether the segment from `from` to `to` passes through the box [lo, hi] before it ends.
 bool Blocked(Vector3 from, Vector3 to, Vector3 lo, Vector3 hi) {
   float t0 = 0, t1 = 0.999f;
-  const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z}, l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
+  const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z}, l[3] = {lo.x, lo.y, lo.z},
+              h[3] = {hi.x, hi.y, hi.z};
   for (int k = 0; k < 3; ++k) {
     const float d = b[k] - a[k];
     if (std::fabs(d) < 1e-6f) {
@@ -541,14 +550,18 @@ TEST(FramingTest, NoZoneSignOrPriceIsHiddenBehindTheBarnOrTheFlask) {
     };
     std::vector<Thing> things;
     // Every zone's pad, its middle and its rim.
-    std::vector<std::pair<std::string, Vector3>> zones = {{"the workers zone", farm.game().WorkersZoneComponent->transform().position()},
-                                                         {"the money at the barn", farm.engine->scene.FindObject("MoneyBarn")->transform().position()}};
-    if (GameObject* z = farm.engine->scene.FindObject("CloudUpgradeZone")) zones.push_back({"the cloud level zone", z->transform().position()});
+    std::vector<std::pair<std::string, Vector3>> zones = {
+        {"the workers zone", farm.game().WorkersZoneComponent->transform().position()},
+        {"the money at the barn", farm.engine->scene.FindObject("MoneyBarn")->transform().position()}};
+    if (GameObject* z = farm.engine->scene.FindObject("CloudUpgradeZone"))
+      zones.push_back({"the cloud level zone", z->transform().position()});
     std::vector<WaterWorkerZone*> waterZones;
     farm.engine->scene.FindObjectsOfType(waterZones, true);
-    for (WaterWorkerZone* z : waterZones) zones.push_back({"water worker zone " + std::to_string(z->index), z->transform().position()});
+    for (WaterWorkerZone* z : waterZones)
+      zones.push_back({"water worker zone " + std::to_string(z->index), z->transform().position()});
     for (auto& [what, at] : zones)
-      for (Vector3 d : {Vector3{0, 0, 0}, Vector3{1.1f, 0, 0}, Vector3{-1.1f, 0, 0}, Vector3{0, 0, 1.1f}, Vector3{0, 0, -1.1f}})
+      for (Vector3 d :
+           {Vector3{0, 0, 0}, Vector3{1.1f, 0, 0}, Vector3{-1.1f, 0, 0}, Vector3{0, 0, 1.1f}, Vector3{0, 0, -1.1f}})
         things.push_back({what, at + d + Vector3{0, 0.1f, 0}});
     // Every sign, price and zone label: its text's middle.
     for (TextLabel* l : ClampedLabels(farm))
@@ -617,10 +630,12 @@ TEST(FramingTest, TheTutorialArrowLiesBesideThePriceItPointsAtAndItsCaptionsAreC
       for (const Rect& slice : arrow) {
         EXPECT_FALSE(text.Overlaps(slice)) << "the caption " << Describe(text) << " over its arrow " << Describe(slice);
         for (std::size_t b = 0; b < prices.size(); ++b)
-          EXPECT_FALSE(slice.Overlaps(prices[b])) << "the arrow over the price of the bed at (" << beds[b].x << ", " << beds[b].z << ")";
+          EXPECT_FALSE(slice.Overlaps(prices[b]))
+              << "the arrow over the price of the bed at (" << beds[b].x << ", " << beds[b].z << ")";
       }
       for (std::size_t b = 0; b < prices.size(); ++b)
-        EXPECT_FALSE(text.Overlaps(prices[b])) << "the caption over the price of the bed at (" << beds[b].x << ", " << beds[b].z << ")";
+        EXPECT_FALSE(text.Overlaps(prices[b]))
+            << "the caption over the price of the bed at (" << beds[b].x << ", " << beds[b].z << ")";
     }
   }
 }

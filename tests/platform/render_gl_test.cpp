@@ -105,8 +105,10 @@ TEST_F(GlTest, DrawCallsDoNotGrowWithTheNumberOfBedsOrCrops) {
   auto addBeds = [&](int n) {
     for (int i = 0; i < n; ++i) {
       // Each bed has its own material instance with its own watering tint.
-      GameObject* bed = Cube("rounded_box", soil, {-2.0f + (i % 8) * 0.5f, 0, -4.0f + (i / 8) * 0.5f}, {0.4f, 0.2f, 0.4f});
-      bed->GetComponent<MeshRenderer>()->material().SetColor("_HColor", Color::Lerp(Color::White(), {0.5f, 0.2f, 0, 1}, i / 80.0f));
+      GameObject* bed =
+          Cube("rounded_box", soil, {-2.0f + (i % 8) * 0.5f, 0, -4.0f + (i / 8) * 0.5f}, {0.4f, 0.2f, 0.4f});
+      bed->GetComponent<MeshRenderer>()->material().SetColor(
+          "_HColor", Color::Lerp(Color::White(), {0.5f, 0.2f, 0, 1}, i / 80.0f));
       Cube("crop", leaf, bed->transform().position(), {0.3f, 0.3f, 0.3f});
     }
   };
@@ -124,8 +126,8 @@ TEST_F(GlTest, MaterialPropertiesReachTheShaders) {
   struct Case {
     const char* shader;
     const char* property;
-    bool colour;        // a colour property, else a number
-    float low, high;    // property values (for colours: lerp from the watered tint to white)
+    bool colour;      // a colour property, else a number
+    float low, high;  // property values (for colours: lerp from the watered tint to white)
   } cases[] = {
       {"cloud", "_Saturation", false, 0.7f, 1.0f},  // a fuller cloud is brighter
       {"soil", "_HColor", true, 0.0f, 1.0f},        // a dry bed (white tint) is lighter than a watered one

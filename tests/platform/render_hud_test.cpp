@@ -46,7 +46,7 @@ struct Text {
     const float pad = label.plateColor.a > 0 ? label.platePadding : 0;
     const Vector3 p = label.transform().position();
     const float w = (width + 2 * pad) * f, h = (height + 2 * pad) * f;
-    const float x0 = label.align == TextLabel::Align::Left ? p.x - pad * f
+    const float x0 = label.align == TextLabel::Align::Left    ? p.x - pad * f
                      : label.align == TextLabel::Align::Right ? p.x - w + pad * f
                                                               : p.x - w / 2;
     return {x0, p.y - h / 2, x0 + w, p.y + h / 2};
@@ -96,7 +96,8 @@ TEST(HudLayoutTest, TheMoneyCounterIsClearOfTheGearTheSaveLineAndEveryMoneyLabel
   GameObject* line = farm.farm.saveNotice->line;
   line->SetActive(true);
   farm.engine->Frame(1.0f / 60);
-  others.push_back({"the save line", text.Box(*line->GetComponent<TextLabel>(), line->GetComponent<TextLabel>()->text())});
+  others.push_back(
+      {"the save line", text.Box(*line->GetComponent<TextLabel>(), line->GetComponent<TextLabel>()->text())});
   line->SetActive(false);
 
   // The "+N" labels: from each corner of the money system's draws, a six-digit credit with its
@@ -104,7 +105,8 @@ TEST(HudLayoutTest, TheMoneyCounterIsClearOfTheGearTheSaveLineAndEveryMoneyLabel
   MoneySystem* money = scene.FindObjectOfType<MoneySystem>(true);
   ASSERT_TRUE(money && money->moneyScreenPos);
   const Vector3 anchor = money->moneyScreenPos->transform().position();
-  GameObject* probe = scene.Instantiate(money->uiMoneyPrefab, anchor, Quaternion::Identity(), money->moneyScreenPos->gameObject());
+  GameObject* probe =
+      scene.Instantiate(money->uiMoneyPrefab, anchor, Quaternion::Identity(), money->moneyScreenPos->gameObject());
   UIMoney* label = probe->GetComponent<UIMoney>();
   ASSERT_TRUE(label && label->text && label->coinImage);
   Rect popUps{1e9f, 1e9f, -1e9f, -1e9f};
@@ -119,7 +121,8 @@ TEST(HudLayoutTest, TheMoneyCounterIsClearOfTheGearTheSaveLineAndEveryMoneyLabel
   others.push_back({"the money labels", popUps});
 
   for (const Element& e : others) {
-    EXPECT_FALSE(e.box.Overlaps(counter)) << e.what << " " << Describe(e.box) << " over the counter " << Describe(counter);
+    EXPECT_FALSE(e.box.Overlaps(counter))
+        << e.what << " " << Describe(e.box) << " over the counter " << Describe(counter);
     EXPECT_TRUE(e.box.Inside(screen)) << e.what << " " << Describe(e.box);
     for (const Element& o : others)
       if (&o != &e) {
@@ -154,11 +157,16 @@ TEST(HudLayoutTest, EveryButtonAFingerPressesIsAtLeast48CssPixelsOnThePhone) {
   // The gear, the settings panel's two switches and its close, the six buttons of the upgrades
   // panel and its close, and the welcome-back panel's close.
   for (const char* name : {"SettingsButton", "SoundSwitch", "HapticsSwitch"})
-    EXPECT_NE(std::find_if(measured.begin(), measured.end(), [&](const std::string& m) { return m.find(name) != std::string::npos; }),
+    EXPECT_NE(std::find_if(measured.begin(), measured.end(),
+                           [&](const std::string& m) { return m.find(name) != std::string::npos; }),
               measured.end())
         << name;
-  EXPECT_EQ(std::count_if(measured.begin(), measured.end(), [](const std::string& m) { return m.find("/Buy") != std::string::npos; }), 6);
-  EXPECT_EQ(std::count_if(measured.begin(), measured.end(), [](const std::string& m) { return m.find("/Close") != std::string::npos; }), 3);
+  EXPECT_EQ(std::count_if(measured.begin(), measured.end(),
+                          [](const std::string& m) { return m.find("/Buy") != std::string::npos; }),
+            6);
+  EXPECT_EQ(std::count_if(measured.begin(), measured.end(),
+                          [](const std::string& m) { return m.find("/Close") != std::string::npos; }),
+            3);
   EXPECT_GE(smallest, 48.0f);
 }
 

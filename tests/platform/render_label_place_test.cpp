@@ -102,7 +102,8 @@ TEST(FollowClampTest, TheCameraFollowsTheTargetOnlyInsideItsArea) {
   cam.followOffset = {0, 20, -10};
   struct Case {
     Vector3 cloud, followed;
-  } cases[] = {{{1, 3, 2}, {1, 3, 2}}, {{9, 3, 2}, {2.5f, 3, 2}}, {{-9, 3, -12}, {-2.5f, 3, -9}}, {{0, 3, 30}, {0, 3, 5}}};
+  } cases[] = {
+      {{1, 3, 2}, {1, 3, 2}}, {{9, 3, 2}, {2.5f, 3, 2}}, {{-9, 3, -12}, {-2.5f, 3, -9}}, {{0, 3, 30}, {0, 3, 5}}};
   for (bool clamp : {false, true}) {
     cam.clampFollow = clamp;
     cam.followMin = {-2.5f, -9};

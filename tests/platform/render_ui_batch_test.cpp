@@ -109,7 +109,8 @@ TEST_F(UiBatchTest, HiddenOrEmptyElementsAddNothing) {
     void (*set)(Image&);
   } cases[] = {
       {"faded out", [](Image& i) { i.SetAlpha(0); }},
-      {"a fill at zero", [](Image& i) {
+      {"a fill at zero",
+       [](Image& i) {
          i.fillMethod = Image::FillMethod::Radial360;
          i.SetFillAmount(0);
        }},

@@ -18,8 +18,13 @@ namespace {
 TEST(ImageTest, FillAmountIsClampedToZeroOne) {
   struct Case {
     float in, out;
-  } cases[] = {{-0.5f, 0}, {0, 0}, {0.25f, 0.25f}, {1, 1}, {1.7f, 1},
-               {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 1}};
+  } cases[] = {{-0.5f, 0},
+               {0, 0},
+               {0.25f, 0.25f},
+               {1, 1},
+               {1.7f, 1},
+               {std::numeric_limits<float>::quiet_NaN(), 0},
+               {std::numeric_limits<float>::infinity(), 1}};
   Image img;
   for (auto& c : cases) {
     img.SetFillAmount(c.in);
@@ -52,7 +57,8 @@ TEST_F(UiTest, CanvasScalesTheReferenceWidthToTheScreen) {
     Vector2 screen;
     float scale;
     float height;
-  } cases[] = {{{1080, 1920}, 1, 1920}, {{540, 960}, 0.5f, 1920}, {{1080, 2400}, 1, 2400}, {{720, 1280}, 2.0f / 3, 1920}};
+  } cases[] = {
+      {{1080, 1920}, 1, 1920}, {{540, 960}, 0.5f, 1920}, {{1080, 2400}, 1, 2400}, {{720, 1280}, 2.0f / 3, 1920}};
   for (auto& c : cases) {
     EXPECT_FLOAT_EQ(canvas.ScaleFactor(c.screen), c.scale);
     EXPECT_FLOAT_EQ(canvas.SizeInReferenceUnits(c.screen).y, c.height);
@@ -115,7 +121,7 @@ struct ButtonTest : UiTest {
   void SetUp() override {
     UiTest::SetUp();
     buttonGo->transform().SetPosition({540, 300, 0});  // reference units: screen (270, 150)
-    button.size = {300, 120};                           // screen 150 x 60
+    button.size = {300, 120};                          // screen 150 x 60
     button.onClick += [this] { ++clicks; };
   }
   // One tap in screen pixels, routed as the window backend does, then a frame.

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <string>
 #include <vector>
 
@@ -202,7 +201,8 @@ struct CountingWatcher : TransformWatcher {
 TEST_F(SceneTest, CachedWorldTransformsFollowEveryChangeOfTheChain) {
   std::vector<GameObject*> objects;
   objects.push_back(scene.CreateObject("root"));
-  for (int i = 1; i < 12; ++i) objects.push_back(scene.CreateObject("o", objects[static_cast<std::size_t>((i - 1) / 2)]));
+  for (int i = 1; i < 12; ++i)
+    objects.push_back(scene.CreateObject("o", objects[static_cast<std::size_t>((i - 1) / 2)]));
   unsigned seed = 3;
   auto next = [&seed](unsigned n) {
     seed = seed * 1103515245u + 12345u;
@@ -213,11 +213,21 @@ TEST_F(SceneTest, CachedWorldTransformsFollowEveryChangeOfTheChain) {
     GameObject* o = objects[next(static_cast<unsigned>(objects.size()))];
     Transform& t = o->transform();
     switch (next(8)) {
-      case 0: t.SetLocalPosition({value(), value(), value()}); break;
-      case 1: t.SetLocalRotation(Quaternion::Euler(value() * 10, value() * 10, value() * 10)); break;
-      case 2: t.SetLocalScale({1 + value() / 20, 1 + value() / 20, 1 + value() / 20}); break;
-      case 3: t.SetPosition({value(), value(), value()}); break;
-      case 4: t.SetRotation(Quaternion::Euler(0, value() * 10, 0)); break;
+      case 0:
+        t.SetLocalPosition({value(), value(), value()});
+        break;
+      case 1:
+        t.SetLocalRotation(Quaternion::Euler(value() * 10, value() * 10, value() * 10));
+        break;
+      case 2:
+        t.SetLocalScale({1 + value() / 20, 1 + value() / 20, 1 + value() / 20});
+        break;
+      case 3:
+        t.SetPosition({value(), value(), value()});
+        break;
+      case 4:
+        t.SetRotation(Quaternion::Euler(0, value() * 10, 0));
+        break;
       case 5: {  // a new parent, never one of its own children
         GameObject* p = objects[next(static_cast<unsigned>(objects.size()))];
         bool below = false;
@@ -225,7 +235,8 @@ TEST_F(SceneTest, CachedWorldTransformsFollowEveryChangeOfTheChain) {
         if (!below) o->SetParent(next(3) == 0 ? nullptr : p, next(2) == 0);
         break;
       }
-      default: break;  // reads only
+      default:
+        break;  // reads only
     }
     // Read some of them now and then, so that cached and stale transforms mix.
     for (GameObject* r : objects) {

@@ -1,9 +1,8 @@
 // Saving must not touch the heap once its buffers are warm (a save can happen in any frame).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-
-#include <unistd.h>
 
 #include "platform/serialization/base64.h"
 #include "platform/serialization/cbor_writer.h"

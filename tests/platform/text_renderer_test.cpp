@@ -2,6 +2,8 @@
 // them from both fonts; an unlisted character drawn as '?' and told; a font that lacks a listed
 // character or an atlas without room failing the load; the web page's cut-down fonts drawing
 // exactly what the full fonts draw. No GL needed: the atlas is memory.
+#include "platform/render/gl/text_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "platform/render/gl/atlas.h"
-#include "platform/render/gl/text_renderer.h"
 #include "support/glyph_list.h"
 
 namespace {
@@ -71,8 +72,14 @@ TEST(TextRendererTest, AnUnlistedCharacterIsDrawnAsAQuestionMarkAndToldOnce) {
   std::vector<GlyphQuad> asked, stand;
   text.Layout("a?b", false, 1, stand);
   testing::internal::CaptureStderr();
-  int n = text.Layout("a\xE2\x98\x85" "b", false, 1, asked);  // a, U+2605 (a star), b
-  text.Layout("a\xE2\x98\x85" "b", false, 1, asked);
+  int n = text.Layout(
+      "a\xE2\x98\x85"
+      "b",
+      false, 1, asked);  // a, U+2605 (a star), b
+  text.Layout(
+      "a\xE2\x98\x85"
+      "b",
+      false, 1, asked);
   std::string told = testing::internal::GetCapturedStderr();
   EXPECT_EQ(n, 3);
   EXPECT_TRUE(SameQuads(asked, stand)) << "the star is drawn as '?'";
@@ -83,7 +90,8 @@ TEST(TextRendererTest, AnUnlistedCharacterIsDrawnAsAQuestionMarkAndToldOnce) {
 
 TEST(TextRendererTest, AFontWithoutAListedCharacterDoesNotLoad) {
   // A cut of the regular font that stops at 'P' (U+0050).
-  if (std::string(CLOUDACRE_LACKING_FONT_DIR).empty()) GTEST_SKIP() << "pyftsubset is not installed (apt-get install fonttools)";
+  if (std::string(CLOUDACRE_LACKING_FONT_DIR).empty())
+    GTEST_SKIP() << "pyftsubset is not installed (apt-get install fonttools)";
   Atlas atlas;
   TextRenderer text;
   std::string error;
@@ -102,13 +110,16 @@ TEST(TextRendererTest, AnAtlasWithoutRoomFailsTheLoad) {
 }
 
 TEST(TextRendererTest, TheCutDownFontsDrawExactlyWhatTheFullFontsDraw) {
-  if (std::string(CLOUDACRE_SUBSET_FONT_DIR).empty()) GTEST_SKIP() << "pyftsubset is not installed (apt-get install fonttools)";
+  if (std::string(CLOUDACRE_SUBSET_FONT_DIR).empty())
+    GTEST_SKIP() << "pyftsubset is not installed (apt-get install fonttools)";
   Atlas fullAtlas, cutAtlas;
   TextRenderer full, cut;
   std::string error;
   ASSERT_TRUE(full.Load(fullAtlas, &error, CLOUDACRE_FONT_DIR)) << error;
   ASSERT_TRUE(cut.Load(cutAtlas, &error, CLOUDACRE_SUBSET_FONT_DIR)) << error;
-  EXPECT_EQ(std::memcmp(fullAtlas.pixels(), cutAtlas.pixels(), static_cast<std::size_t>(fullAtlas.size()) * fullAtlas.size() * 4), 0)
+  EXPECT_EQ(std::memcmp(fullAtlas.pixels(), cutAtlas.pixels(),
+                        static_cast<std::size_t>(fullAtlas.size()) * fullAtlas.size() * 4),
+            0)
       << "the same glyph images at the same places";
   EXPECT_EQ(full.ascent(), cut.ascent());
   const std::string sample = AllListed() + "\nBuy 3 garden beds\n+125 MAX";

@@ -47,7 +47,10 @@ TEST_F(TweenTest, EveryKindEndsExactlyOnItsTargetWhenTheDurationIsUp) {
     Start start;
     Check check;
   } cases[] = {
-      {"Move", [](TweenManager& m, GameObject& g) { return m.Move(g.transform(), {0.3f, -0.7f, 1.1f}, 0.3f); },
+      {"Move",
+       [](TweenManager& m, GameObject& g) {
+         return m.Move(g.transform(), {0.3f, -0.7f, 1.1f}, 0.3f);
+       },
        [](GameObject& g) { EXPECT_EQ(g.transform().position(), Vector3(0.3f, -0.7f, 1.1f)); }},
       {"MoveX", [](TweenManager& m, GameObject& g) { return m.MoveX(g.transform(), 0.3f, 0.3f); },
        [](GameObject& g) { EXPECT_EQ(g.transform().position(), Vector3(0.3f, 2, 3)); }},
@@ -55,7 +58,10 @@ TEST_F(TweenTest, EveryKindEndsExactlyOnItsTargetWhenTheDurationIsUp) {
        [](GameObject& g) { EXPECT_EQ(g.transform().position(), Vector3(1, 0.3f, 3)); }},
       {"MoveZ", [](TweenManager& m, GameObject& g) { return m.MoveZ(g.transform(), 0.3f, 0.3f); },
        [](GameObject& g) { EXPECT_EQ(g.transform().position(), Vector3(1, 2, 0.3f)); }},
-      {"LocalMove", [](TweenManager& m, GameObject& g) { return m.LocalMove(g.transform(), {0.1f, 0.2f, 0.3f}, 0.3f); },
+      {"LocalMove",
+       [](TweenManager& m, GameObject& g) {
+         return m.LocalMove(g.transform(), {0.1f, 0.2f, 0.3f}, 0.3f);
+       },
        [](GameObject& g) { EXPECT_EQ(g.transform().localPosition(), Vector3(0.1f, 0.2f, 0.3f)); }},
       {"LocalMoveX", [](TweenManager& m, GameObject& g) { return m.LocalMoveX(g.transform(), 0.3f, 0.3f); },
        [](GameObject& g) { EXPECT_EQ(g.transform().localPosition(), Vector3(0.3f, 2, 3)); }},
@@ -63,9 +69,15 @@ TEST_F(TweenTest, EveryKindEndsExactlyOnItsTargetWhenTheDurationIsUp) {
        [](GameObject& g) { EXPECT_EQ(g.transform().localPosition(), Vector3(1, 0.3f, 3)); }},
       {"LocalMoveZ", [](TweenManager& m, GameObject& g) { return m.LocalMoveZ(g.transform(), 0.3f, 0.3f); },
        [](GameObject& g) { EXPECT_EQ(g.transform().localPosition(), Vector3(1, 2, 0.3f)); }},
-      {"Jump", [](TweenManager& m, GameObject& g) { return m.Jump(g.transform(), {0.3f, 0.1f, -2}, 2.0f, 3, 0.3f); },
+      {"Jump",
+       [](TweenManager& m, GameObject& g) {
+         return m.Jump(g.transform(), {0.3f, 0.1f, -2}, 2.0f, 3, 0.3f);
+       },
        [](GameObject& g) { EXPECT_EQ(g.transform().position(), Vector3(0.3f, 0.1f, -2)); }},
-      {"Scale", [](TweenManager& m, GameObject& g) { return m.Scale(g.transform(), {0.3f, 0.6f, 0.9f}, 0.3f); },
+      {"Scale",
+       [](TweenManager& m, GameObject& g) {
+         return m.Scale(g.transform(), {0.3f, 0.6f, 0.9f}, 0.3f);
+       },
        [](GameObject& g) { EXPECT_EQ(g.transform().localScale(), Vector3(0.3f, 0.6f, 0.9f)); }},
       {"ScaleUniform", [](TweenManager& m, GameObject& g) { return m.Scale(g.transform(), 0.3f, 0.3f); },
        [](GameObject& g) { EXPECT_EQ(g.transform().localScale(), Vector3(0.3f, 0.3f, 0.3f)); }},
@@ -75,11 +87,20 @@ TEST_F(TweenTest, EveryKindEndsExactlyOnItsTargetWhenTheDurationIsUp) {
        [](GameObject& g) { EXPECT_EQ(g.transform().localScale(), Vector3(1, 0.3f, 1)); }},
       {"ScaleZ", [](TweenManager& m, GameObject& g) { return m.ScaleZ(g.transform(), 0.3f, 0.3f); },
        [](GameObject& g) { EXPECT_EQ(g.transform().localScale(), Vector3(1, 1, 0.3f)); }},
-      {"Rotate", [](TweenManager& m, GameObject& g) { return m.Rotate(g.transform(), {10, 20, 30}, 0.3f); },
+      {"Rotate",
+       [](TweenManager& m, GameObject& g) {
+         return m.Rotate(g.transform(), {10, 20, 30}, 0.3f);
+       },
        [](GameObject& g) { EXPECT_EQ(g.transform().rotation(), Quaternion::Euler(10, 20, 30)); }},
-      {"LocalRotate", [](TweenManager& m, GameObject& g) { return m.LocalRotate(g.transform(), {10, 20, 30}, 0.3f); },
+      {"LocalRotate",
+       [](TweenManager& m, GameObject& g) {
+         return m.LocalRotate(g.transform(), {10, 20, 30}, 0.3f);
+       },
        [](GameObject& g) { EXPECT_EQ(g.transform().localRotation(), Quaternion::Euler(10, 20, 30)); }},
-      {"PunchScale", [](TweenManager& m, GameObject& g) { return m.PunchScale(g.transform(), {0.5f, 0.5f, 0}, 0.3f); },
+      {"PunchScale",
+       [](TweenManager& m, GameObject& g) {
+         return m.PunchScale(g.transform(), {0.5f, 0.5f, 0}, 0.3f);
+       },
        [](GameObject& g) { EXPECT_EQ(g.transform().localScale(), Vector3(1, 1, 1)); }},
       {"Fade", [](TweenManager& m, GameObject& g) { return m.Fade(*g.GetComponent<Graphic>(), 0.3f, 0.3f); },
        [](GameObject& g) { EXPECT_EQ(g.GetComponent<Graphic>()->color(), Color(0.5f, 0.6f, 0.7f, 0.3f)); }},
@@ -162,7 +183,7 @@ TEST_F(TweenTest, StartValueIsReadWhenTheDelayEndsAndTheRestOfThatFrameCounts) {
   EXPECT_EQ(go->transform().localPosition().x, 0.0f);
   EXPECT_TRUE(t.IsPlaying());
   go->transform().SetLocalPosition({4, 0, 0});  // moved by someone else while the tween waits
-  tweens.Update(0.5f);                           // 0.25 s of delay left, then 0.25 s of moving
+  tweens.Update(0.5f);                          // 0.25 s of delay left, then 0.25 s of moving
   EXPECT_FLOAT_EQ(go->transform().localPosition().x, 4.0f + 6.0f * 0.25f);
 }
 
@@ -291,7 +312,7 @@ TEST_F(TweenTest, LoopsRestartOrYoyo) {
       {2, LoopType::Restart, Ease::Linear, 2.0f, 1.0f, true},
       {2, LoopType::Yoyo, Ease::Linear, 1.25f, 0.75f, false},
       {2, LoopType::Yoyo, Ease::OutQuad, 1.25f, 0.9375f, false},  // the way back mirrors the curve
-      {2, LoopType::Yoyo, Ease::Linear, 2.0f, 0.0f, true},          // back where it began
+      {2, LoopType::Yoyo, Ease::Linear, 2.0f, 0.0f, true},        // back where it began
       {3, LoopType::Yoyo, Ease::Linear, 3.0f, 1.0f, true},
       {-1, LoopType::Yoyo, Ease::Linear, 2.25f, 0.25f, false},
       {-1, LoopType::Yoyo, Ease::Linear, 101.25f, 0.75f, false},
@@ -421,10 +442,8 @@ TEST_F(TweenTest, StaleHandlesLeaveTheSlotsNextTweenAlone) {
 TEST_F(TweenTest, RewindRestoresStartAndPausesUntilPlayed) {
   GameObject* go = Make();
   Graphic& g = go->AddComponent<Graphic>();
-  Tween move = tweens.LocalMoveX(go->transform(), 10.0f, 1.0f)
-                   .SetEase(Ease::Linear)
-                   .SetDelay(0.5f)
-                   .SetLoops(2, LoopType::Yoyo);
+  Tween move =
+      tweens.LocalMoveX(go->transform(), 10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f).SetLoops(2, LoopType::Yoyo);
   Tween fade = tweens.Fade(g, 0.0f, 4.0f).SetEase(Ease::Linear);
   tweens.Update(2.0f);  // 1.5 s of moving: half way back
   EXPECT_FLOAT_EQ(go->transform().localPosition().x, 5.0f);
@@ -675,11 +694,11 @@ TEST_F(TweenTest, CosmeticTweensShowWhereTheirClocksStandWhenWatchingStartsAgain
       return &objects.back()->transform();
     };
     tweens.SetWatched(watchedThroughout);
-    tweens.Scale(*make(), 3.0f, 10.0f).Cosmetic();                                   // under way
-    tweens.Scale(*make(), 3.0f, 0.7f).Cosmetic();                                    // ended
-    tweens.Scale(*make(), 3.0f, 0.37f).SetLoops(-1, LoopType::Yoyo).Cosmetic();      // for ever
-    tweens.Scale(*make(), 3.0f, 0.3f).SetLoops(5, LoopType::Restart).Cosmetic();     // loops
-    tweens.Scale(*make(), 3.0f, 2.0f).SetDelay(0.55f).Cosmetic();                    // waited
+    tweens.Scale(*make(), 3.0f, 10.0f).Cosmetic();                                // under way
+    tweens.Scale(*make(), 3.0f, 0.7f).Cosmetic();                                 // ended
+    tweens.Scale(*make(), 3.0f, 0.37f).SetLoops(-1, LoopType::Yoyo).Cosmetic();   // for ever
+    tweens.Scale(*make(), 3.0f, 0.3f).SetLoops(5, LoopType::Restart).Cosmetic();  // loops
+    tweens.Scale(*make(), 3.0f, 2.0f).SetDelay(0.55f).Cosmetic();                 // waited
     tweens.PunchScale(*make(), {1, 1, 1}, 4.0f).Cosmetic();
     std::vector<Vector3> out;
     for (int frame = 0; frame < 100; ++frame) tweens.Update(1.0f / 60.0f);

@@ -1,10 +1,10 @@
 // Whole-number arithmetic: saturating sums and price rises that stay in the int range.
+#include "platform/core/whole_numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "platform/core/whole_numbers.h"
 
 namespace {
 

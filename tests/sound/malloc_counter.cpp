@@ -1,11 +1,11 @@
 // malloc and friends that count, then hand over to glibc's own.
 #include "sound/malloc_counter.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
-
-#include <pthread.h>
 
 extern "C" {
 void* __libc_malloc(std::size_t);
@@ -22,7 +22,8 @@ std::atomic<pthread_t> g_thread{};
 void Count() {
   if (g_open.load(std::memory_order_relaxed) <= 0) return;
   g_count.fetch_add(1, std::memory_order_relaxed);
-  if (pthread_equal(pthread_self(), g_thread.load(std::memory_order_relaxed))) g_countHere.fetch_add(1, std::memory_order_relaxed);
+  if (pthread_equal(pthread_self(), g_thread.load(std::memory_order_relaxed)))
+    g_countHere.fetch_add(1, std::memory_order_relaxed);
 }
 }  // namespace
 

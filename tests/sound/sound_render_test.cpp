@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/autopilot.h"
 #include "feedback/settings_screen.h"
 #include "feedback/sound_system.h"
 #include "framework/bootstrap/bootstrap.h"
@@ -38,7 +39,6 @@
 #include "platform/render/button.h"
 #include "platform/storage/memory_preferences.h"
 #include "player/player_component.h"
-#include "app/autopilot.h"
 #include "sound/malloc_counter.h"
 
 namespace {
@@ -287,8 +287,10 @@ TEST(SoundRender, EffectsSoundWhereTheGamePlaysThemAndTheSwitchSilencesThem) {
     double length;
     float louder;  // how many times the ambient's loudest stretch the effect's must reach
   };
-  const Effect effects[] = {{"bed bought", bed, 0.55, 4},   {"upgrade", upgrade, 0.65, 4},
-                            {"coins", coins, 0.3, 2.5},      {"gear click", gear, 0.06, 2.5},
+  const Effect effects[] = {{"bed bought", bed, 0.55, 4},
+                            {"upgrade", upgrade, 0.65, 4},
+                            {"coins", coins, 0.3, 2.5},
+                            {"gear click", gear, 0.06, 2.5},
                             {"bed bought again", bedAgain, 0.55, 4}};
   // The recording's clock and the game's agree to a few hundredths of a second (the driver mixes
   // ahead in small blocks): each effect is looked for from just before its moment.
@@ -299,8 +301,8 @@ TEST(SoundRender, EffectsSoundWhereTheGamePlaysThemAndTheSwitchSilencesThem) {
   }
   // Switched off, not a sample sounds: neither the ambient nor the effects sent meanwhile.
   EXPECT_LT(rec.Peak(mute + 0.15, unmute - 0.05), 1e-4f)
-      << "the muted stretch holds the bed (" << mutedBed << " s), the upgrade (" << mutedUpgrade
-      << " s) and money (" << mutedMoney << " s)";
+      << "the muted stretch holds the bed (" << mutedBed << " s), the upgrade (" << mutedUpgrade << " s) and money ("
+      << mutedMoney << " s)";
   // On again: the ambient is back at once, the next effect plays.
   EXPECT_GT(rec.LoudestStretch(unmute + 0.05, bedAgain - 0.05), 0.5f * ambient);
   // The rain loop comes in while the cloud rains and goes once it stops.
@@ -308,10 +310,11 @@ TEST(SoundRender, EffectsSoundWhereTheGamePlaysThemAndTheSwitchSilencesThem) {
   EXPECT_GT(raining, 2.5f * rec.Rms(0.3, 0.95)) << "rain";
   EXPECT_LT(rec.Rms(rainEnd + 0.6, rainEnd + 0.95), 0.6f * raining) << "the rain dies away";
 
-  std::printf("recording %.2f s at %d Hz; ambient %.4f; bed %.3f, upgrade %.3f, coins %.3f, click %.3f, rain rms %.4f\n",
-              rec.seconds(), rec.rate, ambient, rec.LoudestStretch(bed - 0.05, bed + 0.6),
-              rec.LoudestStretch(upgrade - 0.05, upgrade + 0.7), rec.LoudestStretch(coins - 0.05, coins + 0.4),
-              rec.LoudestStretch(gear - 0.05, gear + 0.15), raining);
+  std::printf(
+      "recording %.2f s at %d Hz; ambient %.4f; bed %.3f, upgrade %.3f, coins %.3f, click %.3f, rain rms %.4f\n",
+      rec.seconds(), rec.rate, ambient, rec.LoudestStretch(bed - 0.05, bed + 0.6),
+      rec.LoudestStretch(upgrade - 0.05, upgrade + 0.7), rec.LoudestStretch(coins - 0.05, coins + 0.4),
+      rec.LoudestStretch(gear - 0.05, gear + 0.15), raining);
   std::printf("allocations (malloc) in %ld frames of payment with sound on: %ld in all threads, %ld on the game's\n",
               framesCounted, mallocs, mainMallocs);
   std::printf("allocations (malloc, all threads) in the two seconds of rain starting and stopping: %ld\n", rainMallocs);

@@ -43,7 +43,10 @@ struct Farm : test_support::FarmSession {
   // `tutorialDone`: false starts a new player in the tutorial.
   explicit Farm(Screen s, bool tutorialDone = true)
       : FarmSession(
-            ShippedLevel(), [tutorialDone](platform::MemoryPreferences& p) { if (!tutorialDone) p.DeleteKey("Tutorial"); },
+            ShippedLevel(),
+            [tutorialDone](platform::MemoryPreferences& p) {
+              if (!tutorialDone) p.DeleteKey("Tutorial");
+            },
             /*autopilot=*/false, /*seed=*/1),
         screen(s) {
     engine->input.SetScreenSize({static_cast<float>(s.width), static_cast<float>(s.height)});
@@ -82,7 +85,9 @@ struct Rect {
   float x0, y0, x1, y1;
   bool Overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
   bool Inside(const Rect& o) const { return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1; }
-  Rect Union(const Rect& o) const { return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)}; }
+  Rect Union(const Rect& o) const {
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+  }
 };
 
 }  // namespace farm_on_screen

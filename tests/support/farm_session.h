@@ -43,8 +43,9 @@ struct FarmSession {
   level::Farm farm;
 
   // `store` runs on the empty store before the farm is built (put a saved game in it there).
-  explicit FarmSession(const level::LevelData& data, const std::function<void(platform::MemoryPreferences&)>& store = {},
-                       bool autopilot = true, std::uint64_t seed = 3) {
+  explicit FarmSession(const level::LevelData& data,
+                       const std::function<void(platform::MemoryPreferences&)>& store = {}, bool autopilot = true,
+                       std::uint64_t seed = 3) {
     platform::Preferences::SetCurrent(&prefs);
     platform::Analytics::SetCurrent(&analytics);
     platform::Haptics::SetCurrent(&haptics);

@@ -124,8 +124,7 @@ class RecordingVfs {
         return R(f)->pMethods->xWrite(R(f), in, n, at);
       },
       [](sqlite3_file* f, sqlite3_int64 size) {
-        if (!Me().Step(reinterpret_cast<File*>(f)->path, FileStepKind::Truncate, size, nullptr, 0))
-          return Me().refuse;
+        if (!Me().Step(reinterpret_cast<File*>(f)->path, FileStepKind::Truncate, size, nullptr, 0)) return Me().refuse;
         return R(f)->pMethods->xTruncate(R(f), size);
       },
       [](sqlite3_file* f, int flags) {
@@ -192,7 +191,9 @@ struct Disk {
         if (!f) f.emplace();
         f->resize(static_cast<std::size_t>(s.offset), '\0');
         break;
-      case FileStepKind::Sync: synced[s.file] = f; break;
+      case FileStepKind::Sync:
+        synced[s.file] = f;
+        break;
       case FileStepKind::Delete:
         f.reset();
         synced[s.file].reset();

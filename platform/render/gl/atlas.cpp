@@ -77,7 +77,8 @@ float TurnedBox(float x, float y, float cx, float cy, float hw, float hh, float 
 // mid + half (radians, 0 = +x, counter-clockwise), with round ends.
 float Arc(float x, float y, float cx, float cy, float r, float thick, float mid, float half) {
   float a = std::atan2(y - cy, x - cx);
-  if (std::fabs(std::remainder(a - mid, 2 * kPi)) <= half) return std::fabs(std::hypot(x - cx, y - cy) - r) - thick * 0.5f;
+  if (std::fabs(std::remainder(a - mid, 2 * kPi)) <= half)
+    return std::fabs(std::hypot(x - cx, y - cy) - r) - thick * 0.5f;
   return std::min(Circle(x, y, cx + r * std::cos(mid - half), cy + r * std::sin(mid - half), thick * 0.5f),
                   Circle(x, y, cx + r * std::cos(mid + half), cy + r * std::sin(mid + half), thick * 0.5f));
 }
@@ -91,9 +92,9 @@ float Speaker(float x, float y) {
 float Phone(float x, float y) { return Box(x, y, 0, 0, 0.27f, 0.5f, 0.1f); }
 
 struct Painter {
-  std::uint8_t* origin;  // top-left pixel of the square
-  int stride;            // bytes per row
-  int n;                 // square size in pixels
+  std::uint8_t* origin;   // top-left pixel of the square
+  int stride;             // bytes per row
+  int n;                  // square size in pixels
   template <class Shape>  // float(float x, float y)
   void Layer(const Shape& shape, Rgba c) {
     const float px = 2.0f / n;  // one pixel in shape units
@@ -137,11 +138,13 @@ void PaintSprite(const char* name, Painter& p) {
     p.Layer([](float x, float y) { return Circle(x, y, 0, 0.04f, 0.68f); }, {0.95f, 0.62f, 0.08f, 1});
     p.Layer([](float x, float y) { return Circle(x, y, 0, 0.06f, 0.62f); }, {1.0f, 0.84f, 0.25f, 1});
     // A star stamped in the middle.
-    p.Layer([](float x, float y) {
-      float a = std::atan2(x, y - 0.04f), r = std::hypot(x, y - 0.04f);
-      float k = std::cos(5 * a) * 0.5f + 0.5f;
-      return r - (0.2f + 0.2f * std::pow(k, 3.0f));
-    }, {0.93f, 0.55f, 0.05f, 1});
+    p.Layer(
+        [](float x, float y) {
+          float a = std::atan2(x, y - 0.04f), r = std::hypot(x, y - 0.04f);
+          float k = std::cos(5 * a) * 0.5f + 0.5f;
+          return r - (0.2f + 0.2f * std::pow(k, 3.0f));
+        },
+        {0.93f, 0.55f, 0.05f, 1});
     p.Layer([](float x, float y) { return Ellipse(x, y, -0.42f, 0.5f, 0.18f, 0.1f, 40); }, {1, 1, 0.9f, 0.8f});
   } else if (n == "arrow") {
     // A chunky arrow pointing down, as a tutorial pointer.
@@ -182,8 +185,9 @@ void PaintSprite(const char* name, Painter& p) {
     p.Layer([](float x, float y) { return Subtract(Circle(x, y, 0, 0.2f, 0.5f), Circle(x, y, 0, 0.2f, 0.3f)); },
             {0.55f, 0.58f, 0.65f, 1});
     p.Layer([](float x, float y) { return Box(x, y, 0, -0.35f, 0.7f, 0.55f, 0.15f); }, {0.98f, 0.75f, 0.2f, 1});
-    p.Layer([](float x, float y) { return Union(Circle(x, y, 0, -0.25f, 0.14f), Box(x, y, 0, -0.5f, 0.06f, 0.2f, 0.04f)); },
-            {0.45f, 0.3f, 0.1f, 1});
+    p.Layer(
+        [](float x, float y) { return Union(Circle(x, y, 0, -0.25f, 0.14f), Box(x, y, 0, -0.5f, 0.06f, 0.2f, 0.04f)); },
+        {0.45f, 0.3f, 0.1f, 1});
   } else if (n == "cloud") {
     auto shape = [](float x, float y) {
       return Union(Union(Circle(x, y, -0.45f, -0.15f, 0.42f), Circle(x, y, 0.1f, 0.15f, 0.55f)),
@@ -211,7 +215,8 @@ void PaintSprite(const char* name, Painter& p) {
   } else if (n == "crop_carrot") {
     for (int i = -1; i <= 1; ++i) {
       float a = i * 25.0f;
-      p.Layer([a, i](float x, float y) { return Ellipse(x, y, i * 0.18f, 0.6f, 0.11f, 0.32f, a); }, {0.3f, 0.7f, 0.25f, 1});
+      p.Layer([a, i](float x, float y) { return Ellipse(x, y, i * 0.18f, 0.6f, 0.11f, 0.32f, a); },
+              {0.3f, 0.7f, 0.25f, 1});
     }
     p.Layer([](float x, float y) { return Triangle(x, y, -0.38f, 0.32f, 0.38f, 0.32f, 0.0f, -0.95f) - 0.06f; },
             {0.98f, 0.5f, 0.12f, 1});
@@ -219,26 +224,33 @@ void PaintSprite(const char* name, Painter& p) {
   } else if (n == "crop_tomato") {
     p.Layer([](float x, float y) { return Ellipse(x, y, 0, -0.1f, 0.8f, 0.7f); }, {0.9f, 0.2f, 0.15f, 1});
     p.Layer([](float x, float y) { return Ellipse(x, y, -0.35f, 0.15f, 0.15f, 0.1f, 30); }, {1, 0.7f, 0.65f, 0.9f});
-    p.Layer([](float x, float y) {
-      float a = std::atan2(x, y - 0.55f), r = std::hypot(x, y - 0.55f);
-      return r - (0.12f + 0.2f * std::pow(std::cos(2.5f * a) * 0.5f + 0.5f, 2.0f));
-    }, {0.25f, 0.65f, 0.2f, 1});
+    p.Layer(
+        [](float x, float y) {
+          float a = std::atan2(x, y - 0.55f), r = std::hypot(x, y - 0.55f);
+          return r - (0.12f + 0.2f * std::pow(std::cos(2.5f * a) * 0.5f + 0.5f, 2.0f));
+        },
+        {0.25f, 0.65f, 0.2f, 1});
   } else if (n == "crop_corn") {
     p.Layer([](float x, float y) { return Ellipse(x, y, 0, 0.05f, 0.38f, 0.8f); }, {1.0f, 0.85f, 0.25f, 1});
     p.Layer([](float x, float y) { return Ellipse(x, y, -0.35f, -0.3f, 0.2f, 0.6f, -15); }, {0.35f, 0.7f, 0.25f, 1});
     p.Layer([](float x, float y) { return Ellipse(x, y, 0.35f, -0.3f, 0.2f, 0.6f, 15); }, {0.3f, 0.62f, 0.2f, 1});
   } else if (n == "crop_pumpkin") {
-    p.Layer([](float x, float y) {
-      return Union(Ellipse(x, y, -0.35f, -0.15f, 0.45f, 0.55f), Union(Ellipse(x, y, 0.35f, -0.15f, 0.45f, 0.55f),
-                                                                      Ellipse(x, y, 0, -0.15f, 0.45f, 0.62f)));
-    }, {0.95f, 0.55f, 0.12f, 1});
+    p.Layer(
+        [](float x, float y) {
+          return Union(Ellipse(x, y, -0.35f, -0.15f, 0.45f, 0.55f),
+                       Union(Ellipse(x, y, 0.35f, -0.15f, 0.45f, 0.55f), Ellipse(x, y, 0, -0.15f, 0.45f, 0.62f)));
+        },
+        {0.95f, 0.55f, 0.12f, 1});
     p.Layer([](float x, float y) { return Box(x, y, 0.05f, 0.55f, 0.08f, 0.2f, 0.05f); }, {0.35f, 0.5f, 0.2f, 1});
   } else if (n == "crop_cabbage" || n == "crop_red_cabbage") {
     // Three rings of leaves, lighter inwards: green, or purple for the red cabbage.
     const bool red = n == "crop_red_cabbage";
-    p.Layer([](float x, float y) { return Circle(x, y, 0, -0.05f, 0.82f); }, red ? Rgba{0.42f, 0.2f, 0.5f, 1} : Rgba{0.45f, 0.75f, 0.3f, 1});
-    p.Layer([](float x, float y) { return Circle(x, y, 0.05f, 0.0f, 0.55f); }, red ? Rgba{0.6f, 0.3f, 0.66f, 1} : Rgba{0.65f, 0.88f, 0.45f, 1});
-    p.Layer([](float x, float y) { return Circle(x, y, 0.08f, 0.05f, 0.3f); }, red ? Rgba{0.78f, 0.52f, 0.84f, 1} : Rgba{0.8f, 0.95f, 0.6f, 1});
+    p.Layer([](float x, float y) { return Circle(x, y, 0, -0.05f, 0.82f); },
+            red ? Rgba{0.42f, 0.2f, 0.5f, 1} : Rgba{0.45f, 0.75f, 0.3f, 1});
+    p.Layer([](float x, float y) { return Circle(x, y, 0.05f, 0.0f, 0.55f); },
+            red ? Rgba{0.6f, 0.3f, 0.66f, 1} : Rgba{0.65f, 0.88f, 0.45f, 1});
+    p.Layer([](float x, float y) { return Circle(x, y, 0.08f, 0.05f, 0.3f); },
+            red ? Rgba{0.78f, 0.52f, 0.84f, 1} : Rgba{0.8f, 0.95f, 0.6f, 1});
   } else if (n == "gear") {
     // Eight rounded teeth around a ring.
     auto shape = [](float x, float y) {
@@ -257,7 +269,8 @@ void PaintSprite(const char* name, Painter& p) {
       p.Layer([](float x, float y) { return Arc(x, y, -0.05f, 0, 0.6f, 0.11f, 0, 0.8f); }, {0.2f, 0.62f, 0.95f, 1});
     } else {
       auto cross = [](float x, float y) {
-        return Union(TurnedBox(x, y, 0.5f, 0, 0.36f, 0.1f, 45, 0.08f), TurnedBox(x, y, 0.5f, 0, 0.36f, 0.1f, -45, 0.08f));
+        return Union(TurnedBox(x, y, 0.5f, 0, 0.36f, 0.1f, 45, 0.08f),
+                     TurnedBox(x, y, 0.5f, 0, 0.36f, 0.1f, -45, 0.08f));
       };
       p.Layer(cross, {0.9f, 0.25f, 0.22f, 1});
     }
@@ -269,7 +282,8 @@ void PaintSprite(const char* name, Painter& p) {
     if (on) {
       for (float side : {0.0f, kPi}) {
         p.Layer([side](float x, float y) { return Arc(x, y, 0, 0, 0.5f, 0.09f, side, 0.5f); }, {0.2f, 0.62f, 0.95f, 1});
-        p.Layer([side](float x, float y) { return Arc(x, y, 0, 0, 0.72f, 0.09f, side, 0.42f); }, {0.2f, 0.62f, 0.95f, 1});
+        p.Layer([side](float x, float y) { return Arc(x, y, 0, 0, 0.72f, 0.09f, side, 0.42f); },
+                {0.2f, 0.62f, 0.95f, 1});
       }
     } else {
       p.Layer([](float x, float y) { return TurnedBox(x, y, 0, 0, 0.8f, 0.17f, 45, 0.1f); }, kWhite);
@@ -279,29 +293,39 @@ void PaintSprite(const char* name, Painter& p) {
 }
 
 constexpr const char* kSpriteNames[] = {
-    "square", "soft_circle", "coin", "arrow", "hand", "drop", "star", "lock", "cloud", "heart", "worker",
-    "crop_wheat", "crop_carrot", "crop_tomato", "crop_corn", "crop_pumpkin", "crop_cabbage", "crop_red_cabbage",
-    "gear", "sound_on", "sound_off", "vibration_on", "vibration_off"};
+    "square",      "soft_circle", "coin",      "arrow",        "hand",         "drop",
+    "star",        "lock",        "cloud",     "heart",        "worker",       "crop_wheat",
+    "crop_carrot", "crop_tomato", "crop_corn", "crop_pumpkin", "crop_cabbage", "crop_red_cabbage",
+    "gear",        "sound_on",    "sound_off", "vibration_on", "vibration_off"};
 
 // One cartoon face on a transparent square: eyes, brows, mouth and blush for a mood.
 void PaintFace(Painter& p, int mood) {
   const Rgba ink{0.22f, 0.2f, 0.32f, 1}, blush{1.0f, 0.45f, 0.5f, 0.55f}, mouthIn{0.85f, 0.3f, 0.35f, 1};
   auto eyes = [&](float y, float r) {
-    p.Layer([=](float x, float yy) { return Union(Ellipse(x, yy, -0.36f, y, r * 0.8f, r), Ellipse(x, yy, 0.36f, y, r * 0.8f, r)); }, ink);
-    p.Layer([=](float x, float yy) {
-      return Union(Circle(x, yy, -0.33f, y + r * 0.35f, r * 0.3f), Circle(x, yy, 0.39f, y + r * 0.35f, r * 0.3f));
-    }, {1, 1, 1, 1});
+    p.Layer(
+        [=](float x, float yy) {
+          return Union(Ellipse(x, yy, -0.36f, y, r * 0.8f, r), Ellipse(x, yy, 0.36f, y, r * 0.8f, r));
+        },
+        ink);
+    p.Layer(
+        [=](float x, float yy) {
+          return Union(Circle(x, yy, -0.33f, y + r * 0.35f, r * 0.3f), Circle(x, yy, 0.39f, y + r * 0.35f, r * 0.3f));
+        },
+        {1, 1, 1, 1});
   };
   // An arc of a circle, `thick` wide, between angles a0 and a1 (radians, 0 = up, clockwise).
   auto arc = [&](float cx, float cy, float r, float thick, float a0, float a1, Rgba c) {
-    p.Layer([=](float x, float y) {
-      float a = std::atan2(x - cx, y - cy);
-      float mid = (a0 + a1) * 0.5f, half = (a1 - a0) * 0.5f;
-      if (std::fabs(std::remainder(a - mid, 2 * kPi)) <= half) return std::fabs(std::hypot(x - cx, y - cy) - r) - thick * 0.5f;
-      // Round caps at the ends.
-      return std::min(Circle(x, y, cx + r * std::sin(a0), cy + r * std::cos(a0), thick * 0.5f),
-                      Circle(x, y, cx + r * std::sin(a1), cy + r * std::cos(a1), thick * 0.5f));
-    }, c);
+    p.Layer(
+        [=](float x, float y) {
+          float a = std::atan2(x - cx, y - cy);
+          float mid = (a0 + a1) * 0.5f, half = (a1 - a0) * 0.5f;
+          if (std::fabs(std::remainder(a - mid, 2 * kPi)) <= half)
+            return std::fabs(std::hypot(x - cx, y - cy) - r) - thick * 0.5f;
+          // Round caps at the ends.
+          return std::min(Circle(x, y, cx + r * std::sin(a0), cy + r * std::cos(a0), thick * 0.5f),
+                          Circle(x, y, cx + r * std::sin(a1), cy + r * std::cos(a1), thick * 0.5f));
+        },
+        c);
   };
   switch (mood) {
     case 0:  // sleepy: closed eyes, small o
@@ -311,8 +335,11 @@ void PaintFace(Painter& p, int mood) {
       break;
     case 1:  // thirsty: worried brows, little frown
       eyes(0.0f, 0.15f);
-      p.Layer([](float x, float y) { return Union(Box(x, y, -0.38f, 0.3f, 0.14f, 0.035f, 0.03f), Box(x, y, 0.38f, 0.3f, 0.14f, 0.035f, 0.03f)); },
-              ink);
+      p.Layer(
+          [](float x, float y) {
+            return Union(Box(x, y, -0.38f, 0.3f, 0.14f, 0.035f, 0.03f), Box(x, y, 0.38f, 0.3f, 0.14f, 0.035f, 0.03f));
+          },
+          ink);
       arc(0, -0.62f, 0.22f, 0.07f, -0.9f, 0.9f, ink);
       p.Layer([](float x, float y) { return Ellipse(x, y, 0.62f, 0.18f, 0.05f, 0.09f); }, {0.5f, 0.75f, 1.0f, 0.9f});
       break;
@@ -323,16 +350,28 @@ void PaintFace(Painter& p, int mood) {
     case 3:  // happy: smile and blush
       eyes(0.08f, 0.17f);
       arc(0, -0.05f, 0.28f, 0.08f, 2.0f, 4.3f, ink);
-      p.Layer([](float x, float y) { return Union(Ellipse(x, y, -0.62f, -0.18f, 0.14f, 0.08f), Ellipse(x, y, 0.62f, -0.18f, 0.14f, 0.08f)); },
-              blush);
+      p.Layer(
+          [](float x, float y) {
+            return Union(Ellipse(x, y, -0.62f, -0.18f, 0.14f, 0.08f), Ellipse(x, y, 0.62f, -0.18f, 0.14f, 0.08f));
+          },
+          blush);
       break;
     default:  // overjoyed: happy closed eyes and an open grin
       arc(-0.36f, 0.02f, 0.15f, 0.08f, -1.2f, 1.2f, ink);
       arc(0.36f, 0.02f, 0.15f, 0.08f, -1.2f, 1.2f, ink);
-      p.Layer([](float x, float y) { return Subtract(Circle(x, y, 0, -0.18f, 0.3f), Box(x, y, 0, 0.1f, 0.5f, 0.28f, 0)) - 0.03f; }, ink);
-      p.Layer([](float x, float y) { return Subtract(Circle(x, y, 0, -0.18f, 0.25f), Box(x, y, 0, 0.08f, 0.5f, 0.28f, 0)); }, mouthIn);
-      p.Layer([](float x, float y) { return Union(Ellipse(x, y, -0.64f, -0.2f, 0.15f, 0.09f), Ellipse(x, y, 0.64f, -0.2f, 0.15f, 0.09f)); },
-              blush);
+      p.Layer(
+          [](float x, float y) {
+            return Subtract(Circle(x, y, 0, -0.18f, 0.3f), Box(x, y, 0, 0.1f, 0.5f, 0.28f, 0)) - 0.03f;
+          },
+          ink);
+      p.Layer([](float x,
+                 float y) { return Subtract(Circle(x, y, 0, -0.18f, 0.25f), Box(x, y, 0, 0.08f, 0.5f, 0.28f, 0)); },
+              mouthIn);
+      p.Layer(
+          [](float x, float y) {
+            return Union(Ellipse(x, y, -0.64f, -0.2f, 0.15f, 0.09f), Ellipse(x, y, 0.64f, -0.2f, 0.15f, 0.09f));
+          },
+          blush);
       break;
   }
 }

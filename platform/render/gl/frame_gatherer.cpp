@@ -77,12 +77,18 @@ const FrameLists& FrameGatherer::Gather(const Scene& scene, int width, int heigh
         if (!screenUi) continue;
       }
       switch (e.kind) {
-        case DrawKind::Mesh: AddMesh(*static_cast<const MeshRenderer*>(e.component)); break;
-        case DrawKind::Particles: AddParticles(*static_cast<const ParticleSystem*>(e.component)); break;
-        case DrawKind::Joystick:
-          if (const Joystick* j = static_cast<const JoystickRenderer*>(e.component)->joystick()) joysticks_.push_back(j);
+        case DrawKind::Mesh:
+          AddMesh(*static_cast<const MeshRenderer*>(e.component));
           break;
-        case DrawKind::Canvas: break;
+        case DrawKind::Particles:
+          AddParticles(*static_cast<const ParticleSystem*>(e.component));
+          break;
+        case DrawKind::Joystick:
+          if (const Joystick* j = static_cast<const JoystickRenderer*>(e.component)->joystick())
+            joysticks_.push_back(j);
+          break;
+        case DrawKind::Canvas:
+          break;
         default:
           if (e.canvas && e.canvas->screenSpace())
             screenUi_.push_back({e.component, e.kind, e.canvas, e.canvas->sortingOrder});
@@ -139,7 +145,8 @@ const FrameLists& FrameGatherer::Gather(const Scene& scene, int width, int heigh
   // Canvases rarely differ in order: an insertion sort, stable, in place and quick on lists
   // that are sorted already (or in runs, one run per canvas).
   for (std::size_t i = 1; i < screenUi_.size(); ++i)
-    for (std::size_t j = i; j > 0 && byOrder(screenUi_[j], screenUi_[j - 1]); --j) std::swap(screenUi_[j], screenUi_[j - 1]);
+    for (std::size_t j = i; j > 0 && byOrder(screenUi_[j], screenUi_[j - 1]); --j)
+      std::swap(screenUi_[j], screenUi_[j - 1]);
   Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
   for (const UiItem& it : screenUi_) {
     ui_.SetScreen(it.canvas->ScaleFactor(screen));
@@ -206,7 +213,9 @@ void FrameGatherer::AddMesh(const MeshRenderer& r) {
   inst.color[3] = c.a;
   inst.params[0] = inst.params[1] = inst.params[2] = inst.params[3] = 0;
   if (mat) switch (shader) {
-      case kCloud: inst.params[0] = mat->HasProperty(satId_) ? mat->GetFloat(satId_) : 1.0f; break;
+      case kCloud:
+        inst.params[0] = mat->HasProperty(satId_) ? mat->GetFloat(satId_) : 1.0f;
+        break;
       case kFace: {
         Vector2 o = mat->GetTextureOffset(baseMapId_);
         inst.params[0] = o.x;
@@ -220,7 +229,9 @@ void FrameGatherer::AddMesh(const MeshRenderer& r) {
         inst.params[2] = h.b;
         break;
       }
-      default: inst.params[0] = mat->GetFloat(emissionId_); break;
+      default:
+        inst.params[0] = mat->GetFloat(emissionId_);
+        break;
     }
   const int lod = LevelFor(shape, lists_.view.PixelRadius(centre, LodRadius(shape, inst.m)));
   MeshBatch& b = BatchFor(mesh, lod, shader, transparent, !transparent && radius >= kBackdropRadius);

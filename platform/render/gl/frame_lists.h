@@ -83,10 +83,10 @@ struct FrameLists {
   FrameView view;
   // Batches keep their place from the frame they first appeared in; empty ones draw nothing.
   std::vector<MeshBatch> batches;
-  int instances = 0;  // on the screen, in all batches
-  int culled = 0;     // meshes the camera does not see (not drawn, unless into the shadow map)
+  int instances = 0;       // on the screen, in all batches
+  int culled = 0;          // meshes the camera does not see (not drawn, unless into the shadow map)
   bool skyHidden = false;  // the backdrop fills the screen: no sky to draw
-  int movers = 0;     // instances drawn into the shadow map this frame
+  int movers = 0;          // instances drawn into the shadow map this frame
   StillShadows still;
   std::vector<ParticleSprite> particles;
   std::vector<UiVertex> world;   // world units, seen through view.viewProj

@@ -25,7 +25,7 @@ constexpr int kBlendedOrder[kShaderCount] = {0, 1, 2, 3, 4};  // lit, cloud, fac
 EM_JS(int, SoftwareWebGl, (), {
   var ext = GLctx.getExtension("WEBGL_debug_renderer_info");
   var name = GLctx.getParameter(ext ? ext.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER) || "";
-  return /swiftshader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
+  return / swiftshader | llvmpipe | softpipe | software / i.test(name) ? 1 : 0;
 });
 bool SoftwareRenderer() { return SoftwareWebGl() != 0; }
 #else

@@ -72,12 +72,12 @@ class GlBackend {
   bool smooth_ = false, sized_ = false, drawn_ = false;
   int targetW_ = 0, targetH_ = 0;
 
-  std::vector<MeshInstance> upload_;   // every batch's instances, one after the other
-  std::vector<std::size_t> offsets_;   // byte offset of each batch in the instance buffer
-  std::size_t stillOffset_ = 0;        // byte offset of the still casters drawn again
-  std::size_t clearOffset_ = 0;        // and of the rectangles of the shadow map to clear
+  std::vector<MeshInstance> upload_;  // every batch's instances, one after the other
+  std::vector<std::size_t> offsets_;  // byte offset of each batch in the instance buffer
+  std::size_t stillOffset_ = 0;       // byte offset of the still casters drawn again
+  std::size_t clearOffset_ = 0;       // and of the rectangles of the shadow map to clear
   int quadMesh_ = 0;
-  std::vector<std::size_t> order_;     // the batches of one kind in drawing order
+  std::vector<std::size_t> order_;  // the batches of one kind in drawing order
   int drawCalls_ = 0;
 };
 

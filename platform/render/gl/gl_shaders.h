@@ -46,8 +46,8 @@ constexpr std::array<char, N + 1> Squeeze(const char* s) {
 }
 }  // namespace squeeze
 
-#define CLOUDACRE_GLSL(name, text)                                                                 \
-  inline constexpr auto name##Squeezed = squeeze::Squeeze<squeeze::Size(text)>(text);              \
+#define CLOUDACRE_GLSL(name, text)                                                    \
+  inline constexpr auto name##Squeezed = squeeze::Squeeze<squeeze::Size(text)>(text); \
   inline constexpr const char* name = name##Squeezed.data();
 
 // Meshes: per-vertex position, normal, uv; per-instance matrix (4 columns), colour, parameters.

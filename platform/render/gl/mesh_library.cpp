@@ -99,7 +99,7 @@ void ChamferBox(MeshData& m, float round) {
     b.Tri(i0, i1, i2);
   };
   // The corners of face `fi` on the side towards `dir`.
-  auto side = [&](int fi, Vector3 dir, std::uint16_t (&out)[2]) {
+  auto side = [&](int fi, Vector3 dir, std::uint16_t(&out)[2]) {
     int n = 0;
     for (std::uint16_t i : at[fi])
       if (Vector3::Dot(pos(i), dir) > 0 && n < 2) out[n++] = i;
@@ -137,8 +137,8 @@ void ChamferBox(MeshData& m, float round) {
 // A sphere from an icosahedron (or, coarser, an octahedron) cut `subdivisions` times.
 void Icosphere(MeshData& m, int subdivisions, float radius, bool octahedron = false) {
   const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-  std::vector<Vector3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  std::vector<Vector3> v = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
   std::vector<std::array<int, 3>> f = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                                        {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
                                        {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
@@ -183,8 +183,8 @@ void Icosphere(MeshData& m, int subdivisions, float radius, bool octahedron = fa
     float u = 0.5f + std::atan2(p.x, p.z) / (2 * kPi), vv = 0.5f + std::asin(Clamp(p.y, -1, 1)) / kPi;
     b.Vertex(p * radius, p, u, vv);
   }
-  for (auto& tri : f) b.Tri(static_cast<std::uint16_t>(tri[0]), static_cast<std::uint16_t>(tri[1]),
-                            static_cast<std::uint16_t>(tri[2]));
+  for (auto& tri : f)
+    b.Tri(static_cast<std::uint16_t>(tri[0]), static_cast<std::uint16_t>(tri[1]), static_cast<std::uint16_t>(tri[2]));
 }
 
 // A lathe: a profile of (radius, height, normal radial, normal up) points swept around Y.
@@ -198,8 +198,8 @@ void Lathe(MeshData& m, const std::vector<ProfilePoint>& prof, int seg) {
     float a = 2 * kPi * i / seg, c = std::cos(a), s = std::sin(a);
     for (std::size_t k = 0; k < prof.size(); ++k) {
       const auto& p = prof[k];
-      b.Vertex({p.r * c, p.y, p.r * s}, Vector3{p.nr * c, p.ny, p.nr * s}.Normalized(),
-               static_cast<float>(i) / seg, static_cast<float>(k) / (prof.size() - 1));
+      b.Vertex({p.r * c, p.y, p.r * s}, Vector3{p.nr * c, p.ny, p.nr * s}.Normalized(), static_cast<float>(i) / seg,
+               static_cast<float>(k) / (prof.size() - 1));
     }
   }
   auto rows = static_cast<int>(prof.size());
@@ -342,7 +342,8 @@ void Crop(MeshData& m, int rows) {
 void FencePost(MeshData& m) {
   Builder b{m};
   const float h = 0.1f, top = 0.85f;
-  Vector3 c[8] = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}, {-h, top, -h}, {h, top, -h}, {h, top, h}, {-h, top, h}};
+  Vector3 c[8] = {{-h, 0, -h},   {h, 0, -h},   {h, 0, h},   {-h, 0, h},
+                  {-h, top, -h}, {h, top, -h}, {h, top, h}, {-h, top, h}};
   b.FlatQuad(c[0], c[4], c[5], c[1]);
   b.FlatQuad(c[1], c[5], c[6], c[2]);
   b.FlatQuad(c[2], c[6], c[7], c[3]);
@@ -353,7 +354,6 @@ void FencePost(MeshData& m) {
   b.FlatTri(c[6], tip, c[7]);
   b.FlatTri(c[7], tip, c[4]);
 }
-
 
 // Each mesh's levels of detail: how round each is, and down to how many pixels it is used.
 struct LodTable {
@@ -390,20 +390,34 @@ bool BuildMesh(std::string_view name, MeshData& out, int lod) {
   if (name == "cube") Box(out, {-0.5f, 0.5f}, 0);
   // The rounding takes the outer sixth of each side, as on a box cut six times each way; the
   // faces are flat inside it, so three cuts give the same surface.
-  else if (name == "rounded_box" && a == 0) Box(out, {-0.5f, 0.5f}, 0);  // small: its rounding is not seen
-  else if (name == "rounded_box" && a == 1) ChamferBox(out, 0.12f);
-  else if (name == "rounded_box") Box(out, {-0.5f, -1.0f / 3, 1.0f / 3, 0.5f}, 0.12f);
-  else if (name == "sphere") Icosphere(out, a, 0.5f, b != 0);
-  else if (name == "cylinder") Cylinder(out, a);
-  else if (name == "cone") Cone(out, a);
-  else if (name == "capsule") Capsule(out, a, b);
-  else if (name == "torus") Torus(out, a, b);
-  else if (name == "plane") Plane(out);
-  else if (name == "quad") Quad(out);
-  else if (name == "leaf") Leaf(out, a);
-  else if (name == "crop") Crop(out, a);
-  else if (name == "fence_post") FencePost(out);
-  else return false;
+  else if (name == "rounded_box" && a == 0)
+    Box(out, {-0.5f, 0.5f}, 0);  // small: its rounding is not seen
+  else if (name == "rounded_box" && a == 1)
+    ChamferBox(out, 0.12f);
+  else if (name == "rounded_box")
+    Box(out, {-0.5f, -1.0f / 3, 1.0f / 3, 0.5f}, 0.12f);
+  else if (name == "sphere")
+    Icosphere(out, a, 0.5f, b != 0);
+  else if (name == "cylinder")
+    Cylinder(out, a);
+  else if (name == "cone")
+    Cone(out, a);
+  else if (name == "capsule")
+    Capsule(out, a, b);
+  else if (name == "torus")
+    Torus(out, a, b);
+  else if (name == "plane")
+    Plane(out);
+  else if (name == "quad")
+    Quad(out);
+  else if (name == "leaf")
+    Leaf(out, a);
+  else if (name == "crop")
+    Crop(out, a);
+  else if (name == "fence_post")
+    FencePost(out);
+  else
+    return false;
   return true;
 }
 
@@ -429,9 +443,12 @@ float ReachAlong(const MeshShape& s, const float m[16], Vector3 d) {
 float LodRadius(const MeshShape& s, const float m[16]) {
   float a = std::max(Column(m, 0), Column(m, 2));
   switch (s.lodBy) {
-    case LodBy::Width: return s.lodRadius * a;
-    case LodBy::Thinnest: return s.lodRadius * std::min(std::min(Column(m, 0), Column(m, 2)), Column(m, 1));
-    default: return s.lodRadius * std::max(a, Column(m, 1));
+    case LodBy::Width:
+      return s.lodRadius * a;
+    case LodBy::Thinnest:
+      return s.lodRadius * std::min(std::min(Column(m, 0), Column(m, 2)), Column(m, 1));
+    default:
+      return s.lodRadius * std::max(a, Column(m, 1));
   }
 }
 

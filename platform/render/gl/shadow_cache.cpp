@@ -26,8 +26,7 @@ float MaxShift(const MeshShape& s, const float a[16], const float b[16]) {
   Vector3 centre{d[0] * c[0] + d[4] * c[1] + d[8] * c[2] + d[12], d[1] * c[0] + d[5] * c[1] + d[9] * c[2] + d[13],
                  d[2] * c[0] + d[6] * c[1] + d[10] * c[2] + d[14]};
   float shift = centre.Length();
-  for (int col = 0; col < 3; ++col)
-    shift += Vector3{d[col * 4], d[col * 4 + 1], d[col * 4 + 2]}.Length() * s.half[col];
+  for (int col = 0; col < 3; ++col) shift += Vector3{d[col * 4], d[col * 4 + 1], d[col * 4 + 2]}.Length() * s.half[col];
   return shift;
 }
 float SnapUp(float v) { return std::ceil(v / kStep) * kStep; }

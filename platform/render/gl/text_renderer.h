@@ -19,8 +19,8 @@ struct GlyphQuad {
 
 class TextRenderer {
  public:
-  static constexpr float kBakeSize = 40;   // pixel height the glyphs are baked at
-  static constexpr int kPadding = 6;       // distance field reach, pixels
+  static constexpr float kBakeSize = 40;  // pixel height the glyphs are baked at
+  static constexpr int kPadding = 6;      // distance field reach, pixels
   // Shift of the distance threshold per pixel at bake size (for outlines).
   static constexpr float kDistancePerPixel = 0.5f / kPadding;
   // A line of text is drawn centred on its label's place: its baseline this far below it, in

@@ -76,19 +76,26 @@ Vector3 UiBatch::ClampShift(const ScreenClamp& clamp) const {
 
 void UiBatch::Add(DrawKind kind, const Component& c, std::vector<UiVertex>& out) {
   switch (kind) {
-    case DrawKind::Text: AddText(static_cast<const TextLabel&>(c), out); break;
-    case DrawKind::Image: AddImage(static_cast<const Image&>(c), out); break;
-    case DrawKind::Slider: AddSlider(static_cast<const Slider&>(c), out); break;
+    case DrawKind::Text:
+      AddText(static_cast<const TextLabel&>(c), out);
+      break;
+    case DrawKind::Image:
+      AddImage(static_cast<const Image&>(c), out);
+      break;
+    case DrawKind::Slider:
+      AddSlider(static_cast<const Slider&>(c), out);
+      break;
     case DrawKind::Button:
       if (screen_) AddButton(static_cast<const Button&>(c), out);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 // Corners bl, tl, tr, br.
-void UiBatch::Quad(std::vector<UiVertex>& out, const Vector3 (&p)[4], float u0, float v0, float u1, float v1,
-                   Color c, Color outline, float mode, float p1, float p2, float p3, float w, float h) const {
+void UiBatch::Quad(std::vector<UiVertex>& out, const Vector3 (&p)[4], float u0, float v0, float u1, float v1, Color c,
+                   Color outline, float mode, float p1, float p2, float p3, float w, float h) const {
   if (out.size() + 4 > kMaxUiVertices) return;
   const float lx[4] = {0, 0, 1, 1}, ly[4] = {0, 1, 1, 0};
   const float us[4] = {u0, u0, u1, u1}, vs[4] = {v1, v0, v0, v1};
@@ -132,8 +139,8 @@ UiBatch::Frame UiBatch::Place(const Component& c, bool faceCamera) const {
   return f;
 }
 
-void UiBatch::Shape(std::vector<UiVertex>& out, const Frame& f, Vector2 size, Color c, float mode, float p1,
-                    float p2, float p3) const {
+void UiBatch::Shape(std::vector<UiVertex>& out, const Frame& f, Vector2 size, Color c, float mode, float p1, float p2,
+                    float p3) const {
   Vector3 p[4];
   Corners(f.centre, f.right * (size.x * 0.5f), f.up * (size.y * 0.5f), p);
   float sx = f.screen ? f.right.Length() : 1.0f, sy = f.screen ? f.up.Length() : 1.0f;
@@ -148,10 +155,18 @@ void UiBatch::AddImage(const Image& img, std::vector<UiVertex>& out) {
   if (c.a <= 0.001f) return;
   float method = 0;
   switch (img.fillMethod) {
-    case Image::FillMethod::None: method = 0; break;
-    case Image::FillMethod::Radial360: method = 1; break;
-    case Image::FillMethod::Horizontal: method = 2; break;
-    case Image::FillMethod::Vertical: method = 3; break;
+    case Image::FillMethod::None:
+      method = 0;
+      break;
+    case Image::FillMethod::Radial360:
+      method = 1;
+      break;
+    case Image::FillMethod::Horizontal:
+      method = 2;
+      break;
+    case Image::FillMethod::Vertical:
+      method = 3;
+      break;
   }
   if (method != 0 && img.fillAmount() <= 0) return;
   const std::string& s = img.sprite;
@@ -226,9 +241,10 @@ void UiBatch::AddText(const TextLabel& label, std::vector<UiVertex>& out) {
   float shift = (lines - 1) * lineH * 0.5f - TextRenderer::kBaselineDrop;
   Color outline = label.outlineColor;
   // Outline width is given for a 48 px font; the glyph threshold moves with the bake size.
-  float ow = label.outlineWidth > 0 ? std::min(0.45f, label.outlineWidth * (TextRenderer::kBakeSize / 48.0f) *
-                                                          TextRenderer::kDistancePerPixel)
-                                    : 0.0f;
+  float ow =
+      label.outlineWidth > 0
+          ? std::min(0.45f, label.outlineWidth * (TextRenderer::kBakeSize / 48.0f) * TextRenderer::kDistancePerPixel)
+          : 0.0f;
   if (label.plateColor.a > 0.001f) {
     // The plate: the text's ink box (glyph quads less their distance-field padding) plus padding.
     const float pad = static_cast<float>(TextRenderer::kPadding) / TextRenderer::kBakeSize;

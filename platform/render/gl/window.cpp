@@ -40,7 +40,8 @@ struct WindowCallbacks {
 
   static void MouseButton(GLFWwindow* w, int button, int action, int) {
     Window* self = Of(w);
-    if (self && self->input_ && button == GLFW_MOUSE_BUTTON_RIGHT) self->input_->SetSecondaryButton(action == GLFW_PRESS);
+    if (self && self->input_ && button == GLFW_MOUSE_BUTTON_RIGHT)
+      self->input_->SetSecondaryButton(action == GLFW_PRESS);
     if (!self || !self->input_ || button != GLFW_MOUSE_BUTTON_LEFT || self->touchActive_) return;
     Vector2 p = CursorScreen(*self);
     if (action == GLFW_PRESS)
@@ -59,18 +60,41 @@ struct WindowCallbacks {
     bool down = action == GLFW_PRESS;
     Key k;
     switch (key) {
-      case GLFW_KEY_LEFT: k = Key::Left; break;
-      case GLFW_KEY_RIGHT: k = Key::Right; break;
-      case GLFW_KEY_UP: k = Key::Up; break;
-      case GLFW_KEY_DOWN: k = Key::Down; break;
-      case GLFW_KEY_W: k = Key::W; break;
-      case GLFW_KEY_A: k = Key::A; break;
-      case GLFW_KEY_S: k = Key::S; break;
-      case GLFW_KEY_D: k = Key::D; break;
-      case GLFW_KEY_SPACE: k = Key::Space; break;
-      case GLFW_KEY_ESCAPE: k = Key::Escape; break;
-      case GLFW_KEY_F12: k = Key::F12; break;
-      default: return;
+      case GLFW_KEY_LEFT:
+        k = Key::Left;
+        break;
+      case GLFW_KEY_RIGHT:
+        k = Key::Right;
+        break;
+      case GLFW_KEY_UP:
+        k = Key::Up;
+        break;
+      case GLFW_KEY_DOWN:
+        k = Key::Down;
+        break;
+      case GLFW_KEY_W:
+        k = Key::W;
+        break;
+      case GLFW_KEY_A:
+        k = Key::A;
+        break;
+      case GLFW_KEY_S:
+        k = Key::S;
+        break;
+      case GLFW_KEY_D:
+        k = Key::D;
+        break;
+      case GLFW_KEY_SPACE:
+        k = Key::Space;
+        break;
+      case GLFW_KEY_ESCAPE:
+        k = Key::Escape;
+        break;
+      case GLFW_KEY_F12:
+        k = Key::F12;
+        break;
+      default:
+        return;
     }
     self->input_->SetKey(k, down);
   }
@@ -93,7 +117,9 @@ struct WindowCallbacks {
         self->touchActive_ = true;
         self->input_->PointerDown(p);
         break;
-      case EMSCRIPTEN_EVENT_TOUCHMOVE: self->input_->PointerMove(p); break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE:
+        self->input_->PointerMove(p);
+        break;
       default:
         self->input_->PointerUp(p);
         self->touchActive_ = false;

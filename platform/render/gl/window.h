@@ -17,12 +17,12 @@ class InputState;
 namespace platform::gl {
 
 struct WindowOptions {
-  int width = 540;   // window size in screen coordinates (9:16)
+  int width = 540;  // window size in screen coordinates (9:16)
   int height = 960;
   std::string title = "Cloudacre";
   bool visible = true;  // false: a hidden window, for screenshots under Xvfb
   bool vsync = true;
-  int samples = 0;      // the renderer multisamples offscreen; the window itself need not
+  int samples = 0;  // the renderer multisamples offscreen; the window itself need not
 };
 
 class Window {
