@@ -7,7 +7,7 @@ packages=(cmake ninja-build g++ pkg-config ccache
           libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libsqlite3-dev libglfw3-dev libgles-dev libegl-dev libstb-dev libopenal-dev
           fonts-dejavu-core xvfb xauth libgl1-mesa-dri
-          desktop-file-utils appstream dpkg-dev python3)
+          desktop-file-utils appstream dpkg-dev python3 clang-format)
 for arg in "$@"; do
   case "$arg" in
     --web) packages+=(emscripten fonttools) ;;

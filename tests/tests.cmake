@@ -143,3 +143,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME include_order COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/layers/include_order.py
          --root ${CMAKE_SOURCE_DIR})
 add_test(NAME include_order_fixtures COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/layers/include_order_test.py)
+
+# The C++ sources formatted as .clang-format says (scripts/check-format.sh), and the check telling
+# a formatted file from one that is not.
+add_test(NAME format_check COMMAND ${CMAKE_SOURCE_DIR}/tests/format/format_test.sh)
