@@ -46,9 +46,11 @@ namespace {
 
 // Copies the value of the address's query parameter `name` into buf; returns its length in bytes,
 // or -1 when the parameter is absent (or does not fit).
+// clang-format off
+// (EM_JS bodies are JavaScript, kept as written: formatted as C++ they would not parse.)
 EM_JS(int, cloudacre_query_param, (const char* name, char* buf, int cap), {
   var v = new URLSearchParams(window.location.search).get(UTF8ToString(name));
-  if (v == = null) return -1;
+  if (v === null) return -1;
   var n = lengthBytesUTF8(v);
   if (n + 1 > cap) return -1;
   stringToUTF8(v, buf, cap);
@@ -60,18 +62,16 @@ EM_JS(void, cloudacre_page_ready, (), {
   window.cloudacreReady = true;
   var loading = document.getElementById('loading');
   if (loading) loading.style.display = 'none';
-  if (typeof Module.onCloudacreReady == = 'function') Module.onCloudacreReady();
+  if (typeof Module.onCloudacreReady === 'function') Module.onCloudacreReady();
 });
 EM_JS(void, cloudacre_page_failed, (const char* message), {
   var text = UTF8ToString(message);
   window.cloudacreError = text;
   var loading = document.getElementById('loading');
-  if (loading) {
-    loading.style.display = 'flex';
-    loading.textContent = text;
-  }
+  if (loading) { loading.style.display = 'flex'; loading.textContent = text; }
   console.error(text);
 });
+// clang-format on
 
 bool QueryParam(const char* name, std::string& out) {
   char buf[64];

@@ -15,16 +15,18 @@
 // Browsers start an audio context suspended until the page is touched, clicked or typed at
 // (Chrome counts only some events as a gesture: pointerdown, pointerup, touchend, keydown, ...).
 // Every such event resumes the contexts that are not running, until all of them run.
+// clang-format off
+// (EM_JS bodies are JavaScript, kept as written: formatted as C++ they would not parse.)
 EM_JS(void, cloudacre_audio_watch_gestures, (), {
   if (Module.cloudacreAudioWatching) return;
   Module.cloudacreAudioWatching = true;
-  var events = [ 'pointerdown', 'pointerup', 'touchstart', 'touchend', 'mousedown', 'mouseup', 'keydown', 'click' ];
+  var events = ['pointerdown', 'pointerup', 'touchstart', 'touchend', 'mousedown', 'mouseup', 'keydown', 'click'];
   var resume = function() {
-    if (typeof AL == = 'undefined' || !AL.contexts) return;
+    if (typeof AL === 'undefined' || !AL.contexts) return;
     var waiting = false;
     for (var id in AL.contexts) {
       var ac = AL.contexts[id] && AL.contexts[id].audioCtx;
-      if (ac&& ac.state != = 'running') {
+      if (ac && ac.state !== 'running') {
         waiting = true;
         ac.resume();
       }
@@ -35,9 +37,10 @@ EM_JS(void, cloudacre_audio_watch_gestures, (), {
 });
 
 EM_JS(int, cloudacre_audio_context_state, (), {
-  if (typeof AL == = 'undefined' || !AL.currentCtx || !AL.currentCtx.audioCtx) return 0;
-  return AL.currentCtx.audioCtx.state == = 'running' ? 2 : 1;
+  if (typeof AL === 'undefined' || !AL.currentCtx || !AL.currentCtx.audioCtx) return 0;
+  return AL.currentCtx.audioCtx.state === 'running' ? 2 : 1;
 });
+// clang-format on
 #else
 #include <fcntl.h>
 #include <unistd.h>

@@ -5,11 +5,14 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+// clang-format off
+// (EM_JS bodies are JavaScript, kept as written: formatted as C++ they would not parse.)
 EM_JS(void, cloudacre_vibrate, (int ms), {
-  if (typeof navigator != = "undefined" && typeof navigator.vibrate == = "function") {
+  if (typeof navigator !== "undefined" && typeof navigator.vibrate === "function") {
     navigator.vibrate(ms);
   }
 });
+// clang-format on
 #endif
 
 namespace platform {

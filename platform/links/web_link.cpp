@@ -8,7 +8,12 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-EM_JS(void, cloudacre_open_link, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+// clang-format off
+// (EM_JS bodies are JavaScript, kept as written: formatted as C++ they would not parse.)
+EM_JS(void, cloudacre_open_link, (const char* url), {
+  window.open(UTF8ToString(url), '_blank', 'noopener');
+});
+// clang-format on
 #else
 #include <spawn.h>
 #include <sys/wait.h>

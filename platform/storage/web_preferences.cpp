@@ -14,14 +14,12 @@
 // Copies the item into buf (NUL-terminated UTF-8) when it fits in cap bytes; returns the item's
 // length in bytes, or -1 when it is missing (or the storage cannot be read). The caller grows buf
 // and asks again when needed.
+// clang-format off
+// (EM_JS bodies are JavaScript, kept as written: formatted as C++ they would not parse.)
 EM_JS(int, cloudacre_prefs_get, (const char* key, char* buf, int cap), {
   var v = null;
-  try {
-    v = localStorage.getItem("cloudacre:" + UTF8ToString(key));
-  } catch (e) {
-    return -1;
-  }
-  if (v == = null) return -1;
+  try { v = localStorage.getItem("cloudacre:" + UTF8ToString(key)); } catch (e) { return -1; }
+  if (v === null) return -1;
   var n = lengthBytesUTF8(v);
   if (n + 1 <= cap) stringToUTF8(v, buf, cap);
   return n;
@@ -41,12 +39,7 @@ EM_JS(int, cloudacre_prefs_set, (const char* key, const char* value, char* why, 
 
 // 1 when the item is gone, 0 when the storage refused.
 EM_JS(int, cloudacre_prefs_remove, (const char* key), {
-  try {
-    localStorage.removeItem("cloudacre:" + UTF8ToString(key));
-    return 1;
-  } catch (e) {
-    return 0;
-  }
+  try { localStorage.removeItem("cloudacre:" + UTF8ToString(key)); return 1; } catch (e) { return 0; }
 });
 
 // Our keys (prefix removed), or none when the storage cannot be read.
@@ -57,9 +50,7 @@ EM_JS(int, cloudacre_prefs_key, (int index, char* buf, int cap), {
       var k = localStorage.key(i);
       if (k.startsWith("cloudacre:")) ours.push(k.substring(10));
     }
-  } catch (e) {
-    return -1;
-  }
+  } catch (e) { return -1; }
   if (index >= ours.length) return -1;
   var n = lengthBytesUTF8(ours[index]);
   if (n + 1 <= cap) stringToUTF8(ours[index], buf, cap);
@@ -76,10 +67,9 @@ EM_JS(int, cloudacre_prefs_clear, (), {
     }
     doomed.forEach(function(k) { localStorage.removeItem(k); });
     return 1;
-  } catch (e) {
-    return 0;
-  }
+  } catch (e) { return 0; }
 });
+// clang-format on
 
 namespace platform {
 

@@ -22,11 +22,14 @@ namespace {
 constexpr int kBlendedOrder[kShaderCount] = {0, 1, 2, 3, 4};  // lit, cloud, face, soil, unlit
 #ifdef __EMSCRIPTEN__
 // The browser names its real renderer only through this extension (GL_RENDERER says "WebGL").
+// clang-format off
+// (EM_JS bodies are JavaScript, kept as written: formatted as C++ they would not parse.)
 EM_JS(int, SoftwareWebGl, (), {
   var ext = GLctx.getExtension("WEBGL_debug_renderer_info");
   var name = GLctx.getParameter(ext ? ext.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER) || "";
-  return / swiftshader | llvmpipe | softpipe | software / i.test(name) ? 1 : 0;
+  return /swiftshader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
 });
+// clang-format on
 bool SoftwareRenderer() { return SoftwareWebGl() != 0; }
 #else
 bool SoftwareRenderer() {
