@@ -378,10 +378,9 @@ Farm BuildFarm(platform::Scene& scene, Level& assets, const LevelData& data) {
     p.name = c.name;
     p.cost = c.cost;
     p.plantPrefab = props::PlantTemplate(c);
-    p.blockPrefab = platform::Template{c.name + "Block", [c](GameObject& root) {
-                                         root.AddComponent<PlantBlock>();
-                                         props::CropBlockModel(root, c);
-                                       }};
+    // The block's parts only show: the harvest and the backpack move the block's root.
+    p.blockPrefab = platform::Template{c.name + "Block", [](GameObject& root) { root.AddComponent<PlantBlock>(); },
+                                       platform::Look([c](GameObject& root) { props::CropBlockModel(root, c); })};
   }
 
   Farm farm;

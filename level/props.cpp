@@ -283,7 +283,8 @@ void Landscape(platform::Scene& scene, GameObject* parent, const LevelData& leve
 }
 
 platform::Template PlantTemplate(const CropDef& crop) {
-  return platform::Template{crop.name, [crop](GameObject& root) {
+  // A plant is its look alone: the garden moves, scales and removes the plant's root only.
+  return platform::Template{crop.name, {}, platform::Look([crop](GameObject& root) {
                               auto leaf = Mat("Leaf", "lit", {0.36f, 0.7f, 0.28f});
                               auto fruit = Mat(crop.name, "lit", crop.color);
                               const std::string& look = crop.look;
@@ -312,7 +313,7 @@ platform::Template PlantTemplate(const CropDef& crop) {
                                 Part(&root, "Head", "sphere", fruit, {0, 0.2f, 0}, {0.42f, 0.36f, 0.42f});
                                 Part(&root, "Leaves", "leaf", leaf, {0, 0.18f, 0}, {0.55f, 0.25f, 0.55f});
                               }
-                            }};
+                            })};
 }
 
 void CropBlockModel(GameObject& root, const CropDef& crop) {

@@ -123,6 +123,7 @@ class GameObject {
   std::uint64_t stateVersion_ = 0;
   std::size_t slot_ = 0;                  // position in the scene's ownership list
   std::size_t destroySlot_ = kNotQueued;  // position in the scene's queue of deferred destroys
+  std::size_t lookSlot_ = kNotQueued;     // position in the scene's list of copies waiting for their looks
   static constexpr std::size_t kNotQueued = ~std::size_t{0};
 };
 

@@ -14,6 +14,7 @@ Scene::Scene() {
   pendingStart_.reserve(256);
   startBatch_.reserve(256);
   destroyQueue_.reserve(128);
+  waitingLooks_.reserve(256);
 }
 
 Scene::~Scene() { Clear(); }
@@ -32,17 +33,48 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 GameObject* Scene::Instantiate(const Template& t, GameObject* parent) {
   BuildScope scope(*this);
   GameObject* go = CreateObject(t.name, parent);
-  if (t.build) t.build(*go);
+  Build(t, *go);
   return go;
 }
 
 GameObject* Scene::Instantiate(const Template& t, Vector3 position, Quaternion rotation, GameObject* parent) {
   BuildScope scope(*this);
   GameObject* go = CreateObject(t.name, parent);
-  if (t.build) t.build(*go);
+  Build(t, *go);
   go->transform().SetPosition(position);
   go->transform().SetRotation(rotation);
   return go;
+}
+
+void Scene::Build(const Template& t, GameObject& go) {
+  if (t.build) t.build(go);
+  if (!t.look) return;
+  if (watched_) {
+    (*t.look)(go);
+    return;
+  }
+  go.lookSlot_ = waitingLooks_.size();
+  waitingLooks_.push_back({&go, t.look});
+}
+
+void Scene::SetWatched(bool on) {
+  watched_ = on;
+  if (on) BuildWaitingLooks();
+}
+
+void Scene::BuildWaitingLooks() {
+  if (waitingLooks_.empty()) return;
+  BuildScope scope(*this);
+  // Watched now, so a look that copies a template builds that copy's look at once: the list
+  // does not grow while it is walked.
+  for (WaitingLook& w : waitingLooks_) {
+    GameObject* go = w.object;
+    if (!go) continue;
+    go->lookSlot_ = GameObject::kNotQueued;
+    if (!go->destroyRequested_) (*w.look)(*go);
+  }
+  waitingLooks_.clear();
+  lookHoles_ = 0;
 }
 
 void Scene::EndBuild() {
@@ -170,6 +202,17 @@ void Scene::CompactLists() {
     compact(hooks_[k], k, &Component::hookSlot_);
     compact(essential_[k], k, &Component::essentialSlot_);
   }
+  if (lookHoles_ > 0 && lookHoles_ * 4 >= waitingLooks_.size()) {
+    std::size_t w = 0;
+    for (WaitingLook& l : waitingLooks_)
+      if (l.object) {
+        l.object->lookSlot_ = w;
+        if (&waitingLooks_[w] != &l) waitingLooks_[w] = std::move(l);
+        ++w;
+      }
+    waitingLooks_.resize(w);
+    lookHoles_ = 0;
+  }
 }
 
 void Scene::RunPendingStarts() {
@@ -275,6 +318,11 @@ void Scene::DestroyTree(GameObject* go) {
   for (auto& c : go->components_) ComponentRemoved(c.get());
   if (go->destroySlot_ != GameObject::kNotQueued) destroyQueue_[go->destroySlot_] = nullptr;
   go->destroySlot_ = GameObject::kNotQueued;
+  if (go->lookSlot_ != GameObject::kNotQueued) {
+    waitingLooks_[go->lookSlot_] = {};
+    ++lookHoles_;
+    go->lookSlot_ = GameObject::kNotQueued;
+  }
   go->destroyRequested_ = true;
   go->life_.Expire();
   Unlink(go);
@@ -301,6 +349,8 @@ void Scene::Clear() {
   destroyQueue_.clear();
   pendingStart_.clear();
   pendingAwake_.clear();
+  waitingLooks_.clear();
+  lookHoles_ = 0;
 }
 
 GameObject* Scene::FindObject(const std::string& name) const {

@@ -15,11 +15,23 @@ namespace platform {
 // A template ("prefab"): a named recipe that builds a scene object and its subtree. Copies of a
 // template are made with Scene::Instantiate; all their components wake together once the copy is
 // complete, as with a copied object in an editor-made scene.
+//
+// `look`, when set, builds what a copy only shows, after `build`: parts with meshes and the like,
+// which nothing of the game reads, finds, collides with or draws random numbers for. It is built
+// with the copy while the scene is watched; while nobody watches (the time away), when watching
+// starts, for the copies still there, and never for a copy that goes before then.
 struct Template {
+  using Builder = std::function<void(GameObject& root)>;
   std::string name;
-  std::function<void(GameObject& root)> build;
-  explicit operator bool() const { return static_cast<bool>(build); }
+  Builder build;
+  std::shared_ptr<const Builder> look = nullptr;
+  explicit operator bool() const { return static_cast<bool>(build) || static_cast<bool>(look); }
 };
+
+// A template's look (Template::look) from its builder.
+inline std::shared_ptr<const Template::Builder> Look(Template::Builder b) {
+  return std::make_shared<const Template::Builder>(std::move(b));
+}
 
 class Scene {
  public:
@@ -78,9 +90,12 @@ class Scene {
 
   // Whether anybody watches the frames (the engine says so): while not, the per-frame steps of
   // cosmetic classes (Component::kCosmetic) are not called; the others run as always, in the same
-  // order.
-  void SetWatched(bool on) { watched_ = on; }
+  // order, and copies of templates wait for their looks (Template::look), which watching again
+  // builds, in the order the copies were made.
+  void SetWatched(bool on);
   bool watched() const { return watched_; }
+  // Copies made while nobody watched that still wait for their looks.
+  std::size_t WaitingLooks() const { return waitingLooks_.size() - lookHoles_; }
 
   // Frame steps, called by the engine's frame loop.
   void RunPendingStarts();
@@ -121,6 +136,14 @@ class Scene {
   void QueueStart(Component* c);
   void MarkDestroyRequested(GameObject* go);
   void DestroyTree(GameObject* go);
+  // Runs a template's builders on its new copy `go` (its look now or, while nobody watches, later).
+  void Build(const Template& t, GameObject& go);
+  void BuildWaitingLooks();
+  // A copy whose look waits; a copy that went leaves a hole (object null) until the list is squeezed.
+  struct WaitingLook {
+    GameObject* object = nullptr;
+    std::shared_ptr<const Template::Builder> look;
+  };
   template <class F>
   void EachWithHook(int hook, F&& f);
 
@@ -133,6 +156,8 @@ class Scene {
   std::vector<Component*> startBatch_;
   std::uint64_t objectsMade_ = 0, objectsGone_ = 0, componentsStarted_ = 0;
   std::vector<GameObject*> destroyQueue_;
+  std::vector<WaitingLook> waitingLooks_;
+  std::size_t lookHoles_ = 0;
   int building_ = 0;
   int iterating_ = 0;
   bool watched_ = true;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/audio/audio.h"
 #include "platform/log/log.h"
 #include "platform/loop/wall_clock.h"
+#include "platform/scene/scene.h"
 #include "platform/serialization/base64.h"
 #include "platform/serialization/cbor_writer.h"
 #include "platform/serialization/record_io.h"
@@ -83,10 +85,36 @@ std::string Differences(const json& a, const json& b) {
   return out;
 }
 
+// How many objects of each name the scene holds (shown or hidden alike: after the time away the
+// welcome-back panel shows, and the money at the barn may rest otherwise arranged, as nobody saw).
+std::map<std::string, int> Objects(const platform::Scene& scene) {
+  std::map<std::string, int> counts;
+  std::vector<const platform::GameObject*> stack(scene.roots().begin(), scene.roots().end());
+  while (!stack.empty()) {
+    const platform::GameObject* go = stack.back();
+    stack.pop_back();
+    ++counts[go->name];
+    stack.insert(stack.end(), go->children().begin(), go->children().end());
+  }
+  return counts;
+}
+
+// The names whose counts differ, with both counts.
+std::string ObjectDifferences(const std::map<std::string, int>& a, const std::map<std::string, int>& b) {
+  std::string out = "objects by name, after the time away vs the unbroken run:";
+  std::map<std::string, std::pair<int, int>> both;
+  for (const auto& [name, n] : a) both[name].first = n;
+  for (const auto& [name, n] : b) both[name].second = n;
+  for (const auto& [name, n] : both)
+    if (n.first != n.second) out += "\n  " + name + ": " + std::to_string(n.first) + " vs " + std::to_string(n.second);
+  return out;
+}
+
 struct Outcome {
   json record;
   std::string text;  // the record as a save writes it
   app::AwayReport away;
+  std::map<std::string, int> objects;  // the scene's objects by name, shown or hidden
   long long harvested = 0, watered = 0;
   int uncollectedBefore = 0, uncollectedAfter = 0;
 };
@@ -102,6 +130,7 @@ Outcome ComeBack(const fs::path& dir, std::uint64_t seed, double away) {
   platform::WriteRecord(Player(), bytes);
   platform::Base64Encode(bytes.data(), bytes.size(), o.text);
   o.away = s.away();
+  o.objects = Objects(s.engine().scene);
   return o;
 }
 
@@ -121,6 +150,7 @@ Outcome PlayThrough(const fs::path& dir, std::uint64_t seed, double seconds) {
   o.harvested = s.harvested();
   o.watered = s.wateredByWaterWorkers();
   o.uncollectedAfter = Player().UncollectedMoney;
+  o.objects = Objects(s.engine().scene);
   return o;
 }
 
@@ -145,6 +175,9 @@ TEST_P(CatchUpExactTest, TheTimeAwayEndsWhereAnUnbrokenRunOfItEnds) {
   const Outcome caughtUp = ComeBack(back.path, a.seed, a.away);
   const Outcome played = PlayThrough(through.path, a.seed, a.away);
   EXPECT_TRUE(caughtUp.record == played.record) << "fields that differ:" << Differences(caughtUp.record, played.record);
+  // And the farm looks as it would: every object there, the parts of plants and crop blocks made
+  // while nobody watched among them.
+  EXPECT_TRUE(caughtUp.objects == played.objects) << ObjectDifferences(caughtUp.objects, played.objects);
 
   // What the panel says is what happened.
   EXPECT_EQ(caughtUp.away.seconds, a.away);

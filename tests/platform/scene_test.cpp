@@ -160,6 +160,81 @@ TEST_F(SceneTest, TemplatesBuildCopiesThatWakeWhenComplete) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"crate.Awake", "crate.OnEnable"}));
 }
 
+// A template's look is built with the copy while the scene is watched; while nobody watches, the
+// copy waits for it: watching again builds the looks of the copies still there, in the order they
+// were made and as the copy would have had them, and never that of a copy gone meanwhile.
+TEST_F(SceneTest, ALookIsBuiltWithItsCopyWhileWatchedAndOnlyWhenWatchingStartsOtherwise) {
+  int looksBuilt = 0;
+  Template t{"Plant", [](GameObject& root) { root.AddComponent<Marker>(); }, Look([&looksBuilt](GameObject& root) {
+               ++looksBuilt;
+               GameObject* leaf = root.scene().CreateObject("Leaf" + std::to_string(looksBuilt), &root);
+               leaf->transform().SetLocalPosition({0, 1, 0});
+               leaf->AddComponent<Probe>("leaf" + std::to_string(looksBuilt));
+             })};
+  GameObject* bed = scene.CreateObject("Bed");
+  GameObject* seen = scene.Instantiate(t, Vector3{1, 0, 0}, Quaternion::Identity(), bed);
+  ASSERT_EQ(seen->children().size(), 1u) << "watched: the look comes with the copy";
+  EXPECT_EQ(g_log, (std::vector<std::string>{"leaf1.Awake", "leaf1.OnEnable"}));
+  scene.DestroyImmediate(seen);
+  g_log.clear();
+
+  engine.SetWatched(false);
+  GameObject* kept = scene.Instantiate(t, Vector3{2, 0, 0}, Quaternion::Identity(), bed);
+  GameObject* gone = scene.Instantiate(t, bed);
+  GameObject* hidden = scene.Instantiate(t, Vector3{3, 0, 0}, Quaternion::Identity(), bed);
+  hidden->SetActive(false);
+  kept->transform().SetLocalScale({2, 2, 2});
+  EXPECT_NE(kept->GetComponent<Marker>(), nullptr) << "what the game reads is built at once";
+  EXPECT_TRUE(kept->children().empty() && gone->children().empty() && hidden->children().empty());
+  EXPECT_EQ(looksBuilt, 1);
+  EXPECT_EQ(scene.WaitingLooks(), 3u);
+  scene.Destroy(gone);
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(scene.WaitingLooks(), 2u);
+  EXPECT_EQ(looksBuilt, 1) << "frames while nobody watches build no look";
+  EXPECT_TRUE(g_log.empty());
+
+  engine.SetWatched(true);
+  EXPECT_EQ(looksBuilt, 3) << "the copies still there, and only those";
+  EXPECT_EQ(scene.WaitingLooks(), 0u);
+  ASSERT_EQ(kept->children().size(), 1u);
+  ASSERT_EQ(hidden->children().size(), 1u);
+  EXPECT_EQ(kept->children()[0]->name, "Leaf2") << "in the order the copies were made";
+  EXPECT_EQ(hidden->children()[0]->name, "Leaf3");
+  EXPECT_EQ(kept->children()[0]->transform().position(), (Vector3{2, 2, 0})) << "placed as its copy is now";
+  EXPECT_FALSE(hidden->children()[0]->activeInHierarchy());
+  EXPECT_EQ(g_log, (std::vector<std::string>{"leaf2.Awake", "leaf2.OnEnable"})) << "a hidden copy's look sleeps";
+  engine.SetWatched(false);
+  engine.SetWatched(true);
+  EXPECT_EQ(looksBuilt, 3) << "a look is built once";
+}
+
+// The list of waiting copies squeezes out the ones gone and still knows each copy left.
+TEST_F(SceneTest, CopiesGoneWhileTheirLooksWaitLeaveTheOthersWaiting) {
+  std::vector<std::string> built;
+  Template t{"Plant", {}, Look([&built](GameObject& root) {
+               built.push_back(root.name);
+               root.scene().CreateObject("Leaf", &root);
+             })};
+  engine.SetWatched(false);
+  std::vector<GameObject*> copies;
+  for (int i = 0; i < 20; ++i) {
+    copies.push_back(scene.Instantiate(t));
+    copies.back()->name = "p" + std::to_string(i);
+  }
+  for (int i = 0; i < 20; ++i)
+    if (i % 4 != 1) scene.Destroy(copies[static_cast<std::size_t>(i)]);
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(scene.WaitingLooks(), 5u);
+  scene.DestroyImmediate(copies[9]);
+  GameObject* late = scene.Instantiate(t);
+  late->name = "late";
+  EXPECT_EQ(scene.WaitingLooks(), 5u);
+  engine.SetWatched(true);
+  EXPECT_EQ(built, (std::vector<std::string>{"p1", "p5", "p13", "p17", "late"}));
+  for (std::size_t i : {1u, 5u, 13u, 17u}) EXPECT_EQ(copies[i]->children().size(), 1u);
+}
+
 TEST_F(SceneTest, RemoveComponentDestroysItAtOnce) {
   auto* go = scene.CreateObject("x");
   auto& p = go->AddComponent<Probe>("p");
