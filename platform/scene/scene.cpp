@@ -66,13 +66,15 @@ void Scene::BuildWaitingLooks() {
   if (waitingLooks_.empty()) return;
   BuildScope scope(*this);
   // Watched now, so a look that copies a template builds that copy's look at once: the list
-  // does not grow while it is walked.
+  // does not grow while it is walked, and it is not squeezed meanwhile either.
+  ++iterating_;
   for (WaitingLook& w : waitingLooks_) {
     GameObject* go = w.object;
     if (!go) continue;
     go->lookSlot_ = GameObject::kNotQueued;
     if (!go->destroyRequested_) (*w.look)(*go);
   }
+  --iterating_;
   waitingLooks_.clear();
   lookHoles_ = 0;
 }
