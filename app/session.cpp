@@ -247,8 +247,8 @@ std::string Session::SummaryJson(double seconds, long long frames) const {
                 p ? level(p->cloudSpaceUpgradeData) : 0, p ? level(p->waterAmountUpgradeData) : 0,
                 p ? level(p->waterGainUpgradeData) : 0, g ? static_cast<int>(g->WaterWorkers.size()) : 0,
                 levels.c_str(), wateredByCloud_, wateredBeds_ - wateredByCloud_, saves(), saveFailures(),
-                engine_->scene.ObjectCount(), maxObjects_, startObjects_, cloud.x, cloud.y, cloud.z,
-                TutorialCompletion::Stored() ? 1 : 0, away_.Json().c_str());
+                engine_->scene.ObjectCount(), std::max(maxObjects_, engine_->scene.ObjectCount()), startObjects_,
+                cloud.x, cloud.y, cloud.z, TutorialCompletion::Stored() ? 1 : 0, away_.Json().c_str());
   return line;
 }
 
