@@ -7,13 +7,7 @@
 # Usage: away_kill_test.sh PATH/TO/cloudacre
 set -uo pipefail
 bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-pass=0 fail=0
-check() {
-  local name=$1; shift
-  if "$@"; then pass=$((pass + 1)); else fail=$((fail + 1)); echo "FAILED: $name"; fi
-}
+source "$(dirname "$0")/checks.sh"
 # The stored time of leaving, and the stored record's text, read straight from the store.
 stored() {
   python3 - "$1/prefs.sqlite3" "$2" <<'EOF'
@@ -71,5 +65,4 @@ check "a clock gone back plays nothing" test "$(field "$line" "['away']['played'
 line=$("$bin" --headless --seconds 0 --seed 5 --clock $((now + 30 * 86400)) --data-dir "$work/same" 2>/dev/null | tail -n 1)
 check "a month away plays the level's eight hours" test "$(field "$line" "['away']['played']" "$line")" = 28800.0
 
-echo "$pass passed, $fail failed"
-[ "$fail" -eq 0 ]
+finish

@@ -2,13 +2,7 @@
 # End-to-end checks of the cloudacre command line. Usage: cli_test.sh PATH/TO/cloudacre
 set -uo pipefail
 bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-pass=0 fail=0
-check() {  # name, condition...
-  local name=$1; shift
-  if "$@"; then pass=$((pass + 1)); else fail=$((fail + 1)); echo "FAILED: $name"; fi
-}
+source "$(dirname "$0")/checks.sh"
 
 out=$("$bin" --headless --seconds 10 --data-dir "$work/d1" 2>"$work/err"); rc=$?
 check "headless run exits 0" test $rc -eq 0
@@ -130,5 +124,4 @@ check "the full disk's store keeps a record" test $rc -eq 0
 "$bin" --headless --seconds 2 --skip-tutorial --data-dir "$work/full" >/dev/null 2>&1; rc=$?
 check "the next launch on it plays" test $rc -eq 0
 
-echo "$pass passed, $fail failed"
-test $fail -eq 0
+finish

@@ -6,13 +6,7 @@
 set -uo pipefail
 bin=$1
 level=$(dirname "$0")/../../assets/levels/farm.json
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-pass=0 fail=0
-check() {
-  local name=$1; shift
-  if "$@"; then pass=$((pass + 1)); else fail=$((fail + 1)); echo "FAILED: $name"; fi
-}
+source "$(dirname "$0")/checks.sh"
 
 # The live objects by name at the end of the run go to stderr.
 CLOUDACRE_DUMP_OBJECTS=1 "$bin" --headless --seconds 1200 --skip-tutorial --autopilot --seed 5 --data-dir "$work/d" >"$work/out" 2>"$work/err"
@@ -91,5 +85,4 @@ assert run["waterWorkers"] >= 2 and run["waterWorkerLevels"][0] >= 1, run
 assert run["wateredByWaterWorkers"] >= 100, run
 PY
 
-echo "$pass passed, $fail failed"
-test $fail -eq 0
+finish

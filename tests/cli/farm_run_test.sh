@@ -5,13 +5,7 @@
 set -uo pipefail
 bin=$1
 level=$(dirname "$0")/../../assets/levels/farm.json
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-pass=0 fail=0
-check() {
-  local name=$1; shift
-  if "$@"; then pass=$((pass + 1)); else fail=$((fail + 1)); echo "FAILED: $name"; fi
-}
+source "$(dirname "$0")/checks.sh"
 
 run() {  # dir, extra options...
   local dir=$1; shift
@@ -74,5 +68,4 @@ printf '{"config": 1}' >"$work/level.json"
 check "a malformed level exits 2 naming the file and the value" test $rc -eq 2 -a -n "$(grep 'level.json: config: expected an object' "$work/level.err")"
 check "nothing is written for a run that cannot start" test ! -e "$work/e"
 
-echo "$pass passed, $fail failed"
-test $fail -eq 0
+finish

@@ -11,13 +11,7 @@
 set -uo pipefail
 bin=$1
 level=$(dirname "$0")/../../assets/levels/farm.json
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-pass=0 fail=0
-check() {
-  local name=$1; shift
-  if "$@"; then pass=$((pass + 1)); else fail=$((fail + 1)); echo "FAILED: $name"; fi
-}
+source "$(dirname "$0")/checks.sh"
 
 # run NAME SECONDS SEED [extra options]: a fresh farm played by the autopilot with its trace on.
 run() {
@@ -134,5 +128,4 @@ for name in ("seed1.2h", "seed2.2h", "seed3.2h", "tutorial.2h"):
           f"(after {longest[1] / 60:.1f} min)")
 PY
 
-echo "$pass passed, $fail failed"
-test $fail -eq 0
+finish

@@ -8,13 +8,7 @@
 # Usage: relaunch_run_test.sh PATH/TO/cloudacre
 set -uo pipefail
 bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-pass=0 fail=0
-check() {
-  local name=$1; shift
-  if "$@"; then pass=$((pass + 1)); else fail=$((fail + 1)); echo "FAILED: $name"; fi
-}
+source "$(dirname "$0")/checks.sh"
 start=$(date +%s.%N)
 
 # One unbroken half hour, for comparison.
@@ -113,5 +107,4 @@ print(f"sessions 0..89, {len(beds)} beds told one by one, upgrade levels told as
 PY
 
 echo "wall time: $(python3 -c "import sys; print(f'{float(sys.argv[2]) - float(sys.argv[1]):.1f}')" "$start" "$(date +%s.%N)") s"
-echo "$pass passed, $fail failed"
-test $fail -eq 0
+finish

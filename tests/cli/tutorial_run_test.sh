@@ -10,13 +10,7 @@ bin=$1
 here=$(dirname "$0")
 level=$here/../../assets/levels/farm.json
 script=$here/tutorial_input.txt
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-pass=0 fail=0
-check() {
-  local name=$1; shift
-  if "$@"; then pass=$((pass + 1)); else fail=$((fail + 1)); echo "FAILED: $name"; fi
-}
+source "$(dirname "$0")/checks.sh"
 
 # The ids a run has sent so far, and the check of a tutorial played through in order.
 cat >"$work/order.py" <<'PY'
@@ -105,5 +99,4 @@ for seed in 1 2 3 4 5; do
   check "the autopilot finishes the tutorial with seed $seed" python3 "$work/order.py" "$work/a$seed/analytics.jsonl" "$work/a$seed.out"
 done
 
-echo "$pass passed, $fail failed"
-test $fail -eq 0
+finish
