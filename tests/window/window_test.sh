@@ -20,57 +20,9 @@ passed=0 failed=0
 check() {  # check CONDITION-STATUS WHAT [DETAIL]
   if [[ $1 == 0 ]]; then passed=$((passed + 1)); echo "ok   $2${3:+: $3}"; else failed=$((failed + 1)); echo "FAIL $2${3:+: $3}"; fi
 }
+pictures=$(dirname "$0")/pictures.py
 # png_stats FILE: prints "width height colours share-of-the-most-common-colour".
-png_stats() {
-  python3 - "$1" <<'EOF'
-import struct, sys, zlib
-from collections import Counter
-
-def read(path):
-    data = open(path, 'rb').read()
-    if data[:8] != b'\x89PNG\r\n\x1a\n':
-        raise ValueError('not a PNG')
-    pos, idat = 8, b''
-    while pos < len(data):
-        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b'IHDR':
-            w, h, depth, ctype = struct.unpack('>IIBB', body[:10])
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + n
-    if depth != 8 or ctype not in (2, 6):
-        raise ValueError('unexpected PNG format')
-    bpp = 4 if ctype == 6 else 3
-    raw, stride, rows, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
-    for y in range(h):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line)); prev = line
-    return w, h, bpp, rows
-
-try:
-    w, h, bpp, rows = read(sys.argv[1])
-except Exception as e:
-    print(f"0 0 0 0 {e}")
-    sys.exit(0)
-counts = Counter()
-for y in range(0, h, 2):
-    r = rows[y]
-    for x in range(0, w, 2):
-        counts[r[x * bpp:x * bpp + 3]] += 1
-top = counts.most_common(1)[0][1] * 100 // max(1, sum(counts.values()))
-print(w, h, len(counts), top)
-EOF
-}
+png_stats() { python3 "$pictures" stats "$1"; }
 
 start=$(date +%s.%N)
 xvfb-run -a -s "-screen 0 1080x1920x24" "$bin" --screenshot "$out" --seconds 4 --skip-tutorial --autopilot \
@@ -108,55 +60,9 @@ CLOUDACRE_SETTINGS_OPEN=1 xvfb-run -a -s "-screen 0 1080x1920x24" "$bin" --scree
   --skip-tutorial --data-dir "$tmp/data2" >"$tmp/stdout2" 2>"$tmp/stderr2"
 rc2=$?
 check $((rc2 != 0)) "a window run with the settings panel open exits 0" "exit $rc2"
-settings=$(python3 - "$out" "$tmp/settings.png" <<'EOF2'
-import struct, sys, zlib
-
-def read(path):
-    data = open(path, 'rb').read()
-    pos, idat = 8, b''
-    while pos < len(data):
-        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b'IHDR':
-            w, h, depth, ctype = struct.unpack('>IIBB', body[:10])
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + n
-    bpp = 4 if ctype == 6 else 3
-    raw, stride, rows, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
-    for y in range(h):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line)); prev = line
-    return w, h, bpp, rows
-
-def share(path, x0, y0, x1, y1, test):  # fractions of the picture, from the top left
-    try:
-        w, h, bpp, rows = read(path)
-    except Exception:
-        return 0
-    hits = total = 0
-    for y in range(int(y0 * h), int(y1 * h)):
-        for x in range(int(x0 * w), int(x1 * w)):
-            px = rows[y][x * bpp:x * bpp + 3]
-            total += 1
-            hits += 1 if test(*px) else 0
-    return hits * 100 // max(1, total)
-
-white = lambda r, g, b: r > 230 and g > 230 and b > 230
-sheet = lambda r, g, b: abs(r - 237) < 12 and abs(g - 245) < 12 and b > 240
-gear = (0.02, 0.02, 0.16, 0.10)
-print(share(sys.argv[1], *gear, white), share(sys.argv[2], *gear, white), share(sys.argv[2], 0.3, 0.55, 0.7, 0.68, sheet))
-EOF2
-)
+gear=(0.02 0.02 0.16 0.10)  # the gear's box, fractions of the picture from the top left
+settings="$(python3 "$pictures" share "$out" "${gear[@]}" white) $(python3 "$pictures" share "$tmp/settings.png" "${gear[@]}" white)"
+settings+=" $(python3 "$pictures" share "$tmp/settings.png" 0.3 0.55 0.7 0.68 sheet)"
 read -r gearwhite hiddenwhite sheetshare <<<"$settings"
 check $(( ! (gearwhite >= 6 && hiddenwhite < 2) )) "the gear button is drawn at the top left, and hides while the panel is open" \
   "${gearwhite}% white there, ${hiddenwhite}% with the panel open"
@@ -189,40 +95,7 @@ check $(( ! (rc == 0 && topshare >= 80) )) "eight hours away: the window shows t
 xvfb-run -a -s "-screen 0 1080x1920x24" "$bin" --screenshot "$tmp/welcome.png" --seconds 0.5 \
   --clock $((left + 8 * 3600)) --data-dir "$tmp/away2" >"$tmp/away2.out" 2>"$tmp/away2.err"
 rc=$?
-welcome=$(python3 - "$tmp/welcome.png" <<'EOF4'
-import struct, sys, zlib
-data = open(sys.argv[1], 'rb').read()
-pos, idat = 8, b''
-while pos < len(data):
-    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + n]
-    if kind == b'IHDR':
-        w, h, depth, ctype = struct.unpack('>IIBB', body[:10])
-    elif kind == b'IDAT':
-        idat += body
-    pos += 12 + n
-bpp = 4 if ctype == 6 else 3
-raw, stride, prev, hits, total = zlib.decompress(idat), w * bpp, bytearray(w * bpp), 0, 0
-for y in range(h):
-    f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for i in range(stride):
-        a = line[i - bpp] if i >= bpp else 0
-        b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-        if f == 1: line[i] = (line[i] + a) & 255
-        elif f == 2: line[i] = (line[i] + b) & 255
-        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    prev = line
-    if 0.35 * h <= y < 0.6 * h:
-        for x in range(int(0.2 * w), int(0.8 * w)):
-            r, g, b = line[x * bpp:x * bpp + 3]
-            total += 1
-            hits += 1 if (abs(r - 237) < 12 and abs(g - 245) < 12 and b > 240) else 0
-print(hits * 100 // max(1, total))
-EOF4
-)
+welcome=$(python3 "$pictures" share "$tmp/welcome.png" 0.2 0.35 0.8 0.6 sheet)
 check $(( ! (rc == 0 && welcome >= 40) )) "then the welcome-back panel is drawn over the farm" "exit $rc, ${welcome}% of its middle is the panel's sheet"
 
 # The item demonstration in the window: its own scene, drawn with the same UI components.
