@@ -216,48 +216,21 @@ void BuildEconomy(platform::Scene& scene, GameObject* world, const Spine& spine,
 
   // The upgrades panel, opened at the workers zone: the crew's three upgrades and the water side's.
   GameObject* panel = scene.CreateObject("UpgradesPanel", spine.screenPanel);
-  auto& anchor = panel->AddComponent<platform::UIAnchor>();
-  anchor.anchor = {0.5f, 0.5f};
   // A dim backdrop over the whole screen behind it: no world label shows through beside the panel,
   // and a tap beside the panel closes it, as the X does (the panel says so at its foot). A finger
   // still down from steering when the panel opens steers nothing until it is lifted: the joystick
-  // is off while the panel is open.
-  GameObject* backdropObject = scene.CreateObject("Backdrop", panel);
-  auto& backdrop = backdropObject->AddComponent<platform::Button>();
-  backdrop.size = {4000, 6000};
-  backdrop.color = {0.05f, 0.1f, 0.2f, 0.88f};
-  // The sheet takes the taps that miss its buttons, so that only a tap beside it closes it.
-  GameObject* sheetObject = scene.CreateObject("Sheet", panel);
-  auto& sheet = sheetObject->AddComponent<platform::Image>("rounded_rect", Vector2{940, 1400});
-  sheet.SetColor({0.93f, 0.96f, 1.0f, 1});  // opaque: nothing of the farm shows through
-  props::TapCatcher(sheetObject, sheet.size);
-  GameObject* hint = scene.CreateObject("Hint", panel);
-  hint->transform().SetLocalPosition({0, -630, 0});
-  auto& hintText = hint->AddComponent<platform::TextLabel>(kUpgradesPanelHint);
-  hintText.fontSize = 44;
-  hintText.SetColor({0.2f, 0.3f, 0.45f, 1});
-  GameObject* title = scene.CreateObject("Title", panel);
-  title->transform().SetLocalPosition({0, 580, 0});
-  auto& titleText = title->AddComponent<platform::TextLabel>("Upgrades");
-  titleText.fontSize = 72;
-  titleText.bold = true;
-  titleText.SetColor({0.2f, 0.3f, 0.45f, 1});
-  GameObject* closeObject = scene.CreateObject("Close", panel);
-  closeObject->transform().SetLocalPosition({385, 585, 0});
-  auto& close = closeObject->AddComponent<platform::Button>();
-  close.size = {150, 150};
-  close.color = {0.95f, 0.4f, 0.35f, 1};
-  GameObject* closeLabel = scene.CreateObject("X", closeObject);
-  auto& x = closeLabel->AddComponent<platform::TextLabel>("X");
-  x.fontSize = 80;
-  x.bold = true;
+  // is off while the panel is open. The sheet takes the taps that miss its buttons.
+  const props::ModalFrame frame = props::ModalPanel(panel, {940, 1400});
+  props::PanelText(panel, "Hint", kUpgradesPanelHint, {0, -630, 0}, 44, false);
+  props::PanelText(panel, "Title", "Upgrades", {0, 580, 0}, 72, true);
+  auto& close = props::CloseButton(panel, {385, 585, 0}, 80);
   auto closePanel = [] {
     if (auto* boot = Velbrook::Bootstrap::Instance)
       if (boot->GameData() && boot->GameData()->inputSystem)
         boot->GameData()->inputSystem->DisableWorkersUpgradePanel();
   };
   close.onClick.Subscribe(closePanel);
-  backdrop.onClick.Subscribe(closePanel);
+  frame.backdrop->onClick.Subscribe(closePanel);
   const Color crewBadge{0.95f, 0.68f, 0.25f, 1}, waterBadge{0.3f, 0.55f, 0.9f, 1};
   UpgradeUiRefs* countRow = UpgradeRow(panel, 415, "Workers", "worker", crewBadge, true);
   UpgradeUiRefs* speedRow = UpgradeRow(panel, 245, "Speed", "star", crewBadge, false);

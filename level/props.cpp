@@ -6,6 +6,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/animator.h"
 #include "platform/render/button.h"
+#include "platform/render/canvas.h"
 #include "platform/render/hover_lift.h"
 #include "platform/render/image.h"
 #include "platform/render/mesh_renderer.h"
@@ -94,6 +95,41 @@ void TapCatcher(GameObject* object, Vector2 size) {
   taps.size = size;
   taps.interactable = false;
   taps.color = taps.disabledColor = {0, 0, 0, 0};
+}
+
+ModalFrame ModalPanel(GameObject* panel, Vector2 sheetSize) {
+  auto& anchor = panel->AddComponent<platform::UIAnchor>();
+  anchor.anchor = {0.5f, 0.5f};
+  ModalFrame frame;
+  GameObject* backdrop = panel->scene().CreateObject("Backdrop", panel);
+  frame.backdrop = &backdrop->AddComponent<platform::Button>();
+  frame.backdrop->size = {4000, 6000};
+  frame.backdrop->color = {0.05f, 0.1f, 0.2f, 0.88f};
+  frame.sheet = panel->scene().CreateObject("Sheet", panel);
+  frame.sheet->AddComponent<platform::Image>("rounded_rect", sheetSize).SetColor({0.93f, 0.96f, 1.0f, 1});
+  TapCatcher(frame.sheet, sheetSize);
+  return frame;
+}
+
+platform::Button& CloseButton(GameObject* parent, Vector3 at, float xSize) {
+  GameObject* go = parent->scene().CreateObject("Close", parent);
+  go->transform().SetLocalPosition(at);
+  auto& button = go->AddComponent<platform::Button>();
+  button.size = {150, 150};
+  button.color = {0.95f, 0.4f, 0.35f, 1};
+  PanelText(go, "X", "X", {0, 0, 0}, xSize, true).SetColor({1, 1, 1, 1});
+  return button;
+}
+
+platform::TextLabel& PanelText(GameObject* parent, const char* name, const std::string& text, Vector3 at, float size,
+                               bool bold) {
+  GameObject* go = parent->scene().CreateObject(name, parent);
+  go->transform().SetLocalPosition(at);
+  auto& label = go->AddComponent<platform::TextLabel>(text);
+  label.fontSize = size;
+  label.bold = bold;
+  label.SetColor({0.2f, 0.3f, 0.45f, 1});
+  return label;
 }
 
 platform::ParticleSystem& Rain(GameObject* parent) {

@@ -11,6 +11,7 @@
 #include "platform/scene/scene.h"
 
 namespace platform {
+class Button;
 class MeshRenderer;
 class ParticleSystem;
 class TextLabel;
@@ -72,6 +73,22 @@ void LiftOverCloud(platform::GameObject* group, float radius);
 // panel: it takes the taps on a panel's sheet that miss the sheet's own buttons, so that they do
 // not reach a backdrop behind (which closes the panel) or the joystick.
 void TapCatcher(platform::GameObject* object, platform::Vector2 size);
+
+// A modal panel's frame, built under `panel` (anchored at the screen's middle): a dim backdrop over
+// the whole screen, so that no world label shows through and every touch beside the sheet lands on
+// it (the caller closes the panel on its click), and the opaque sheet of `sheetSize`, which takes
+// the taps that miss its own buttons.
+struct ModalFrame {
+  platform::Button* backdrop = nullptr;
+  platform::GameObject* sheet = nullptr;
+};
+ModalFrame ModalPanel(platform::GameObject* panel, platform::Vector2 sheetSize);
+// A panel's red close button with its white X, at `at` under `parent`: 150 reference units, larger
+// than a fingertip on a phone.
+platform::Button& CloseButton(platform::GameObject* parent, platform::Vector3 at, float xSize);
+// A line of a panel's text, in the panels' ink.
+platform::TextLabel& PanelText(platform::GameObject* parent, const char* name, const std::string& text,
+                               platform::Vector3 at, float size, bool bold);
 
 // Particle effects of the farm.
 platform::ParticleSystem& Rain(platform::GameObject* parent);

@@ -31,18 +31,6 @@ using platform::Vector2;
 
 namespace {
 
-constexpr Color kInk{0.2f, 0.3f, 0.45f, 1};
-
-TextLabel& Label(GameObject* parent, const char* name, const char* text, platform::Vector3 at, float size, bool bold) {
-  GameObject* go = parent->scene().CreateObject(name, parent);
-  go->transform().SetLocalPosition(at);
-  auto& label = go->AddComponent<TextLabel>(text);
-  label.fontSize = size;
-  label.bold = bold;
-  label.SetColor(kInk);
-  return label;
-}
-
 // A switch of the panel: its name on the left, the button with its picture on the right.
 Button& SwitchRow(GameObject* sheet, const char* name, float y, const char* sprite) {
   platform::Scene& scene = sheet->scene();
@@ -50,7 +38,7 @@ Button& SwitchRow(GameObject* sheet, const char* name, float y, const char* spri
   row->transform().SetLocalPosition({0, y, 0});
   auto& back = row->AddComponent<Image>("rounded_rect", Vector2{700, 190});
   back.SetColor({1, 1, 1, 0.9f});
-  Label(row, "Name", name, {-300, 0, 0}, 60, true).align = TextLabel::Align::Left;
+  props::PanelText(row, "Name", name, {-300, 0, 0}, 60, true).align = TextLabel::Align::Left;
   GameObject* switchObject = scene.CreateObject(std::string(name) + "Switch", row);
   switchObject->transform().SetLocalPosition({200, 0, 0});
   auto& button = switchObject->AddComponent<Button>();
@@ -92,35 +80,21 @@ SettingsParts BuildSettings(platform::Scene& scene, const Spine& spine) {
   }
 
   GameObject* panel = scene.CreateObject("Panel", screenObject);
-  auto& anchor = panel->AddComponent<platform::UIAnchor>();
-  anchor.anchor = {0.5f, 0.5f};
   // A dim backdrop over the whole screen takes every touch off the farm; a tap on it closes.
-  GameObject* backdropObject = scene.CreateObject("Backdrop", panel);
-  auto& backdrop = backdropObject->AddComponent<Button>();
-  backdrop.size = {4000, 6000};
-  backdrop.color = {0.05f, 0.1f, 0.2f, 0.88f};
-  GameObject* sheet = scene.CreateObject("Sheet", panel);
-  auto& sheetImage = sheet->AddComponent<Image>("rounded_rect", Vector2{820, 820});
-  sheetImage.SetColor({0.93f, 0.96f, 1.0f, 1});
-  props::TapCatcher(sheet, sheetImage.size);
-  Label(sheet, "Title", "Settings", {0, 300, 0}, 78, true);
+  const props::ModalFrame frame = props::ModalPanel(panel, {820, 820});
+  GameObject* sheet = frame.sheet;
+  props::PanelText(sheet, "Title", "Settings", {0, 300, 0}, 78, true);
   parts.soundButton = &SwitchRow(sheet, "Sound", 90, "sound_on");
   parts.hapticButton = &SwitchRow(sheet, "Haptics", -140, "vibration_on");
 
-  GameObject* closeObject = scene.CreateObject("Close", sheet);
-  closeObject->transform().SetLocalPosition({320, 320, 0});
-  parts.closeButton = &closeObject->AddComponent<Button>();
-  parts.closeButton->size = {150, 150};
-  parts.closeButton->color = {0.95f, 0.4f, 0.35f, 1};
-  auto& x = Label(closeObject, "X", "X", {0, 0, 0}, 80, true);
-  x.SetColor({1, 1, 1, 1});
+  parts.closeButton = &props::CloseButton(sheet, {320, 320, 0}, 80);
 
   // The panel's sound switch is the settings module's. Its haptics switch is the haptics system's
   // own, the one whose state the game's haptics follow and the player record keeps: a second
   // haptics switch of the settings module would drive nothing and could show the opposite state.
   parts.settings->_soundButton = parts.soundButton;
   parts.settings->_closeButton = parts.closeButton;
-  backdrop.onClick.Subscribe([] { Velbrook::UIManager::CloseScreen(std::type_index(typeid(SettingsScreen))); });
+  frame.backdrop->onClick.Subscribe([] { Velbrook::UIManager::CloseScreen(std::type_index(typeid(SettingsScreen))); });
 
   parts.vibration = &AddSystem<VibrationSystem>(state, "VibrationSystem");
   parts.vibration->button = parts.hapticButton;
