@@ -8,16 +8,10 @@
 // The picture is saved at the page's 390x844 CSS pixels.
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
-import { PHONE, launchBrowser, serve } from '../web/tests/support.mjs';
+import { PHONE, launchBrowser, serve, takeOption } from '../web/tests/support.mjs';
 
 const args = process.argv.slice(2);
-const opt = (name, dflt) => {
-  const i = args.indexOf(name);
-  if (i < 0) return dflt;
-  const v = args[i + 1];
-  args.splice(i, 2);
-  return v;
-};
+const opt = (name, dflt) => takeOption(args, name, dflt);
 const dataDir = opt('--data-dir', null);
 const query = opt('--query', 'skipTutorial=1');
 const ms = Number(opt('--ms', '3000'));

@@ -14,17 +14,11 @@
 // quartile is the least disturbed by other work on the machine.
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { VIEWPORT, launchBrowser, serve } from './support.mjs';
+import { VIEWPORT, launchBrowser, serve, takeOption } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
-const opt = (name, dflt) => {
-  const i = args.indexOf(name);
-  if (i < 0) return dflt;
-  const v = args[i + 1];
-  args.splice(i, 2);
-  return v;
-};
+const opt = (name, dflt) => takeOption(args, name, dflt);
 const dprs = opt('--dpr', '1,2,3').split(',').map(Number);
 const runs = Number(opt('--runs', '5'));
 const seconds = Number(opt('--seconds', '6'));

@@ -61,6 +61,16 @@ export function routeSite(context, origin, dir) {
   });
 }
 
+// Takes `--name VALUE` out of the argument list `args` and returns VALUE, or `dflt` when it is not
+// there (what remains of `args` is then the plain arguments).
+export function takeOption(args, name, dflt) {
+  const i = args.indexOf(name);
+  if (i < 0) return dflt;
+  const v = args[i + 1];
+  args.splice(i, 2);
+  return v;
+}
+
 export function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
   for (const name of ['chromium', 'chromium-browser']) {
