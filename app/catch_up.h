@@ -38,6 +38,12 @@ double SecondsToPlay(double awaySeconds, double maxSeconds, std::string* why);
 
 class CatchUp {
  public:
+  // Where someone waits for it (the window, the page), the catch-up is played in slices of this
+  // much machine time, with a look at the screen between two; its progress sheet shows once it has
+  // taken kQuietSeconds.
+  static constexpr double kSliceSeconds = 0.05;
+  static constexpr double kQuietSeconds = 0.3;
+
   // Begins playing `seconds` (already capped) of the `awaySeconds` away on the session's farm.
   CatchUp(Session& session, double awaySeconds, double seconds);
   ~CatchUp();
@@ -57,6 +63,8 @@ class CatchUp {
   double progress() const;
   // Machine seconds spent so far.
   double machineSeconds() const { return machineSeconds_; }
+  // Still playing, and long enough for its progress to be shown.
+  bool showsProgress() const { return !done_ && machineSeconds_ >= kQuietSeconds; }
   const AwayReport& report() const { return report_; }
 
  private:

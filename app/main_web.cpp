@@ -104,12 +104,6 @@ app::Options OptionsFromAddress() {
   return o;
 }
 
-// The time away on the page is played in slices of at most this much of the page's time per
-// animation frame, so that the page stays responsive; the screen shows its progress once it has
-// taken more than kQuietCatchUp.
-constexpr double kCatchUpSlice = 0.05;
-constexpr double kQuietCatchUp = 0.3;
-
 struct WebGame {
   std::unique_ptr<app::Session> session;
   platform::gl::Window window;
@@ -123,17 +117,17 @@ struct WebGame {
   bool drawnOnce = false;
   double hiddenAt = -1;  // wall clock when the page was hidden
 
-  // One slice of the time away; false when there is none to play.
+  // One slice of the time away (one per animation frame, so that the page stays responsive);
+  // false when there is none to play.
   bool CatchUpSlice() {
     app::CatchUp* catchUp = session->catchUp();
     if (!catchUp || catchUp->done()) return false;
-    catchUp->Play(kCatchUpSlice);
+    catchUp->Play(app::CatchUp::kSliceSeconds);
     if (catchUp->done()) {
       pacer = platform::FramePacer{};  // the played time is not owed to the clock again
       return true;
     }
-    if (Velbrook::CatchUpProgress* progress = session->farm().away.progress;
-        progress && catchUp->machineSeconds() >= kQuietCatchUp) {
+    if (Velbrook::CatchUpProgress* progress = session->farm().away.progress; progress && catchUp->showsProgress()) {
       progress->Show(catchUp->progress());
       renderer.SetFramebufferSize(window.framebufferWidth(), window.framebufferHeight());
       renderer.RenderScreenOnly(session->engine().scene);

@@ -18,15 +18,6 @@
 
 namespace app {
 
-namespace {
-
-// Seconds of a catch-up before the screen shows its progress, and the slice of it between two
-// looks at the window.
-constexpr double kQuietCatchUp = 0.3;
-constexpr double kCatchUpSlice = 0.05;
-
-}  // namespace
-
 int RunWindow(const Options& o) {
   if (o.clock) platform::WallClock::StartAt(*o.clock);
   Session session(o);
@@ -60,11 +51,11 @@ int RunWindow(const Options& o) {
   if (CatchUp* catchUp = session.catchUp()) {
     Velbrook::CatchUpProgress* progress = session.farm().away.progress;
     while (!catchUp->done()) {
-      catchUp->Play(kCatchUpSlice);
+      catchUp->Play(CatchUp::kSliceSeconds);
       window.PollEvents(engine.input);
       if (window.ShouldClose()) return 0;
       const bool halfWay = shootProgress && catchUp->progress() >= 0.5;
-      if (!progress || catchUp->done() || (catchUp->machineSeconds() < kQuietCatchUp && !halfWay)) continue;
+      if (!progress || catchUp->done() || (!catchUp->showsProgress() && !halfWay)) continue;
       progress->Show(catchUp->progress());
       renderer.SetFramebufferSize(window.framebufferWidth(), window.framebufferHeight());
       renderer.RenderScreenOnly(engine.scene);
